@@ -1,0 +1,5 @@
+#include "platform/core/Log.h"
+int main() {
+    engine::Log::Write("quillora");
+    return 0;
+}

@@ -1,0 +1,37 @@
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+std::vector<Log::Capture*>& Captures() {
+    static std::vector<Log::Capture*> captures;
+    return captures;
+}
+bool g_echo = true;
+} // namespace
+
+void Log::Write(std::string_view line) {
+    if (g_echo) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    for (Capture* c : Captures()) c->lines_.emplace_back(line);
+}
+
+void Log::SetEcho(bool echo) { g_echo = echo; }
+bool Log::Echo() { return g_echo; }
+
+Log::Capture::Capture() { Captures().push_back(this); }
+Log::Capture::~Capture() {
+    auto& v = Captures();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+bool Log::Capture::Contains(std::string_view fragment) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+} // namespace engine
