@@ -1,0 +1,78 @@
+#pragma once
+// [SECTION] Font: a glyph atlas baked with stb_truetype, and text layout into a DrawList.
+//
+// The atlas holds Basic Latin, Latin-1 and common typographic punctuation, baked at a few pixel
+// sizes (24, 36, 54, 81) into one texture; a label uses the smallest bake at least as large
+// as it asks for and scales it down (never more than 1.5x), which keeps 30-80 px text crisp
+// on a 1080x1920 screen. Characters outside the atlas show as '?'.
+//
+// Layout works in the box's local space, y up: the first line hangs from the box's top
+// (Upper), the block is centred (Middle) or rests on the bottom (Lower). No kerning.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+
+#include "platform/graphics/model/Device.h"
+#include "platform/graphics/model/DrawList.h"
+#include "platform/graphics/model/Image.h"
+#include "platform/graphics/model/Rect.h"
+#include "platform/graphics/model/TextStyle.h"
+
+namespace engine::gfx {
+
+class Font {
+public:
+    // $QUILL_FONT when set and not empty, else the system's DejaVu Sans.
+    static std::string DefaultPath();
+    // Reads and bakes a TrueType file; errors name the path (std::runtime_error).
+    static Font Load(const std::string& path = DefaultPath());
+
+    // The atlas as a device texture: Upload before drawing, Unload before the device goes.
+    void Upload(Device& device);
+    void Unload(Device& device);
+    TextureId Texture() const { return texture_; }
+    const Image& Atlas() const { return atlas_; }
+
+    bool HasGlyph(char32_t codepoint) const;
+    float LineHeight(float size) const; // distance between baselines before lineSpacing
+
+    // Lays the text out without drawing it.
+    TextMetrics Measure(std::string_view utf8, const TextStyle& style, float boxWidth) const;
+    // Lays the text out in `box` and appends its glyph quads (alpha blended, font texture).
+    TextMetrics Draw(DrawList& list, const glm::mat4& model, const Rect& box, std::string_view utf8,
+                     const TextStyle& style) const;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    struct Glyph {
+        float x0, y0, x1, y1; // quad relative to the pen on the baseline, bake pixels, y down
+        float u0, v0, u1, v1; // atlas uvs, v up
+        float advance;
+    };
+    struct Bake {
+        float size;
+        std::vector<Glyph> glyphs; // one per atlas slot
+    };
+
+    int Slot(char32_t codepoint) const; // -1 when not in the atlas
+    static int RawSlot(char32_t codepoint);
+    const Bake& BakeFor(float size) const;
+    TextMetrics Layout(DrawList* list, const glm::mat4& model, const Rect& box, std::string_view utf8,
+                       const TextStyle& style) const;
+
+    std::string path_;
+    Image atlas_;
+    std::vector<Bake> bakes_;
+    std::vector<bool> present_; // per slot: the font has the glyph
+    float ascent_ = 0.0f;  // per pixel of size
+    float descent_ = 0.0f; // negative, per pixel of size
+    float lineGap_ = 0.0f;
+    TextureId texture_ = 0;
+};
+
+} // namespace engine::gfx
