@@ -1,0 +1,16 @@
+#include "motion/Smoother2D.h"
+
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+
+Smoother2D::Smoother2D(float smoothTime) : smoothTime(smoothTime) {}
+
+glm::vec2 Smoother2D::Dampen(glm::vec2 target) {
+    return Dampen(target, smoothTime);
+}
+
+glm::vec2 Smoother2D::Dampen(glm::vec2 target, float modifiedSmoothTime) {
+    current = engine::Mathf::SmoothDamp(current, target, velocity, modifiedSmoothTime,
+                                        engine::Mathf::Infinity, engine::Time::deltaTime);
+    return current;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Critically damped smoothing of an angle in degrees that always turns the shorter way round.
+// The value itself is never wrapped: from 350 towards 10 it rises through 360 and settles near 370.
+class SmootherAngle {
+public:
+    SmootherAngle() = default;
+    explicit SmootherAngle(float smoothTime);
+
+    float Dampen(float target);
+    float Dampen(float target, float modifiedSmoothTime);
+
+    float Current() const { return current; }
+    void SetCurrent(float value) { current = value; }
+    float Velocity() const { return velocity; }
+    float SmoothTime() const { return smoothTime; }
+    void SetSmoothTime(float value) { smoothTime = value; }
+
+private:
+    float smoothTime = 0.0f;
+    float current = 0.0f;
+    float velocity = 0.0f;
+};
