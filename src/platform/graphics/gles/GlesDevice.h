@@ -1,0 +1,68 @@
+#pragma once
+// [SECTION] GlesDevice: executes draw lists with OpenGL ES 3.0.
+//
+// The frame is drawn into the device's own screen target (so it can be read back, saved and
+// presented the same way on every host); Present() copies it to the window and swaps.
+// Shaders are compiled once in the constructor, vertex and index buffers grow and are reused,
+// temporary targets come from a pool. Needs its host's context current on this thread.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "platform/graphics/gles/GlesHost.h"
+#include "platform/graphics/gles/GlesProgram.h"
+#include "platform/graphics/gles/GlesTargetPool.h"
+#include "platform/graphics/model/Device.h"
+
+namespace engine::gfx {
+
+class GlesDevice : public Device {
+public:
+    explicit GlesDevice(GlesHost& host);
+    ~GlesDevice() override;
+    GlesDevice(const GlesDevice&) = delete;
+    GlesDevice& operator=(const GlesDevice&) = delete;
+
+    TextureId LoadTexture(const Image& image, TextureFilter filter = TextureFilter::Linear) override;
+    void UnloadTexture(TextureId id) override;
+    bool HasTexture(TextureId id) const override;
+    void Execute(const DrawList& list) override;
+    glm::ivec2 ScreenSize() const override { return screen_.size; }
+
+    // The last frame as an image, rows top-down (waits for the GPU).
+    Image ReadPixels();
+    void SavePng(const std::string& path);
+    // Copies the frame to the window (scaled to its drawable size) and swaps.
+    void Present();
+
+    std::size_t PooledTargets() const { return pool_.Size(); }
+
+private:
+    struct Texture {
+        GLuint id = 0;
+        glm::ivec2 size{0};
+    };
+    GLuint Resolve(TextureRef ref, glm::ivec2* size) const;
+    void Upload(const DrawList& list);
+    void ApplyBlend(BlendMode mode);
+
+    GlesHost& host_;
+    GlesProgram sprite_;
+    GlesProgram copy_;
+    GlesProgram kawase_;
+    GLint spriteViewProj_ = -1, spriteTex_ = -1;
+    GLint copyTex_ = -1;
+    GLint kawaseTex_ = -1, kawaseTexel_ = -1, kawaseOffset_ = -1;
+    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    std::size_t vboBytes_ = 0, iboBytes_ = 0;
+    GlesTargetPool::Target screen_;
+    GlesTargetPool pool_;
+    std::map<TextureId, Texture> textures_;
+    TextureId nextId_ = 1;
+    std::vector<std::size_t> frameTargets_; // draw-list handle - 1 -> pool index
+    std::vector<std::uint8_t> scratch_;
+};
+
+} // namespace engine::gfx

@@ -1,0 +1,28 @@
+#pragma once
+// A linked GLSL ES 3.00 program with its uniform locations looked up once.
+#include <string>
+
+#include <GLES3/gl3.h>
+
+namespace engine::gfx {
+
+class GlesProgram {
+public:
+    GlesProgram() = default;
+    // Compiles and links; a failure throws GlesError naming the program and the driver's log.
+    GlesProgram(const std::string& name, const char* vertexSource, const char* fragmentSource);
+    ~GlesProgram();
+    GlesProgram(GlesProgram&& other) noexcept;
+    GlesProgram& operator=(GlesProgram&& other) noexcept;
+    GlesProgram(const GlesProgram&) = delete;
+    GlesProgram& operator=(const GlesProgram&) = delete;
+
+    GLuint Id() const { return program_; }
+    // -1 when the program has no such active uniform.
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+private:
+    GLuint program_ = 0;
+};
+
+} // namespace engine::gfx

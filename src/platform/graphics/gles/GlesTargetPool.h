@@ -1,0 +1,46 @@
+#pragma once
+// Colour render targets (RGBA8 texture + framebuffer, bilinear, no depth) pooled by size.
+// A frame acquires the temporary targets its draw list requests and releases them all at its
+// end; a target nobody asked for during the last kKeepFrames frames is deleted, so a size used
+// once (a resized window) does not hold GPU memory for ever.
+#include <cstdint>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/vec2.hpp>
+
+namespace engine::gfx {
+
+class GlesTargetPool {
+public:
+    struct Target {
+        GLuint framebuffer = 0;
+        GLuint texture = 0;
+        glm::ivec2 size{0};
+        std::uint64_t lastUsed = 0;
+        bool inUse = false;
+    };
+    static constexpr std::uint64_t kKeepFrames = 120;
+
+    GlesTargetPool() = default;
+    ~GlesTargetPool();
+    GlesTargetPool(const GlesTargetPool&) = delete;
+    GlesTargetPool& operator=(const GlesTargetPool&) = delete;
+
+    // Makes a standalone target (the device's screen uses one); throws GlesError if the
+    // framebuffer is incomplete.
+    static Target Create(glm::ivec2 size);
+    static void Destroy(Target& target);
+
+    // Index into the pool, valid until EndFrame.
+    std::size_t Acquire(glm::ivec2 size);
+    const Target& Get(std::size_t index) const { return targets_[index]; }
+    void EndFrame();
+    std::size_t Size() const { return targets_.size(); }
+
+private:
+    std::vector<Target> targets_;
+    std::uint64_t frame_ = 0;
+};
+
+} // namespace engine::gfx
