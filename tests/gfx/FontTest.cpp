@@ -190,6 +190,21 @@ TEST_F(FontTest, AlignmentPlacesTheBlockInTheBox) {
     EXPECT_TRUE(device.Textures().empty());
 }
 
+TEST_F(FontTest, DrawLeavesTheCallersMaterialAlone) {
+    NullDevice device;
+    Font font = *font_;
+    font.Upload(device);
+    DrawList list;
+    list.SetMaterial(TextureRef::White(), BlendMode::Additive);
+    font.Draw(list, glm::mat4(1.0f), Rect{0, 0, 500, 100}, "Label", Style(40));
+    EXPECT_EQ(list.CurrentTexture(), TextureRef::White());
+    EXPECT_EQ(list.CurrentBlend(), BlendMode::Additive);
+    ASSERT_EQ(list.Commands().size(), 1u);
+    EXPECT_EQ(list.Commands()[0].texture, TextureRef::Texture(font.Texture()));
+    EXPECT_EQ(list.Commands()[0].blend, BlendMode::Alpha);
+    font.Unload(device);
+}
+
 TEST_F(FontTest, CharactersOutsideTheAtlasShowAsQuestionMarks) {
     const std::string withEmoji = "a\xF0\x9F\x98\x80z";
     const TextMetrics emoji = font_->Measure(withEmoji, Style(40), 0);

@@ -76,6 +76,8 @@ public:
     float Param(const DrawCommand& cmd, std::string_view name, float fallback = 0.0f) const;
 
     TargetHandle CurrentTarget() const { return target_; }
+    TextureRef CurrentTexture() const { return texture_; }
+    BlendMode CurrentBlend() const { return blend_; }
     std::size_t TriangleCount() const { return indices_.size() / 3; }
 
     // Total bytes reserved by the arrays (what Clear keeps).

@@ -253,6 +253,9 @@ TextMetrics Font::Layout(DrawList* list, const glm::mat4& model, const Rect& box
     if (style.vertical == VerticalAlign::Middle) top = box.Top() - 0.5f * (box.height - m.height);
     if (style.vertical == VerticalAlign::Lower) top = box.y + m.height;
 
+    // Text brings its own material; whatever the caller had set is restored afterwards.
+    const TextureRef callerTexture = list->CurrentTexture();
+    const BlendMode callerBlend = list->CurrentBlend();
     list->SetMaterial(TextureRef::Texture(texture_), BlendMode::Alpha);
     for (std::size_t l = 0; l < lines.size(); ++l) {
         std::size_t quads = 0;
@@ -291,6 +294,7 @@ TextMetrics Font::Layout(DrawList* list, const glm::mat4& model, const Rect& box
         }
         m.quads += static_cast<int>(quads);
     }
+    list->SetMaterial(callerTexture, callerBlend);
     return m;
 }
 

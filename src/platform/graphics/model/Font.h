@@ -42,7 +42,8 @@ public:
 
     // Lays the text out without drawing it.
     TextMetrics Measure(std::string_view utf8, const TextStyle& style, float boxWidth) const;
-    // Lays the text out in `box` and appends its glyph quads (alpha blended, font texture).
+    // Lays the text out in `box` and appends its glyph quads (alpha blended, font texture);
+    // the list's material is left as the caller had it.
     TextMetrics Draw(DrawList& list, const glm::mat4& model, const Rect& box, std::string_view utf8,
                      const TextStyle& style) const;
 
