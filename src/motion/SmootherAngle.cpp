@@ -10,9 +10,8 @@ float SmootherAngle::Dampen(float target) {
 }
 
 float SmootherAngle::Dampen(float target, float modifiedSmoothTime) {
-    // Aim at the copy of the target nearest the current value; exactly opposite turns upwards.
-    const float goal = current + engine::Mathf::DeltaAngle(current, target);
-    current = engine::Mathf::SmoothDamp(current, goal, velocity, modifiedSmoothTime, engine::Mathf::Infinity,
-                                        engine::Time::deltaTime);
+    // Aims at the copy of the target nearest the current value; exactly opposite turns upwards.
+    current = engine::Mathf::SmoothDampAngle(current, target, velocity, modifiedSmoothTime,
+                                             engine::Mathf::Infinity, engine::Time::deltaTime);
     return current;
 }

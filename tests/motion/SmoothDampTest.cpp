@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
 
 using engine::Mathf;
 
@@ -119,6 +120,23 @@ TEST(SmoothDamp, ZeroTimeStepLeavesTheValue) {
     float velocity = 2.0f;
     EXPECT_EQ(Mathf::SmoothDamp(0.0f, 10.0f, velocity, 1.0f, Mathf::Infinity, 0.0f), 0.0f);
     EXPECT_EQ(velocity, 2.0f);
+}
+
+TEST(SmoothDamp, WithoutATimeStepUsesTheFramesDeltaTime) {
+    engine::Time::deltaTime = 0.5f;
+    float velocity = 0.0f;
+    const float out = Mathf::SmoothDamp(0.0f, 10.0f, velocity, 1.0f);
+    engine::Time::Reset();
+    EXPECT_NEAR(out, 2.633517f, 1e-4f);
+    EXPECT_NEAR(velocity, 7.366483f, 1e-4f);
+}
+
+TEST(SmoothDamp, AngleStepGoesTheShortWayAndIsNotWrapped) {
+    float velocity = 0.0f;
+    const float out = Mathf::SmoothDampAngle(350.0f, 10.0f, velocity, 1.0f, Mathf::Infinity, 0.5f);
+    // The rise case shifted: 350 towards 370 moves like 0 towards 20 (hand value 2.633517 x 2).
+    EXPECT_NEAR(out, 350.0f + 5.267034f, 1e-3f);
+    EXPECT_GT(velocity, 0.0f);
 }
 
 struct AngleCase {

@@ -99,6 +99,12 @@ glm::vec3 Mathf::SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velo
     return SmoothDampVector(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
+float Mathf::SmoothDampAngle(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                             float deltaTime) {
+    return SmoothDamp(current, current + DeltaAngle(current, target), velocity, smoothTime, maxSpeed,
+                      deltaTime);
+}
+
 glm::quat Mathf::Nlerp(const glm::quat& a, const glm::quat& b, float t) {
     t = Clamp01(t);
     const glm::quat to = glm::dot(a, b) < 0.0f ? -b : b;

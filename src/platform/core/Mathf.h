@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <limits>
 
+#include "platform/core/Time.h"
+
 namespace engine {
 
 struct Mathf {
@@ -35,15 +37,19 @@ struct Mathf {
     //  - maxSpeed limits how far the spring may be pulled per step (the distance to the target
     //    is clamped to maxSpeed * smoothTime); pass Infinity for no limit. Negative counts as 0.
     //  - a step that would pass the target ends exactly on it with zero velocity.
-    // A time step of 0 leaves the value where it is.
-    static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
-                            float deltaTime);
+    //  - deltaTime defaults to the current frame's; a step of 0 leaves the value where it is.
+    static float SmoothDamp(float current, float target, float& velocity, float smoothTime,
+                            float maxSpeed = Infinity, float deltaTime = Time::deltaTime);
     // The same step per component with one spring rate; the speed limit clamps the length of the
     // offset, and passing the target is judged on the whole vector (dot product).
     static glm::vec2 SmoothDamp(glm::vec2 current, glm::vec2 target, glm::vec2& velocity, float smoothTime,
-                                float maxSpeed, float deltaTime);
+                                float maxSpeed = Infinity, float deltaTime = Time::deltaTime);
     static glm::vec3 SmoothDamp(glm::vec3 current, glm::vec3 target, glm::vec3& velocity, float smoothTime,
-                                float maxSpeed, float deltaTime);
+                                float maxSpeed = Infinity, float deltaTime = Time::deltaTime);
+    // The scalar step towards the copy of target (in degrees) nearest current, by DeltaAngle.
+    // The result is not wrapped: from 350 towards 10 it settles near 370.
+    static float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                                 float maxSpeed = Infinity, float deltaTime = Time::deltaTime);
 
     // Normalised linear interpolation of rotations, t clamped to [0, 1]. The target is negated
     // first when the two lie in opposite hemispheres, so the turn takes the shorter way and the
