@@ -1,0 +1,207 @@
+#pragma once
+// Runtime: owns the scenes, the live components, routines, delayed invocations, queued destruction and
+// the frame function. One runtime is current at a time (the game's, or a test fixture's); the static
+// facades (SceneManager, Object::Destroy, Resources, Input, Time) act on it.
+//
+// [SECTION] frame  RunFrame() is the one place that states the frame order; docs/runtime.md repeats it.
+// [SECTION] objects  creation, activation, destruction
+// [SECTION] scenes   build list, asynchronous loads and unloads
+// [SECTION] routines scheduler and delayed invocations
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Scene;
+class Transform;
+class AsyncOperation;
+class Prefab;
+
+enum class LoadSceneMode { Single, Additive };
+
+// Points of the frame at which modules plug in their own steps (tweens, animators, physics, rendering).
+enum class FramePhase { Input, Physics, Tweens, Animation, Render, Count };
+
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime* Current();
+    static Runtime& Get(); // throws UsageError when there is no runtime
+
+    // [SECTION] frame
+    // Runs one frame of `dt` seconds. Hosts call it: the headless host with a fixed step, the window host
+    // with the measured frame time.
+    void RunFrame(float dt);
+    // Steps added by modules, run at their phase in the order they were added. Returns a token for removal.
+    int AddFrameStep(FramePhase phase, std::function<void(float dt)> step);
+    void RemoveFrameStep(int token);
+    double timeAsDouble() const { return time_; }
+    long frameCount() const { return frame_; }
+    bool inFrame() const { return inFrame_; }
+
+    // [SECTION] objects
+    // A new empty object in the active scene (or `scene`); it is active and has a Transform.
+    GameObject* CreateGameObject(const std::string& name, Scene* scene = nullptr);
+    void RegisterComponent(Component* c);
+    // Lifecycle after a component was attached to an object (Awake, OnEnable, Start queued).
+    void OnComponentAttached(Component* c);
+    void Activate(Component* c);   // object became active in the hierarchy
+    void Deactivate(Component* c); // object became inactive in the hierarchy
+    void SetBehaviourEnabled(Component* c, bool enabled);
+    void QueueDestroy(class Object* obj, float delay);
+    // Destroys at once, with OnDisable/OnDestroy; for scene unloads and runtime shutdown.
+    void DestroyImmediate(GameObject* go);
+    void DestroyComponentImmediate(Component* c);
+
+    // Lookups over every loaded scene (the persistent one included), in scene then creation order.
+    GameObject* Find(const std::string& name) const;
+    GameObject* FindWithTag(const std::string& tag) const;
+    std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // [SECTION] scenes
+    struct BuildEntry {
+        std::string name; // scene name ("Loading")
+        std::string path; // resource path of the scene file ("Scenes/Loading")
+    };
+    void SetBuildList(std::vector<BuildEntry> entries);
+    const std::vector<BuildEntry>& buildList() const { return buildList_; }
+    // Reads content/build.json: {"scenes": ["Scenes/Loading", ...]}; the scene name is the last path part.
+    void LoadBuildList(const std::string& resourcePath = "build");
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode);
+    std::shared_ptr<AsyncOperation> UnloadSceneAsync(const std::string& name);
+    // Loads a scene now (before the first frame: the launch scene); same as an async load that is done.
+    Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    Scene* activeScene() const { return active_; }
+    void SetActiveScene(Scene* s) { active_ = s; }
+    Scene* GetSceneByName(const std::string& name) const;
+    Scene* GetSceneByBuildIndex(int index) const;
+    int sceneCount() const; // loaded scenes, the persistent one excluded
+    Scene* GetSceneAt(int index) const;
+    Scene* persistentScene() const { return persistent_.get(); }
+    void DontDestroyOnLoad(GameObject* go);
+    // A scene made in code (tests, tools); becomes active if none is.
+    Scene* CreateScene(const std::string& name);
+
+    // Templates: instantiate a loaded template, at a pose, optionally under a parent.
+    GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+
+    // [SECTION] routines
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(const RoutineHandle& h);
+    void StopRoutinesOf(const Component* owner);
+    size_t runningRoutineCount() const;
+    void Invoke(Component* target, const std::string& method, float delay);
+    void CancelInvokes(const Component* target, const std::string* method = nullptr);
+    bool IsInvoking(const Component* target, const std::string& method) const;
+
+private:
+    struct PendingOp;
+    struct InvokeEntry;
+    struct Step {
+        int token;
+        FramePhase phase;
+        std::function<void(float)> fn;
+    };
+    void RunSteps(FramePhase phase, float dt);
+    void FlushStarts();
+    void ProcessSceneOps();
+    void ExecuteLoad(PendingOp& op);
+    void ExecuteUnload(PendingOp& op);
+    void ResumeRoutines();
+    void ResumeRoutine(const std::shared_ptr<RoutineControl>& c);
+    void FinishRoutine(const std::shared_ptr<RoutineControl>& c);
+    void RunInvokes();
+    void FlushDestroys();
+    void DestroyTree(GameObject* go);
+    void CompactComponents();
+    void UnloadScene(Scene* s);
+    Scene* FindScene(const std::string& name) const;
+    int BuildIndexOf(const std::string& name) const;
+
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    Scene* active_ = nullptr;
+    std::vector<BuildEntry> buildList_;
+    std::vector<std::unique_ptr<PendingOp>> sceneOps_;
+
+    std::vector<Component*> components_; // live components in creation order; null holes until compaction
+    bool componentsHaveHoles_ = false;
+    std::vector<Component*> startQueue_;
+    struct DestroyEntry {
+        Object* obj;
+        std::shared_ptr<LifeToken> token;
+        double due;
+    };
+    std::vector<DestroyEntry> destroyQueue_;
+    std::vector<std::shared_ptr<RoutineControl>> routines_;
+    std::vector<std::unique_ptr<InvokeEntry>> invokes_;
+    std::vector<Step> steps_;
+    int nextStepToken_ = 1;
+
+    std::vector<Component*> startBatch_;
+    double fixedAccumulator_ = 0.0;
+    static constexpr int kMaxFixedSteps = 8;
+    double time_ = 0.0;
+    long frame_ = 0;
+    bool inFrame_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+// The state of an asynchronous scene load or unload; polled once per frame, done on a later frame.
+class AsyncOperation {
+public:
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : 0.0f; }
+    const std::string& sceneName() const { return scene_; }
+
+private:
+    friend class Runtime;
+    bool done_ = false;
+    std::string scene_;
+};
+
+} // namespace engine
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace engine {
+template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    auto visitScene = [&](const Scene* s) {
+        for (GameObject* go : s->GetAllGameObjects()) {
+            if (!go->IsAlive()) continue;
+            if (!includeInactive && !go->activeInHierarchy()) continue;
+            for (T* t : go->GetComponents<T>()) {
+                if (!includeInactive && t->IsBehaviour() && !t->isActiveAndEnabled()) continue;
+                out.push_back(t);
+            }
+        }
+    };
+    for (auto& s : scenes_) visitScene(s.get());
+    visitScene(persistent_.get());
+    return out;
+}
+template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
+    auto all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+} // namespace engine

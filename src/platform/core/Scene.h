@@ -1,0 +1,48 @@
+#pragma once
+// Scene: a loaded scene file and the objects it owns. Objects are kept in creation order; the roots are
+// the objects without a parent, in that order unless moved with SetSiblingIndex.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+public:
+    Scene(std::string name, std::string path, int buildIndex);
+    ~Scene();
+
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    int buildIndex() const { return buildIndex_; }
+    bool isLoaded() const { return loaded_; }
+    int handle() const { return handle_; }
+
+    std::vector<GameObject*> GetRootGameObjects() const;
+    // All objects of the scene (roots and children), in creation order. Includes objects queued for
+    // destruction until the end of the frame.
+    std::vector<GameObject*> GetAllGameObjects() const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // Takes ownership; the object becomes a root of this scene unless it has a parent here.
+    GameObject* Adopt(std::unique_ptr<GameObject> obj);
+    // Moves an object and its whole subtree into another scene.
+    static void MoveTree(GameObject* root, Scene* target);
+    void SetRootIndex(GameObject* root, int index);
+
+private:
+    friend class Runtime;
+    std::unique_ptr<GameObject> Release(GameObject* obj);
+
+    std::string name_;
+    std::string path_;
+    int buildIndex_;
+    int handle_;
+    bool loaded_ = false;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> rootOrder_; // explicit root order; empty means creation order
+};
+
+} // namespace engine

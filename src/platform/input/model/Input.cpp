@@ -1,0 +1,108 @@
+#include "platform/input/model/Input.h"
+
+#include <algorithm>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+struct Button {
+    bool held = false, down = false, up = false;
+};
+
+struct State {
+    Button buttons[3];
+    glm::vec3 mouse{0.0f};
+    std::vector<Touch> touches;
+    std::vector<PointerEvent> queue;
+    std::vector<std::shared_ptr<InputSource>> sources;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+void ApplyMouse(State& s, const PointerEvent& e, int button) {
+    if (button < 0 || button > 2) return;
+    s.mouse = glm::vec3(e.x, e.y, 0.0f);
+    Button& b = s.buttons[button];
+    if (e.kind == PointerEvent::Kind::Down && !b.held) {
+        b.held = true;
+        b.down = true;
+    } else if (e.kind == PointerEvent::Kind::Up && b.held) {
+        b.held = false;
+        b.up = true;
+    }
+}
+
+} // namespace
+
+bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < 3 && S().buttons[button].down; }
+bool Input::GetMouseButton(int button) { return button >= 0 && button < 3 && S().buttons[button].held; }
+bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && S().buttons[button].up; }
+glm::vec3 Input::mousePosition() { return S().mouse; }
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+Touch Input::GetTouch(int index) {
+    if (index < 0 || index >= touchCount())
+        throw UsageError("GetTouch(" + std::to_string(index) + ") with " + std::to_string(touchCount()) + " touches");
+    return S().touches[static_cast<size_t>(index)];
+}
+
+void Input::Push(const PointerEvent& e) { S().queue.push_back(e); }
+void Input::AddSource(std::shared_ptr<InputSource> source) { S().sources.push_back(std::move(source)); }
+void Input::ClearSources() { S().sources.clear(); }
+
+void Input::BeginFrame(double time, long frame) {
+    State& s = S();
+    for (auto& src : s.sources) src->Poll(time, frame);
+    for (auto& b : s.buttons) b.down = b.up = false;
+    // Touches that ended last frame are gone; the rest are stationary until an event says otherwise.
+    s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
+                                   [](const Touch& t) {
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                   }),
+                    s.touches.end());
+    for (auto& t : s.touches) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.0f);
+    }
+    for (const PointerEvent& e : s.queue) {
+        if (!e.touch) {
+            ApplyMouse(s, e, e.pointer);
+            continue;
+        }
+        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointer; });
+        glm::vec2 p(e.x, e.y);
+        if (e.kind == PointerEvent::Kind::Down) {
+            if (it == s.touches.end()) s.touches.push_back(Touch{e.pointer, p, glm::vec2(0.0f), TouchPhase::Began});
+        } else if (it != s.touches.end()) {
+            it->deltaPosition += p - it->position;
+            it->position = p;
+            if (e.kind == PointerEvent::Kind::Up) it->phase = TouchPhase::Ended;
+            else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        }
+        // The first touch is also mouse button 0.
+        bool first = !s.touches.empty() && s.touches.front().fingerId == e.pointer;
+        if (first || (e.kind == PointerEvent::Kind::Down && s.touches.size() == 1)) ApplyMouse(s, e, 0);
+    }
+    s.queue.clear();
+}
+
+void Input::Install(Runtime& rt) {
+    rt.AddFrameStep(FramePhase::Input, [&rt](float) { BeginFrame(rt.timeAsDouble(), rt.frameCount()); });
+}
+
+void Input::Reset() {
+    State& s = S();
+    for (auto& b : s.buttons) b = Button{};
+    s.mouse = glm::vec3(0.0f);
+    s.touches.clear();
+    s.queue.clear();
+    s.sources.clear();
+}
+
+} // namespace engine

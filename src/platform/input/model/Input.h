@@ -1,0 +1,60 @@
+#pragma once
+// Input: touch and mouse as game code reads them, one state per frame. Positions are in pixels with the
+// origin at the bottom left of the screen. On a phone the first touch also drives mouse button 0, so
+// code written against the mouse works with a finger, and the touches are there for code that asks.
+//
+// Sources (SDL events, a script of timed pointer events) push raw pointer events; the frame's input
+// step turns everything queued since the last frame into this frame's state.
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+class Runtime;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    glm::vec2 deltaPosition{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+struct PointerEvent {
+    enum class Kind { Down, Move, Up } kind = Kind::Move;
+    float x = 0, y = 0;  // pixels, origin bottom left
+    int pointer = 0;     // finger id, or mouse button for mouse events
+    bool touch = false;  // a finger rather than the mouse
+};
+
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Push the events that happened up to this frame (time in seconds since start, frame number).
+    virtual void Poll(double time, long frame) = 0;
+};
+
+class Input {
+public:
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static glm::vec3 mousePosition();
+    static int touchCount();
+    static Touch GetTouch(int index); // throws UsageError when out of range
+    static const std::vector<Touch>& touches();
+
+    static void Push(const PointerEvent& e);
+    static void AddSource(std::shared_ptr<InputSource> source);
+    static void ClearSources();
+    // Applies the queued events; the runtime's input step calls it once per frame.
+    static void BeginFrame(double time, long frame);
+    // Adds the input step to a runtime (hosts and the test fixture do this once).
+    static void Install(Runtime& rt);
+    static void Reset();
+};
+
+} // namespace engine

@@ -1,0 +1,236 @@
+#pragma once
+// Archive: how a component, a record or a data asset declares its fields once, by the names content
+// files use. Reading checks every value: a wrong type, an unknown key (checked by the caller after
+// Serialize) or a dangling reference is a ContentError naming the file, the object and the field.
+//
+//   void Serialize(Archive& ar) override {
+//       Base::Serialize(ar);
+//       ar.Field("fadeDuration", fadeDuration);
+//       ar.Field("levelTemplate", levelTemplate); // Ref<>, asset pointer, vector, record, enum...
+//   }
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class Transform;
+
+// Where a value is being read, for error messages: "content/Scenes/A.scene.json: object 'Door' (id door),
+// component FadingPanel, field 'fadeDuration'".
+struct ReadContext {
+    std::string file;
+    std::string object;
+    std::string component;
+    // Object and component ids of the file being read.
+    std::function<Object*(const std::string& id)> resolve;
+    // Reference fixups run once every object of the file exists.
+    std::vector<std::function<void()>> fixups;
+    std::string Where(const std::string& field) const;
+};
+
+// 2D rectangle as content writes it: {"x":..,"y":..,"width":..,"height":..}.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+class Archive;
+glm::quat QuatFromEuler(const glm::vec3& degrees);
+
+template <class T, class = void> struct HasSerialize : std::false_type {};
+template <class T>
+struct HasSerialize<T, std::void_t<decltype(std::declval<T&>().Serialize(std::declval<Archive&>()))>>
+    : std::true_type {};
+
+template <class T> struct IsVector : std::false_type {};
+template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
+template <class T> struct IsRef : std::false_type {};
+template <class T> struct IsRef<Ref<T>> : std::true_type {};
+template <class T> struct IsAssetPtr : std::false_type {};
+template <class T> struct IsAssetPtr<std::shared_ptr<const T>> : std::true_type {};
+
+// Builds a data asset of a type with Serialize from its JSON; used by Resources for <path>.json files.
+using DataAssetFactory = std::shared_ptr<void> (*)(const nlohmann::json& j, const std::string& file,
+                                                   const std::string& resourcePath);
+template <class T> std::shared_ptr<void> MakeDataAsset(const nlohmann::json& j, const std::string& file,
+                                                       const std::string& resourcePath);
+// Implemented by Resources; declared here so archives can read asset references.
+std::shared_ptr<const void> LoadAssetForField(const std::type_info& type, const std::string& path,
+                                              DataAssetFactory factory);
+
+class Archive {
+public:
+    Archive(const nlohmann::json& node, ReadContext& ctx, std::string path = "")
+        : node_(node), ctx_(ctx), path_(std::move(path)) {}
+
+    bool IsReading() const { return true; }
+    ReadContext& context() { return ctx_; }
+    const nlohmann::json& node() const { return node_; }
+
+    // Reads `name` into `value` when present; absent keys keep the value the constructor gave.
+    template <class T> void Field(const char* name, T& value) {
+        consumed_.insert(name);
+        if (!node_.is_object() || !node_.contains(name)) return;
+        Read(node_.at(name), value, Join(name));
+    }
+    bool Has(const char* name) const { return node_.is_object() && node_.contains(name); }
+    void Consume(const std::string& key) { consumed_.insert(key); }
+    // Keys of the node that no Field() asked for, other than `allowed`.
+    void CheckNoUnknownKeys(std::initializer_list<const char*> allowed = {}) const;
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
+
+    template <class T> void Read(const nlohmann::json& j, T& v, const std::string& field);
+
+private:
+    std::string Join(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
+    static const char* TypeOf(const nlohmann::json& j);
+    void ReadRefTarget(const nlohmann::json& j, const std::string& field,
+                       std::function<bool(Object*)> assign, const char* wanted);
+
+    const nlohmann::json& node_;
+    ReadContext& ctx_;
+    std::string path_;
+    std::set<std::string> consumed_;
+};
+
+template <class T> T* RefCastFromObject(Object* o);
+
+template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::string& field) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) Fail(field, std::string("expected true or false, got ") + TypeOf(j));
+        v = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        if (!j.is_number_integer()) Fail(field, std::string("expected an integer (enumeration), got ") + TypeOf(j));
+        v = static_cast<T>(j.get<long long>());
+    } else if constexpr (std::is_integral_v<T>) {
+        if (!j.is_number_integer()) Fail(field, std::string("expected an integer, got ") + TypeOf(j));
+        long long x = j.get<long long>();
+        if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
+            x > static_cast<long long>(std::numeric_limits<T>::max()))
+            Fail(field, "integer " + std::to_string(x) + " is out of range");
+        v = static_cast<T>(x);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!j.is_number()) Fail(field, std::string("expected a number, got ") + TypeOf(j));
+        v = j.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (!j.is_string()) Fail(field, std::string("expected a string, got ") + TypeOf(j));
+        v = j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                         std::is_same_v<T, glm::vec4>) {
+        constexpr int n = T::length();
+        if (!j.is_array() || static_cast<int>(j.size()) != n)
+            Fail(field, "expected an array of " + std::to_string(n) + " numbers");
+        for (int i = 0; i < n; ++i) {
+            if (!j[static_cast<size_t>(i)].is_number()) Fail(field, "expected numbers in the array");
+            v[i] = j[static_cast<size_t>(i)].template get<float>();
+        }
+    } else if constexpr (std::is_same_v<T, glm::quat>) {
+        // Written as Euler degrees [x, y, z].
+        glm::vec3 e(0.0f);
+        Read(j, e, field);
+        v = QuatFromEuler(e);
+    } else if constexpr (std::is_same_v<T, Rect>) {
+        if (!j.is_object()) Fail(field, "expected {\"x\", \"y\", \"width\", \"height\"}");
+        Archive sub(j, ctx_, field);
+        sub.Field("x", v.x);
+        sub.Field("y", v.y);
+        sub.Field("width", v.width);
+        sub.Field("height", v.height);
+        sub.CheckNoUnknownKeys();
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array()) Fail(field, std::string("expected an array, got ") + TypeOf(j));
+        v.clear();
+        v.resize(j.size());
+        for (size_t i = 0; i < j.size(); ++i) Read(j[i], v[i], field + "[" + std::to_string(i) + "]");
+    } else if constexpr (IsRef<T>::value) {
+        using Target = std::remove_pointer_t<decltype(v.Get())>;
+        if (j.is_null()) {
+            v.Reset();
+            return;
+        }
+        ReadRefTarget(
+            j, field,
+            [&v](Object* o) {
+                Target* t = RefCastFromObject<Target>(o);
+                if (!t) return false;
+                v = Ref<Target>(t);
+                return true;
+            },
+            typeid(Target).name());
+    } else if constexpr (IsAssetPtr<T>::value) {
+        using Asset = typename T::element_type;
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j.is_string()) Fail(field, std::string("expected a resource path string, got ") + TypeOf(j));
+        std::string path = j.get<std::string>();
+        std::shared_ptr<const void> a;
+        try {
+            using Plain = std::remove_const_t<Asset>;
+            DataAssetFactory factory = nullptr;
+            if constexpr (HasSerialize<Plain>::value) factory = &MakeDataAsset<Plain>;
+            a = LoadAssetForField(typeid(Plain), path, factory);
+        } catch (const ContentError& e) {
+            Fail(field, e.what());
+        }
+        if (!a) Fail(field, "no asset at resource path '" + path + "'");
+        v = std::static_pointer_cast<const std::remove_const_t<Asset>>(a);
+    } else if constexpr (requires { v.ReadContent(*this, j, field); }) {
+        v.ReadContent(*this, j, field);
+    } else if constexpr (HasSerialize<T>::value) {
+        if (!j.is_object()) Fail(field, std::string("expected an object, got ") + TypeOf(j));
+        Archive sub(j, ctx_, field);
+        v.Serialize(sub);
+        sub.CheckNoUnknownKeys();
+    } else {
+        static_assert(sizeof(T) == 0, "this field type cannot be read from content files");
+    }
+}
+
+template <class T> std::shared_ptr<void> MakeDataAsset(const nlohmann::json& j, const std::string& file,
+                                                       const std::string& resourcePath) {
+    auto a = std::make_shared<T>();
+    ReadContext ctx;
+    ctx.file = file;
+    Archive ar(j, ctx);
+    a->Serialize(ar);
+    ar.CheckNoUnknownKeys();
+    for (auto& f : ctx.fixups) f();
+    if constexpr (requires { a->name = resourcePath; }) a->name = resourcePath;
+    return a;
+}
+
+} // namespace engine
+
+#include "platform/core/Component.h"
+
+namespace engine {
+template <class T> T* RefCastFromObject(Object* o) {
+    if (auto* t = dynamic_cast<T*>(o)) return t;
+    // A reference to an object stands for its first component of the wanted type, and vice versa.
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (auto* go = dynamic_cast<GameObject*>(o)) return go->GetComponent<T>();
+        if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject()->GetComponent<T>();
+    } else if constexpr (std::is_same_v<T, GameObject>) {
+        if (auto* c = dynamic_cast<Component*>(o)) return c->gameObject();
+    }
+    return nullptr;
+}
+} // namespace engine

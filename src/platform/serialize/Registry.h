@@ -1,0 +1,90 @@
+#pragma once
+// Registry: component types by the names scene files use, with a factory and the methods that scene
+// data may call by name (button clicks, panel events, delayed invocations). Each type registers once,
+// in its module's registration function; there is no static-initialisation magic.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Object;
+
+// The one optional argument a bound method can take.
+using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> factory;
+    std::function<bool(const Component&)> isInstance;
+    std::map<std::string, std::function<void(Component&, const MethodArg&)>> methods;
+    const TypeInfo* base = nullptr;
+};
+
+class Registry {
+public:
+    static Registry& Instance();
+
+    template <class T> class Builder {
+    public:
+        explicit Builder(TypeInfo& info) : info_(info) {}
+        // Methods without arguments, or with one argument of a bindable type.
+        Builder& Method(const std::string& name, void (T::*m)()) {
+            info_.methods[name] = [m](Component& c, const MethodArg&) { (static_cast<T&>(c).*m)(); };
+            return *this;
+        }
+        template <class A> Builder& Method(const std::string& name, void (T::*m)(A)) {
+            using Plain = std::remove_cvref_t<A>;
+            info_.methods[name] = [m, name](Component& c, const MethodArg& arg) {
+                if (auto* v = std::get_if<Plain>(&arg)) (static_cast<T&>(c).*m)(*v);
+                else (static_cast<T&>(c).*m)(Plain{});
+            };
+            return *this;
+        }
+        template <class B> Builder& Base() {
+            info_.base = Registry::Instance().Find(typeid(B));
+            return *this;
+        }
+
+    private:
+        TypeInfo& info_;
+    };
+
+    template <class T> Builder<T> Add(const std::string& name) {
+        TypeInfo& info = Add(name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
+                             [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        return Builder<T>(info);
+    }
+    // Components that scene files cannot create (made by code only) still get a name for messages.
+    template <class T> Builder<T> AddAbstract(const std::string& name) {
+        TypeInfo& info = Add(name, typeid(T), nullptr,
+                             [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        return Builder<T>(info);
+    }
+
+    const TypeInfo* Find(const std::string& name) const;
+    const TypeInfo* Find(std::type_index type) const;
+    std::string NameOf(const Component& c) const;
+    // The named method of a component, searched in its type and then its registered bases; empty if none.
+    std::function<void(Component*)> FindMethod(const Component& c, const std::string& method) const;
+    std::function<void(Component&, const MethodArg&)> FindMethodWithArg(const Component& c,
+                                                                        const std::string& method) const;
+    std::vector<std::string> TypeNames() const;
+
+private:
+    TypeInfo& Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> f,
+                  std::function<bool(const Component&)> isInstance);
+    std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    std::map<std::type_index, TypeInfo*> byType_;
+};
+
+// Registers the runtime's own component types (Transform and the services); safe to call again.
+void RegisterCoreTypes();
+
+} // namespace engine

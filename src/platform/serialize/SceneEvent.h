@@ -1,0 +1,48 @@
+#pragma once
+// SceneEvent: an event whose listeners can be written in a scene file (a button's click, a panel's
+// ready event) as well as added by code. Raising calls the bindings from the file first, in file order,
+// then the code listeners in the order they were added.
+//
+// In a file: "onClick": [{"target": {"ref": "levelManager"}, "component": "LevelManager",
+//                         "method": "StartLevel"}]   (an optional "arg": int, float, bool or string)
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/serialize/Archive.h"
+#include "platform/serialize/Registry.h"
+
+namespace engine {
+
+class SceneEvent {
+public:
+    struct Binding {
+        Ref<Component> target;
+        Ref<GameObject> targetObject;
+        std::string method;
+        MethodArg arg;
+        std::function<void(Component&, const MethodArg&)> call;
+    };
+
+    Event<>::Token AddListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
+    template <class T> void AddListener(T* obj, void (T::*m)()) { listeners_.Add(obj, m); }
+    void RemoveListener(Event<>::Token t) { listeners_.Remove(t); }
+    template <class T> void RemoveListener(T* obj, void (T::*m)()) { listeners_.Remove(obj, m); }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    // Adds a binding by method name in code, as a scene file would.
+    void AddBinding(Component* target, const std::string& method, MethodArg arg = {});
+
+    void Invoke();
+    size_t bindingCount() const { return bindings_.size(); }
+    size_t listenerCount() const { return listeners_.Count(); }
+
+    // Read from a scene file: an array of bindings, resolved once every object of the file exists.
+    void ReadContent(Archive& ar, const nlohmann::json& j, const std::string& field);
+
+private:
+    std::vector<Binding> bindings_;
+    Event<> listeners_;
+};
+
+} // namespace engine

@@ -1,0 +1,222 @@
+#include "platform/serialize/SceneFile.h"
+
+#include <fstream>
+#include <map>
+
+#include "platform/core/Component.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/serialize/Archive.h"
+#include "platform/serialize/Prefab.h"
+#include "platform/serialize/Registry.h"
+
+namespace engine {
+namespace {
+
+nlohmann::json ParseFile(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    if (!in) throw ContentError(fullPath + ": cannot open the file");
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(fullPath + ": not valid JSON: " + e.what());
+    }
+}
+
+// One read of a file: its id scope and its pending reference fixups.
+struct Reader {
+    Runtime& rt;
+    Scene& scene;
+    ReadContext ctx;
+    std::map<std::string, Object*> ids;
+    std::vector<GameObject*> created;
+    int depth = 0;
+
+    Reader(Runtime& r, Scene& s, std::string file) : rt(r), scene(s) {
+        ctx.file = std::move(file);
+        ctx.resolve = [this](const std::string& id) -> Object* {
+            auto it = ids.find(id);
+            return it == ids.end() ? nullptr : it->second;
+        };
+    }
+
+    std::string Describe(const nlohmann::json& o, const std::string& fallback) const {
+        std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : fallback;
+        std::string s = "'" + name + "'";
+        if (o.contains("id") && o["id"].is_string()) s += " (id " + o["id"].get<std::string>() + ")";
+        return s;
+    }
+
+    void AddId(const std::string& id, Object* obj, const std::string& where) {
+        if (id.empty()) throw ContentError(where + ": empty id");
+        if (!ids.emplace(id, obj).second) throw ContentError(where + ": id '" + id + "' is used twice");
+    }
+
+    static void Link(Transform* child, Transform* parent) { SceneFile::LinkUnchecked(child, parent); }
+
+    void ReadTransform(const nlohmann::json& j, Transform* t) {
+        ctx.component = "Transform";
+        Archive ar(j, ctx, "transform");
+        glm::vec3 p = t->localPosition(), e = t->localEulerAngles(), s = t->localScale();
+        bool hasRot = ar.Has("rotation");
+        ar.Field("position", p);
+        ar.Field("rotation", e);
+        ar.Field("scale", s);
+        ar.CheckNoUnknownKeys();
+        t->SetLocalPosition(p);
+        if (hasRot) t->SetLocalEulerAngles(e);
+        t->SetLocalScale(s);
+        ctx.component.clear();
+    }
+
+    void ReadComponents(const nlohmann::json& list, GameObject* go) {
+        if (!list.is_array()) throw ContentError(ctx.Where("components") + ": expected an array");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& cj = list[i];
+            std::string where = ctx.Where("components[" + std::to_string(i) + "]");
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                throw ContentError(where + ": a component needs a \"type\"");
+            std::string type = cj["type"].get<std::string>();
+            const TypeInfo* info = Registry::Instance().Find(type);
+            if (!info) throw ContentError(where + ": unknown component type '" + type + "'");
+            if (!info->factory) throw ContentError(where + ": '" + type + "' cannot be created from a file");
+            std::unique_ptr<Component> c = info->factory();
+            ctx.component = type;
+            Archive ar(cj, ctx);
+            c->Serialize(ar);
+            ar.CheckNoUnknownKeys({"type", "id"});
+            ctx.component.clear();
+            Component* raw = go->AttachComponent(std::move(c), false);
+            if (cj.contains("id")) {
+                if (!cj["id"].is_string()) throw ContentError(where + ": id must be a string");
+                AddId(cj["id"].get<std::string>(), raw, where);
+            }
+        }
+    }
+
+    // Reads one object description (and its children); the object becomes a child of `parent` if given.
+    GameObject* ReadObject(const nlohmann::json& o, Transform* parent, const std::string& fallbackName) {
+        if (!o.is_object()) throw ContentError(ctx.file + ": an object description must be a JSON object");
+        if (++depth > 256) throw ContentError(ctx.file + ": objects nested too deeply (templates including each other?)");
+        std::string savedObject = ctx.object;
+        ctx.object = Describe(o, fallbackName);
+        static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components",
+                                      "children", "template"};
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            bool ok = false;
+            for (const char* k : kKeys) ok = ok || it.key() == k;
+            if (!ok) throw ContentError(ctx.Where(it.key()) + ": unknown field");
+        }
+        GameObject* go = nullptr;
+        if (o.contains("template")) {
+            if (!o["template"].is_string()) throw ContentError(ctx.Where("template") + ": expected a resource path");
+            std::string path = o["template"].get<std::string>();
+            auto prefab = Resources::Load<Prefab>(path);
+            if (!prefab) throw ContentError(ctx.Where("template") + ": no template at resource path '" + path + "'");
+            // The template's ids live in their own scope; the scene reaches them as "<id>/<inner id>".
+            Reader inner(rt, scene, prefab->file());
+            inner.depth = depth;
+            go = inner.ReadObject(prefab->root(), parent, path);
+            for (auto& f : inner.ctx.fixups) f();
+            created.insert(created.end(), inner.created.begin(), inner.created.end());
+            if (o.contains("id") && o["id"].is_string()) {
+                std::string prefix = o["id"].get<std::string>() + "/";
+                for (auto& [id, obj] : inner.ids) AddId(prefix + id, obj, ctx.Where("id"));
+            }
+        } else {
+            go = rt.CreateGameObject(fallbackName, &scene);
+            created.push_back(go);
+            if (parent) Link(go->transform(), parent);
+        }
+        Archive ar(o, ctx);
+        std::string name = go->name(), tag = go->tag();
+        bool active = go->activeSelf();
+        ar.Field("name", name);
+        ar.Field("tag", tag);
+        ar.Field("active", active);
+        go->SetName(name);
+        go->SetTag(tag);
+        SceneFile::SetActiveSelfUnchecked(go, active);
+        if (o.contains("layer")) {
+            const auto& l = o["layer"];
+            if (l.is_number_integer()) go->SetLayer(l.get<int>());
+            else if (l.is_string()) {
+                int n = Layers::NameToLayer(l.get<std::string>());
+                if (n < 0) throw ContentError(ctx.Where("layer") + ": unknown layer '" + l.get<std::string>() + "'");
+                go->SetLayer(n);
+            } else throw ContentError(ctx.Where("layer") + ": expected a layer number or name");
+        }
+        if (o.contains("id")) {
+            if (!o["id"].is_string()) throw ContentError(ctx.Where("id") + ": expected a string");
+            AddId(o["id"].get<std::string>(), go, ctx.Where("id"));
+        }
+        if (o.contains("transform")) ReadTransform(o["transform"], go->transform());
+        if (o.contains("components")) ReadComponents(o["components"], go);
+        if (o.contains("children")) {
+            const auto& ch = o["children"];
+            if (!ch.is_array()) throw ContentError(ctx.Where("children") + ": expected an array");
+            for (size_t i = 0; i < ch.size(); ++i) ReadObject(ch[i], go->transform(), "GameObject");
+        }
+        ctx.object = savedObject;
+        --depth;
+        return go;
+    }
+
+    void Finish() {
+        for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i]();
+        ctx.fixups.clear();
+    }
+};
+
+const nlohmann::json& ObjectsOf(const nlohmann::json& j, const std::string& file) {
+    if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+        throw ContentError(file + ": expected {\"objects\": [...]}");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "objects") throw ContentError(file + ": unknown field '" + it.key() + "'");
+    return j["objects"];
+}
+
+} // namespace
+
+void SceneFile::LinkUnchecked(Transform* child, Transform* parent) {
+    child->parent_ = parent;
+    parent->children_.push_back(child);
+    child->MarkDirty();
+}
+
+void SceneFile::SetActiveSelfUnchecked(GameObject* go, bool active) { go->activeSelf_ = active; }
+
+std::vector<GameObject*> SceneFile::LoadSceneJson(Runtime& rt, Scene& scene, const nlohmann::json& j,
+                                                  const std::string& file) {
+    Reader r(rt, scene, file);
+    const auto& objects = ObjectsOf(j, file);
+    for (size_t i = 0; i < objects.size(); ++i) r.ReadObject(objects[i], nullptr, "GameObject");
+    r.Finish();
+    return r.created;
+}
+
+std::vector<GameObject*> SceneFile::LoadScene(Runtime& rt, Scene& scene, const std::string& resourcePath) {
+    std::string file = Resources::FullPath(resourcePath + ".scene.json");
+    return LoadSceneJson(rt, scene, ParseFile(file), file);
+}
+
+nlohmann::json SceneFile::ReadTemplateFile(const std::string& fullPath) {
+    nlohmann::json j = ParseFile(fullPath);
+    const auto& objects = ObjectsOf(j, fullPath);
+    if (objects.size() != 1) throw ContentError(fullPath + ": a template holds exactly one root object");
+    return objects[0];
+}
+
+std::vector<GameObject*> SceneFile::Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent) {
+    Reader r(rt, scene, prefab.file());
+    r.ReadObject(prefab.root(), parent, "GameObject");
+    r.Finish();
+    return r.created;
+}
+
+} // namespace engine

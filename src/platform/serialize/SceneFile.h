@@ -1,0 +1,35 @@
+#pragma once
+// SceneFile: reads scene files and object templates into a scene (the format is in
+// docs/content-format.md). Objects are created without lifecycle calls; the runtime runs Awake/OnEnable
+// once every object of the file exists and every reference is resolved.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Runtime;
+class Scene;
+class GameObject;
+class Transform;
+class Prefab;
+
+class SceneFile {
+public:
+    // Reads content/<resourcePath>.scene.json into `scene`; returns the created objects in creation order.
+    static std::vector<GameObject*> LoadScene(Runtime& rt, Scene& scene, const std::string& resourcePath);
+    // Reads a scene from JSON text (tests, tools); `file` names it in errors.
+    static std::vector<GameObject*> LoadSceneJson(Runtime& rt, Scene& scene, const nlohmann::json& j,
+                                                  const std::string& file);
+    // Creates the template's objects under `parent` (or as a root of `scene`); root first.
+    static std::vector<GameObject*> Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent);
+    // Reads a template file; throws ContentError if it is not one object description.
+    static nlohmann::json ReadTemplateFile(const std::string& fullPath);
+
+    // For readers building objects that have had no lifecycle calls yet: no activation side effects.
+    static void LinkUnchecked(Transform* child, Transform* parent);
+    static void SetActiveSelfUnchecked(GameObject* go, bool active);
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#include "support/TestTypes.h"
+
+#include "platform/serialize/Registry.h"
+
+namespace testing_support {
+
+std::vector<std::string>& Journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+void RegisterTestTypes() {
+    auto& r = engine::Registry::Instance();
+    r.Add<Recorder>("Recorder").Method("Ping", &Recorder::Ping).Method("PingWith", &Recorder::PingWith);
+    r.Add<Everything>("Everything");
+}
+
+} // namespace testing_support
