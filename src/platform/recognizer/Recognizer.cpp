@@ -1,0 +1,86 @@
+#include "platform/recognizer/Recognizer.h"
+
+#include "platform/recognizer/Geometry.h"
+
+#include <limits>
+#include <vector>
+
+namespace engine::recognizer {
+
+Result Recognizer::Classify(const PointCloud& candidate, std::span<const PointCloud> templates) {
+    if (!candidate.IsUsable()) return {NoMatch, 0.0f};
+    float bestDistance = std::numeric_limits<float>::max();
+    const std::string* bestName = nullptr;
+    for (const PointCloud& t : templates) {
+        if (!t.IsUsable()) continue;
+        const float d = GreedyCloudMatch(candidate.Points(), t.Points());
+        if (d < bestDistance) {
+            bestDistance = d;
+            bestName = &t.Name();
+        }
+    }
+    if (bestName == nullptr || bestName->empty()) return {NoMatch, 0.0f};
+    return {*bestName, ScoreFromDistance(bestDistance)};
+}
+
+float Recognizer::GreedyCloudMatch(std::span<const Point> a, std::span<const Point> b) {
+    const int n = static_cast<int>(a.size());
+    if (n == 0 || a.size() != b.size()) return std::numeric_limits<float>::infinity();
+    const int step = Step(n);
+    float minimum = std::numeric_limits<float>::max();
+    for (int i = 0; i < n; i += step) {
+        const float d1 = CloudDistance(a, b, i);
+        const float d2 = CloudDistance(b, a, i);
+        if (d1 < minimum) minimum = d1;
+        if (d2 < minimum) minimum = d2;
+    }
+    return minimum;
+}
+
+float Recognizer::CloudDistance(std::span<const Point> p, std::span<const Point> q, int start) {
+    const int n = static_cast<int>(p.size());
+    if (q.size() < p.size() || start < 0 || start >= n) return std::numeric_limits<float>::infinity();
+    std::vector<bool> matched(static_cast<std::size_t>(n), false);
+    float sum = 0.0f;
+    int i = start;
+    do {
+        int index = -1;
+        float minDistance = std::numeric_limits<float>::infinity();
+        for (int j = 0; j < n; ++j) {
+            if (matched[static_cast<std::size_t>(j)]) continue;
+            const float d = Geometry::SqrEuclideanDistance(p[static_cast<std::size_t>(i)],
+                                                           q[static_cast<std::size_t>(j)]);
+            if (d < minDistance) {
+                minDistance = d;
+                index = j;
+            }
+        }
+        // Only non-finite points get here (usable clouds never do): take the first free point so
+        // every point is still matched once.
+        if (index < 0) {
+            while (matched[static_cast<std::size_t>(++index)]) {
+            }
+            minDistance = Geometry::SqrEuclideanDistance(p[static_cast<std::size_t>(i)],
+                                                         q[static_cast<std::size_t>(index)]);
+        }
+        matched[static_cast<std::size_t>(index)] = true;
+        sum += Weight((i - start + n) % n, n) * minDistance;
+        i = (i + 1) % n;
+    } while (i != start);
+    return sum;
+}
+
+int Recognizer::Step(int n) {
+    int step = 0;
+    while ((step + 1) * (step + 1) <= n) ++step;
+    return step > 0 ? step : 1;
+}
+
+float Recognizer::Weight(int k, int n) { return 1.0f - static_cast<float>(k) / static_cast<float>(n); }
+
+float Recognizer::ScoreFromDistance(float distance) {
+    const float score = (2.0f - distance) / 2.0f;
+    return score > 0.0f ? score : 0.0f;
+}
+
+} // namespace engine::recognizer

@@ -1,0 +1,141 @@
+#include "platform/recognizer/TemplateReader.h"
+
+#include "platform/recognizer/DecimalText.h"
+#include "platform/recognizer/TemplateError.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace engine::recognizer {
+namespace {
+
+std::string LineOf(std::string_view text, std::ptrdiff_t offset) {
+    if (offset < 0 || static_cast<std::size_t>(offset) > text.size()) return "";
+    const auto line = 1 + std::count(text.begin(), text.begin() + offset, '\n');
+    return "line " + std::to_string(line) + ": ";
+}
+
+bool IsBlank(const char* s) {
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\r' && *s != '\n') return false;
+    return true;
+}
+
+// pugixml checks tags and nesting; these are the remaining well-formedness rules a template could
+// plausibly break.
+void CheckDocumentLevel(const pugi::xml_document& doc, std::string_view xml, const std::string& source) {
+    int roots = 0;
+    for (pugi::xml_node n : doc.children()) {
+        if (n.type() == pugi::node_element) {
+            if (++roots == 2)
+                throw TemplateError(source, LineOf(xml, n.offset_debug()) +
+                                                "not well-formed XML: a second root element <" +
+                                                n.name() + ">");
+        } else if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && !IsBlank(n.value())) {
+            throw TemplateError(source, LineOf(xml, n.offset_debug()) +
+                                            "not well-formed XML: text outside the root element");
+        }
+    }
+    if (roots == 0) throw TemplateError(source, "not well-formed XML: no root element");
+}
+
+void CheckAttributesUnique(pugi::xml_node element, std::string_view xml, const std::string& source) {
+    for (pugi::xml_attribute a : element.attributes())
+        for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+            if (std::strcmp(a.name(), b.name()) == 0)
+                throw TemplateError(source, LineOf(xml, element.offset_debug()) +
+                                                "not well-formed XML: attribute \"" + a.name() +
+                                                "\" repeated on <" + element.name() + ">");
+}
+
+float Coordinate(pugi::xml_node point, const char* name, std::string_view xml, const std::string& source) {
+    const pugi::xml_attribute a = point.attribute(name);
+    if (!a)
+        throw TemplateError(source, LineOf(xml, point.offset_debug()) + "\"Point\" without \"" + name + "\"");
+    std::string problem;
+    const std::optional<float> v = DecimalText::ParseFloat(a.value(), &problem);
+    if (!v)
+        throw TemplateError(source, LineOf(xml, point.offset_debug()) + "\"Point\" has \"" + name + "\" = \"" +
+                                        a.value() + "\", which " + problem);
+    return *v;
+}
+
+// Next node in document order (start tags in the order they appear), without recursion so a deeply
+// nested file cannot exhaust the stack.
+pugi::xml_node NextInDocumentOrder(pugi::xml_node n) {
+    if (n.first_child()) return n.first_child();
+    while (n && !n.next_sibling()) n = n.parent();
+    return n ? n.next_sibling() : pugi::xml_node();
+}
+
+} // namespace
+
+std::string TemplateReader::NormaliseName(std::string_view storedName) {
+    std::string name(storedName);
+    if (const auto tilde = name.rfind('~'); tilde != std::string::npos) name.erase(tilde);
+    std::replace(name.begin(), name.end(), '_', ' ');
+    return name;
+}
+
+TemplateData TemplateReader::ReadData(std::string_view xml, const std::string& sourceName) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
+    if (!parsed)
+        throw TemplateError(sourceName, LineOf(xml, parsed.offset) + "not well-formed XML: " + parsed.description());
+    CheckDocumentLevel(doc, xml, sourceName);
+
+    TemplateData data;
+    int strokeId = -1;
+    for (pugi::xml_node n = doc.first_child(); n; n = NextInDocumentOrder(n)) {
+        if (n.type() != pugi::node_element) continue;
+        CheckAttributesUnique(n, xml, sourceName);
+        const std::string_view tag = n.name();
+        if (tag == "Gesture") {
+            const pugi::xml_attribute name = n.attribute("Name");
+            if (!name)
+                throw TemplateError(sourceName, LineOf(xml, n.offset_debug()) + "\"Gesture\" without \"Name\"");
+            data.name = NormaliseName(name.value());
+        } else if (tag == "Stroke") {
+            ++strokeId;
+        } else if (tag == "Point") {
+            const float x = Coordinate(n, "X", xml, sourceName);
+            const float y = Coordinate(n, "Y", xml, sourceName);
+            data.points.push_back({x, y, strokeId});
+        }
+    }
+    return data;
+}
+
+PointCloud TemplateReader::Read(std::string_view xml, const std::string& sourceName) {
+    TemplateData data = ReadData(xml, sourceName);
+    if (data.points.empty()) throw TemplateError(sourceName, "the template has no \"Point\" elements");
+    PointCloud cloud(std::move(data.name), data.points);
+    if (!cloud.IsUsable())
+        throw TemplateError(sourceName, "the template cannot be normalised: it needs two points at different "
+                                        "places on one stroke (and coordinates whose span fits a float)");
+    return cloud;
+}
+
+std::string TemplateReader::ReadFileText(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw TemplateError(path, "is a folder, not a template file");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw TemplateError(path, std::string("cannot open the file: ") + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw TemplateError(path, "cannot read the file");
+    return std::move(text).str();
+}
+
+TemplateData TemplateReader::ReadDataFile(const std::string& path) { return ReadData(ReadFileText(path), path); }
+
+PointCloud TemplateReader::ReadFile(const std::string& path) { return Read(ReadFileText(path), path); }
+
+} // namespace engine::recognizer

@@ -1,0 +1,30 @@
+#pragma once
+// Writes templates in the canonical layout the authoring side uses, one line each:
+//   <?xml version="1.0" encoding="utf-8" standalone="yes"?>
+//   <Gesture Name = "Heart">
+//   <TAB><Stroke>
+//   <TAB><TAB><Point X = "12.5" Y = "-3" T = "0" Pressure = "0" />
+//   <TAB></Stroke>
+//   </Gesture>
+// A new stroke starts wherever the stroke id changes from one point to the next. Numbers are the
+// shortest text that reads back as the same float, so a written template reads back exactly.
+// The name is escaped ("&", "<", ">", '"', tab, line breaks) so that any name gives well-formed XML.
+#include "platform/recognizer/Point.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine::recognizer {
+
+class TemplateWriter {
+public:
+    // Throws TemplateError (source "template name") for a name with control characters XML cannot
+    // hold, and (source "points") for a coordinate that is not finite.
+    static std::string Write(std::string_view name, std::span<const Point> points);
+    // Writes next to the target and renames over it, so a failed write never leaves half a file.
+    // TemplateError naming the path on failure.
+    static void WriteFile(const std::string& path, std::string_view name, std::span<const Point> points);
+};
+
+} // namespace engine::recognizer

@@ -1,0 +1,53 @@
+#include "platform/recognizer/DecimalText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+
+using engine::recognizer::DecimalText;
+
+TEST(DecimalText, ParsesDecimalNumbersOnly) {
+    const std::pair<const char*, float> good[] = {
+        {"0", 0.0f},       {"-0", -0.0f},   {"12", 12.0f},    {"+3.5", 3.5f},        {"-.25", -0.25f},
+        {"7.", 7.0f},      {"1e3", 1000.0f}, {"1E-05", 1e-5f}, {"0.1", 0.1f},         {"340282346638528859811704183484516925440", std::numeric_limits<float>::max()},
+        {"16777217", 16777216.0f}, // rounds once, to even
+    };
+    for (const auto& [text, value] : good) {
+        const auto parsed = DecimalText::ParseFloat(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        EXPECT_EQ(*parsed, value) << text;
+        EXPECT_EQ(std::signbit(*parsed), std::signbit(value)) << text;
+    }
+    const char* bad[] = {"", "abc", "1,5", " 1", "1 ", "1.2.3", ".", "-", "+", "e5", "1e", "1e+",
+                         "0x10", "nan", "NaN", "inf", "-Infinity", "1e39", "--1", "1f"};
+    for (const char* text : bad) EXPECT_FALSE(DecimalText::ParseFloat(text).has_value()) << text;
+}
+
+TEST(DecimalText, ParsesWholeNumbersInRange) {
+    EXPECT_EQ(DecimalText::ParseInt("-1"), -1);
+    EXPECT_EQ(DecimalText::ParseInt("+7"), 7);
+    EXPECT_EQ(DecimalText::ParseInt("2147483647"), 2147483647);
+    for (const char* text : {"", "-", "1.0", "x", "2147483648", " 3", "3 "})
+        EXPECT_FALSE(DecimalText::ParseInt(text).has_value()) << text;
+}
+
+TEST(DecimalText, ShortestFormReadsBackExactly) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t b = bits(rng);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        if (!std::isfinite(f)) continue;
+        const auto back = DecimalText::ParseFloat(DecimalText::FormatShortest(f));
+        ASSERT_TRUE(back.has_value()) << DecimalText::FormatShortest(f);
+        EXPECT_EQ(std::memcmp(&*back, &f, sizeof f), 0) << DecimalText::FormatShortest(f);
+    }
+    EXPECT_EQ(DecimalText::FormatShortest(0.1f), "0.1");
+    EXPECT_EQ(DecimalText::FormatG9(0.1f), "0.100000001");
+    EXPECT_EQ(DecimalText::FormatG9(1.0f), "1");
+}

@@ -1,0 +1,91 @@
+#include "RecognizerTestData.h"
+#include "platform/recognizer/FastClassifier.h"
+#include "platform/recognizer/Recognizer.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+
+using engine::recognizer::FastClassifier;
+using engine::recognizer::Point;
+using engine::recognizer::PointCloud;
+using engine::recognizer::Recognizer;
+using engine::recognizer::Result;
+
+namespace {
+
+// Counts the drawings checked; fails on the first one where the paths differ in any bit.
+void ExpectSameAnswers(const std::vector<PointCloud>& templates, const std::vector<PointCloud>& drawings,
+                       const char* what) {
+    const FastClassifier fast(templates);
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        const Result plain = Recognizer::Classify(drawings[i], templates);
+        const FastClassifier::Match m = fast.ClassifyIndex(drawings[i]);
+        const Result quick = fast.Classify(drawings[i]);
+        ASSERT_EQ(plain.gestureClass, quick.gestureClass) << what << " drawing " << i;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(plain.score), std::bit_cast<std::uint32_t>(quick.score))
+            << what << " drawing " << i << ": " << plain.score << " vs " << quick.score;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(m.score), std::bit_cast<std::uint32_t>(quick.score));
+        if (m.templateIndex >= 0) ASSERT_EQ(templates[static_cast<std::size_t>(m.templateIndex)].Name(), plain.gestureClass);
+    }
+}
+
+std::vector<PointCloud> RecordedClouds(const std::string& participant) {
+    std::vector<PointCloud> clouds;
+    for (const std::string& file : recognizer_test::UnistrokeFiles())
+        if (participant.empty() || file.find("/" + participant + "/") != std::string::npos)
+            clouds.emplace_back(engine::recognizer::TemplateReader::ReadDataFile(file).name,
+                                recognizer_test::RawPoints(file));
+    return clouds;
+}
+
+// One recorded drawing per symbol, then the authored templates, then the awkward ones: a duplicate
+// (ties), an empty name, an unusable cloud.
+std::vector<PointCloud> MixedTemplates(const std::vector<PointCloud>& recorded, std::size_t every) {
+    std::vector<PointCloud> templates;
+    for (std::size_t i = 0; i < recorded.size(); i += every) templates.push_back(recorded[i]);
+    for (const char* f : {"heart.xml", "check.xml", "cross.xml"})
+        templates.emplace_back(f, recognizer_test::RawPoints(recognizer_test::DataFile(f)));
+    templates.push_back(templates[1]);
+    templates.emplace_back("", recognizer_test::RawPoints(recognizer_test::DataFile("check.xml")));
+    templates.emplace_back("Dot", std::vector<Point>{{1, 1, 0}});
+    return templates;
+}
+
+} // namespace
+
+TEST(FastClassifier, AgreesWithThePlainPathOnRandomDrawings) {
+    std::mt19937 rng(20240611);
+    std::vector<PointCloud> randomTemplates;
+    while (randomTemplates.size() < 24) {
+        PointCloud c("r" + std::to_string(randomTemplates.size()), recognizer_test::RandomDrawing(rng));
+        randomTemplates.push_back(c);
+    }
+    randomTemplates.push_back(randomTemplates[3]); // an exact tie
+    std::vector<PointCloud> drawings;
+    for (int i = 0; i < 3000; ++i) drawings.emplace_back("", recognizer_test::RandomDrawing(rng));
+    // Some drawings equal a template, so distances of 0 and exact ties occur.
+    for (int i = 0; i < 24; i += 4) drawings.push_back(randomTemplates[static_cast<std::size_t>(i)]);
+    ExpectSameAnswers(randomTemplates, drawings, "random templates");
+    ExpectSameAnswers(MixedTemplates(RecordedClouds("s02"), 30), drawings, "recorded templates");
+}
+
+TEST(FastClassifier, AgreesWithThePlainPathOnRecordedDrawings) {
+    const auto all = RecordedClouds("");
+    ASSERT_GE(all.size(), 1000u);
+    ExpectSameAnswers(MixedTemplates(RecordedClouds("s03"), 10), all, "recorded");
+}
+
+TEST(FastClassifier, ReportsTheTemplateIndex) {
+    const std::vector<PointCloud> templates = {
+        PointCloud("Check", recognizer_test::RawPoints(recognizer_test::DataFile("check.xml"))),
+        PointCloud("Heart", recognizer_test::RawPoints(recognizer_test::DataFile("heart.xml")))};
+    const FastClassifier fast(templates);
+    EXPECT_EQ(fast.TemplateCount(), 2);
+    const auto m = fast.ClassifyIndex(PointCloud("", recognizer_test::RawPoints(recognizer_test::DataFile("heart.xml"))));
+    EXPECT_EQ(m.templateIndex, 1);
+    EXPECT_EQ(m.score, 1.0f);
+    EXPECT_EQ(fast.ClassifyIndex(PointCloud()).templateIndex, -1);
+    EXPECT_EQ(FastClassifier().Classify(templates[0]).gestureClass, "No match");
+}

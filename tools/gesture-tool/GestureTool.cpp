@@ -1,0 +1,254 @@
+#include "GestureTool.h"
+
+#include "AccuracyStudy.h"
+#include "GestureSet.h"
+#include "ToolError.h"
+
+#include "platform/recognizer/DecimalText.h"
+#include "platform/recognizer/FastClassifier.h"
+#include "platform/recognizer/PointCloud.h"
+#include "platform/recognizer/Recognizer.h"
+#include "platform/recognizer/TemplateError.h"
+#include "platform/recognizer/TemplateReader.h"
+#include "platform/recognizer/TemplateWriter.h"
+
+#include <istream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+using namespace engine::recognizer;
+
+namespace {
+
+constexpr const char* UsageText =
+    "usage: gesture-tool [--content DIR] COMMAND ...\n"
+    "  classify SET DRAWING...   class, score and acceptance of each drawing\n"
+    "  points FILE               the normalised 32-point cloud of a template\n"
+    "  check SET                 check a gesture set and its templates\n"
+    "  record NAME OUT.xml       write a template from \"X Y STROKE\" lines on standard input\n"
+    "  accuracy DIR [--trials N] [--seed S]   user-dependent accuracy on recorded drawings\n"
+    "SET is a gesture-set asset (JSON) or a folder of template files.\n";
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+// Reads every template of the set; the first one that fails stops the command (exit 2), as it
+// stops loading in the game.
+std::vector<PointCloud> LoadTemplates(GestureSet& set) {
+    std::vector<PointCloud> templates;
+    for (std::size_t i = 0; i < set.Entries().size(); ++i) {
+        GestureSetEntry& e = set.Entries()[i];
+        try {
+            templates.push_back(TemplateReader::ReadFile(e.templatePath));
+        } catch (const TemplateError& error) {
+            throw ToolError(set.Describe(i) + ": " + error.what());
+        }
+        if (e.nameFromTemplate) e.gestureName = templates.back().Name();
+    }
+    return templates;
+}
+
+// The set's entries by name, as the game's lookup finds them. A repeated name is a content error.
+std::map<std::string, const GestureSetEntry*> EntriesByName(const GestureSet& set) {
+    std::map<std::string, const GestureSetEntry*> byName;
+    std::map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < set.Entries().size(); ++i) {
+        const GestureSetEntry& e = set.Entries()[i];
+        if (const auto it = first.find(e.gestureName); it != first.end())
+            throw ToolError(set.Describe(i) + ": the name is already used by entry " + std::to_string(it->second));
+        first.emplace(e.gestureName, i);
+        byName.emplace(e.gestureName, &e);
+    }
+    return byName;
+}
+
+} // namespace
+
+int GestureTool::Usage(const std::string& problem) {
+    err_ << "gesture-tool: " << problem << "\n" << UsageText;
+    return 2;
+}
+
+int GestureTool::Run(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args;
+    for (std::size_t i = 0; i < argsIn.size(); ++i) {
+        if (argsIn[i] == "--content") {
+            if (i + 1 >= argsIn.size()) return Usage("--content needs a folder");
+            contentRoot_ = argsIn[++i];
+        } else if (argsIn[i] == "--help" || argsIn[i] == "-h") {
+            out_ << UsageText;
+            return 0;
+        } else {
+            args.push_back(argsIn[i]);
+        }
+    }
+    if (args.empty()) return Usage("no command given");
+    const std::string command = args.front();
+    args.erase(args.begin());
+    try {
+        if (command == "classify") return Classify(args);
+        if (command == "points") return Points(args);
+        if (command == "check") return Check(args);
+        if (command == "record") return Record(args);
+        if (command == "accuracy") return Accuracy(args);
+        return Usage("unknown command " + Quote(command));
+    } catch (const ToolError& e) {
+        err_ << "gesture-tool: " << e.what() << "\n";
+        return 2;
+    } catch (const TemplateError& e) {
+        err_ << "gesture-tool: " << e.what() << "\n";
+        return 2;
+    }
+}
+
+int GestureTool::Classify(const std::vector<std::string>& args) {
+    if (args.size() < 2) return Usage("classify needs a SET and at least one DRAWING");
+    GestureSet set = GestureSet::Load(args[0], contentRoot_);
+    const std::vector<PointCloud> templates = LoadTemplates(set);
+    const auto byName = EntriesByName(set);
+    const FastClassifier classifier(templates);
+
+    int status = 0;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& path = args[i];
+        TemplateData drawing;
+        try {
+            drawing = TemplateReader::ReadDataFile(path);
+        } catch (const TemplateError& e) {
+            err_ << "gesture-tool: " << e.what() << "\n";
+            status = 2;
+            continue;
+        }
+        // The drawing's own name plays no part: the game names every drawing "".
+        const PointCloud candidate("", drawing.points);
+        const Result r = classifier.Classify(candidate);
+        const auto entry = byName.find(r.gestureClass);
+        const bool accepted = entry != byName.end() && entry->second->minPassingScore <= r.score;
+        out_ << path << '\t' << r.gestureClass << '\t' << DecimalText::FormatG9(r.score) << '\t'
+             << (accepted ? "accepted" : "rejected") << '\n';
+        if (!accepted && status == 0) status = 1;
+    }
+    return status;
+}
+
+int GestureTool::Points(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage("points needs exactly one FILE");
+    const PointCloud cloud = TemplateReader::ReadFile(args[0]);
+    for (const Point& p : cloud.Points())
+        out_ << DecimalText::FormatG9(p.x) << ' ' << DecimalText::FormatG9(p.y) << ' ' << p.strokeId << '\n';
+    return 0;
+}
+
+int GestureTool::Check(const std::vector<std::string>& args) {
+    if (args.size() != 1) return Usage("check needs exactly one SET");
+    GestureSet set = GestureSet::Load(args[0], contentRoot_);
+    std::vector<std::string> problems;
+    std::vector<std::optional<PointCloud>> clouds(set.Entries().size());
+
+    for (std::size_t i = 0; i < set.Entries().size(); ++i) {
+        GestureSetEntry& e = set.Entries()[i];
+        try {
+            clouds[i] = TemplateReader::ReadFile(e.templatePath);
+        } catch (const TemplateError& error) {
+            problems.push_back(set.Describe(i) + ": " + error.what());
+            continue;
+        }
+        if (e.nameFromTemplate) e.gestureName = clouds[i]->Name();
+        if (clouds[i]->Name().empty())
+            problems.push_back(set.Describe(i) + ": the template's name is empty, so it can never be recognised");
+        else if (clouds[i]->Name() != e.gestureName)
+            problems.push_back(set.Describe(i) + ": the template is named " + Quote(clouds[i]->Name()) +
+                               " but the entry's gestureName is " + Quote(e.gestureName) +
+                               "; drawings of it would never be accepted");
+    }
+    std::map<std::string, std::size_t> first;
+    for (std::size_t i = 0; i < set.Entries().size(); ++i) {
+        const GestureSetEntry& e = set.Entries()[i];
+        if (!clouds[i] && e.nameFromTemplate) continue; // unknown name
+        if (const auto it = first.find(e.gestureName); it != first.end())
+            problems.push_back(set.Describe(i) + ": the name is already used by entry " +
+                               std::to_string(it->second) + "; loading the set fails here");
+        else
+            first.emplace(e.gestureName, i);
+    }
+    // Too alike: one template, drawn exactly, scores at least the lower of the two minimum scores
+    // against the other. The match distance is symmetric, so one score per pair says it.
+    for (std::size_t i = 0; i < clouds.size(); ++i) {
+        for (std::size_t j = i + 1; j < clouds.size(); ++j) {
+            if (!clouds[i] || !clouds[j]) continue;
+            const float score =
+                Recognizer::ScoreFromDistance(Recognizer::GreedyCloudMatch(clouds[i]->Points(), clouds[j]->Points()));
+            const float lower = std::min(set.Entries()[i].minPassingScore, set.Entries()[j].minPassingScore);
+            if (score >= lower)
+                problems.push_back(set.Describe(i) + " and entry " + std::to_string(j) + " " +
+                                   Quote(set.Entries()[j].gestureName) + " are too alike: each scores " +
+                                   DecimalText::FormatG9(score) + " against the other, at or above " +
+                                   DecimalText::FormatG9(lower) +
+                                   " (the lower minPassingScore); a drawing of one may be taken for the other");
+        }
+    }
+    for (const std::string& p : problems) out_ << p << '\n';
+    out_ << set.Path() << ": " << set.Entries().size() << " entries, "
+         << (problems.empty() ? std::string("ok") : std::to_string(problems.size()) + " problems") << '\n';
+    return problems.empty() ? 0 : 1;
+}
+
+int GestureTool::Record(const std::vector<std::string>& args) {
+    if (args.size() != 2) return Usage("record needs a NAME and an OUT.xml");
+    const std::string& name = args[0];
+    const std::string& outPath = args[1];
+    if (name.empty()) return Usage("record needs a non-empty NAME");
+
+    std::vector<Point> points;
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in_, line)) {
+        ++lineNumber;
+        const std::string where = "stdin: line " + std::to_string(lineNumber) + ": ";
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        std::istringstream fields(line);
+        std::vector<std::string> tokens;
+        for (std::string t; fields >> t;) tokens.push_back(t);
+        if (tokens.empty()) continue;
+        if (tokens.size() != 3)
+            throw ToolError(where + "expected \"X Y STROKE\", got " + std::to_string(tokens.size()) + " fields");
+        std::string problem;
+        const auto x = DecimalText::ParseFloat(tokens[0], &problem);
+        if (!x) throw ToolError(where + "X " + Quote(tokens[0]) + " " + problem);
+        const auto y = DecimalText::ParseFloat(tokens[1], &problem);
+        if (!y) throw ToolError(where + "Y " + Quote(tokens[1]) + " " + problem);
+        const auto stroke = DecimalText::ParseInt(tokens[2], &problem);
+        if (!stroke) throw ToolError(where + "STROKE " + Quote(tokens[2]) + " " + problem);
+        points.push_back({*x, *y, *stroke});
+    }
+    if (in_.bad()) throw ToolError("stdin: cannot read the points");
+    if (points.empty()) throw ToolError("stdin: no points given; nothing written to " + outPath);
+    if (!PointCloud(name, points).IsUsable())
+        throw ToolError("stdin: the points cannot make a template (it needs two points at different places on "
+                        "one stroke); nothing written to " +
+                        outPath);
+    TemplateWriter::WriteFile(outPath, name, points);
+    const std::string readsAs = TemplateReader::NormaliseName(name);
+    out_ << outPath << ": " << points.size() << " points, reads back as " << Quote(readsAs) << '\n';
+    return 0;
+}
+
+int GestureTool::Accuracy(const std::vector<std::string>& args) {
+    if (args.empty()) return Usage("accuracy needs a DIR");
+    int trials = 10;
+    unsigned seed = 1;
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        const bool known = args[i] == "--trials" || args[i] == "--seed";
+        const int value = known && i + 1 < args.size() ? DecimalText::ParseInt(args[i + 1]).value_or(-1) : -1;
+        if (args[i] == "--trials" && value > 0)
+            trials = value;
+        else if (args[i] == "--seed" && value >= 0)
+            seed = static_cast<unsigned>(value);
+        else
+            return Usage("accuracy: unexpected " + Quote(args[i]) + " (want --trials N or --seed S)");
+    }
+    AccuracyStudy study(args[0]);
+    study.Run(out_, trials, seed);
+    return 0;
+}
