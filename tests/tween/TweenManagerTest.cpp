@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -81,6 +82,15 @@ TEST_F(TweenTest, ZeroOrNegativeDurationCompletesOnTheFirstUpdateWithTheEndValue
         EXPECT_FALSE(t.IsActive());
         EXPECT_EQ(completions, 1);
     }
+}
+
+TEST_F(TweenTest, NegativeOrNotANumberTimeStepsDoNotMoveTweens) {
+    Tween t = FloatTo(1.0f, 1.0f).SetEase(Ease::Linear);
+    tweens.Update(0.5f);
+    tweens.Update(-1.0f);
+    tweens.Update(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_NEAR(value, 0.5f, 1e-6f);
+    EXPECT_NEAR(t.Elapsed(), 0.5f, 1e-6f);
 }
 
 TEST_F(TweenTest, DefaultEaseIsOutQuad) {
@@ -455,6 +465,27 @@ TEST_F(TweenTest, KillAndRestartFromACompletionCallback) {
     Step(12, 0.25f);
     EXPECT_EQ(restarts, 3);
     EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+TEST_F(TweenTest, PoolMayGrowWhileCallbacksRun) {
+    // The running tween's slot must survive the pool growing under it (checked by the sanitizers).
+    std::vector<float> values(700, 0.0f);
+    int updates = 0;
+    Tween t = FloatTo(1.0f, 1.0f).SetEase(Ease::Linear).OnUpdate([&] {
+        if (updates++ == 0)
+            for (float& v : values)
+                tweens.To<float>([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 0.5f);
+    });
+    const int before = tweens.Capacity();
+    tweens.Update(0.25f);
+    EXPECT_GT(tweens.Capacity(), before);
+    EXPECT_EQ(tweens.ActiveCount(), 701);
+    tweens.Update(0.25f);
+    EXPECT_NEAR(value, 0.5f, 1e-5f);
+    tweens.Update(0.25f);
+    for (float v : values)
+        EXPECT_EQ(v, 1.0f);
+    EXPECT_TRUE(t.IsActive());
 }
 
 TEST_F(TweenTest, UpdatingFromInsideACallbackIsRefused) {
