@@ -4,7 +4,12 @@
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/graphics/gles/GlesError.h"
 
@@ -27,6 +32,21 @@ std::string EglErrorText(const char* step) {
     return std::string(step) + buf;
 }
 
+// Keeps Mesa's driver loaded once a context has opened it. Unloading it when the last
+// display terminates makes every new context pay for loading LLVM again, and the memory the
+// driver still holds in its own globals then shows up as leaks under the leak checker.
+void PinGraphicsDrivers() {
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) -> int {
+            const char* name = info->dlpi_name;
+            if (name && std::strstr(name, "_dri.so")) static_cast<std::vector<std::string>*>(out)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 } // namespace
 
 GlesHost::GlesHost(const HostOptions& options) {
@@ -36,7 +56,10 @@ GlesHost::GlesHost(const HostOptions& options) {
     }
     size_ = {options.width, options.height};
     std::string why;
-    if (!options.forceEgl && TrySdl(options, why)) return;
+    if (!options.forceEgl && TrySdl(options, why)) {
+        PinGraphicsDrivers();
+        return;
+    }
     if (!options.offscreen) throw GlesError("cannot open a GLES 3.0 window: " + why);
     try {
         CreateEgl();
@@ -129,6 +152,7 @@ void GlesHost::CreateEgl() {
     }
     if (!eglMakeCurrent(display, surface, surface, context)) throw GlesError(EglErrorText("eglMakeCurrent failed"));
     backend_ = Backend::Egl;
+    PinGraphicsDrivers();
     // The event pump still works (user events, quit) without a window.
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) eventsInit_ = true;
 }
