@@ -139,6 +139,12 @@ TEST_F(FontTest, LongWordOverflowsRatherThanBreaking) {
     EXPECT_GT(m.width, 100.0f);
 }
 
+TEST_F(FontTest, LeadingSpacesDoNotMakeAnEmptyLine) {
+    const float word = font_->Measure("hello", Style(40), 0).width;
+    EXPECT_EQ(font_->Measure("   hello", Style(40), word * 0.5f).lines, 1);
+    EXPECT_EQ(font_->Measure("   hello hello", Style(40), word * 1.2f).lines, 2);
+}
+
 TEST_F(FontTest, NewlinesStartLinesAndEmptyTextIsOneEmptyLine) {
     EXPECT_EQ(font_->Measure("one\ntwo\n\nfour", Style(30), 0).lines, 4);
     const TextMetrics empty = font_->Measure("", Style(30), 0);

@@ -206,6 +206,8 @@ TEST(Shapes, FillAmountRevealsPartOfTheImage) {
         {FillMethod::Radial360, FillOrigin::Top, 0.5f, 3, 2500},
         {FillMethod::Radial360, FillOrigin::Top, 1.0f, 5, 5000},
         {FillMethod::Radial360, FillOrigin::Top, 7.0f, 5, 5000},    // clamped
+        {FillMethod::Radial360, FillOrigin::Left, 0.25f, 2, 1250},
+        {FillMethod::Radial360, FillOrigin::Bottom, 0.75f, 4, 3750},
         {FillMethod::Horizontal, FillOrigin::Left, NAN, 0, 0},     // treated as empty
     };
     for (const Case& c : cases) {

@@ -225,6 +225,11 @@ void GlesDevice::Execute(const DrawList& list) {
     host_.MakeCurrent();
 
     frameTargets_.clear();
+    // Whatever happens below, the frame's targets go back to the pool.
+    struct EndFrame {
+        GlesTargetPool& pool;
+        ~EndFrame() { pool.EndFrame(); }
+    } endFrame{pool_};
     glDisable(GL_BLEND);
     glClearColor(0, 0, 0, 0);
     for (glm::ivec2 size : list.TargetSizes()) {
@@ -291,7 +296,6 @@ void GlesDevice::Execute(const DrawList& list) {
         }
     }
     glBindTexture(GL_TEXTURE_2D, 0);
-    pool_.EndFrame();
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) throw GlesError("GL error " + std::to_string(err) + " while drawing a frame");
 }

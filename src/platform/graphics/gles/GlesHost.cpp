@@ -74,6 +74,7 @@ GlesHost::~GlesHost() {
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     DestroyEgl();
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER); // give later SDL users the environment's choice again
     if (eventsInit_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 

@@ -227,7 +227,8 @@ TextMetrics Font::Layout(DrawList* list, const glm::mat4& model, const Rect& box
             continue;
         }
         const float next = pen + advance(s);
-        if (wrap && next > box.width && lastBreak > lineStart) {
+        // Break only after a word: leading spaces alone never make an empty line.
+        if (wrap && next > box.width && lastBreak > lineStart && widthAtBreak > 0.0f) {
             // Move the current word to a new line.
             std::size_t wordStart = lastBreak;
             std::size_t end = wordStart;

@@ -213,7 +213,7 @@ std::size_t Shapes::AddPolyline(DrawList& list, const glm::mat4& model, std::spa
     std::uint32_t nv = 0;
     std::size_t ni = 0;
     auto vert = [&](glm::vec3 p) {
-        // uv.x runs along the line's points, uv.y across it.
+        // uv.y is 1 on the left edge and 0 on the right (a gradient across the line).
         g.vertices[nv] = Vertex{Transform(model, p), {0.0f, 0.0f}, color};
         return nv++;
     };
