@@ -3,6 +3,7 @@
 #include <fstream>
 #include <random>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
@@ -10,6 +11,7 @@
 #include "platform/input/model/Input.h"
 #include "platform/serialize/Registry.h"
 #include "platform/serialize/SceneFile.h"
+#include "platform/tween/TweenRuntime.h"
 #include "support/TestTypes.h"
 
 namespace testing_support {
@@ -27,9 +29,12 @@ RuntimeFixture::RuntimeFixture() {
     engine::Screen::Reset();
     engine::Input::Reset();
     engine::RegisterCoreTypes();
+    engine::RegisterAnimationTypes();
     RegisterTestTypes();
     runtime_ = std::make_unique<engine::Runtime>();
     engine::Input::Install(*runtime_);
+    engine::InstallTweens(*runtime_);
+    engine::InstallAnimation(*runtime_);
 }
 
 RuntimeFixture::~RuntimeFixture() {

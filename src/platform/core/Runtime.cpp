@@ -62,6 +62,8 @@ Runtime::~Runtime() {
             r->done = true;
         }
     routines_.clear();
+    steps_.clear();
+    while (!services_.empty()) services_.pop_back();
     if (g_current == this) g_current = previous_;
 }
 

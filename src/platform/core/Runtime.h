@@ -52,6 +52,10 @@ public:
     long frameCount() const { return frame_; }
     bool inFrame() const { return inFrame_; }
 
+    // Keeps a module's service (the tween manager, the render pipeline...) alive until the runtime goes;
+    // services are released after every object has been destroyed, in reverse order of adding.
+    void Own(std::shared_ptr<void> service) { services_.push_back(std::move(service)); }
+
     // [SECTION] objects
     // A new empty object in the active scene (or `scene`); it is active and has a Transform.
     GameObject* CreateGameObject(const std::string& name, Scene* scene = nullptr);
@@ -159,6 +163,7 @@ private:
     std::vector<Component*> startBatch_;
     double fixedAccumulator_ = 0.0;
     static constexpr int kMaxFixedSteps = 8;
+    std::vector<std::shared_ptr<void>> services_;
     double time_ = 0.0;
     long frame_ = 0;
     bool inFrame_ = false;

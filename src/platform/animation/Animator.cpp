@@ -1,0 +1,145 @@
+#include "platform/animation/Animator.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/animation/AnimationError.h"
+#include "platform/core/ColorTarget.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/serialize/Archive.h"
+#include "platform/serialize/Registry.h"
+
+namespace engine {
+namespace {
+std::vector<Animator*>& Enabled() {
+    static std::vector<Animator*> list;
+    return list;
+}
+} // namespace
+
+Animator::Animator() = default;
+Animator::~Animator() {
+    auto& v = Enabled();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Animator::Serialize(Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("controller", controllerPath_);
+    ar.Field("speed", speed_);
+    if (!controllerPath_.empty()) {
+        try {
+            controller_ = Resources::Load<AnimatorController>(controllerPath_);
+        } catch (const AnimationError& e) {
+            ar.Fail("controller", e.what());
+        }
+        if (!controller_) ar.Fail("controller", "no animator controller at '" + controllerPath_ + "'");
+    }
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    machine_.reset();
+    if (controller_ && gameObject()) Machine();
+}
+
+AnimatorStateMachine& Animator::Machine() {
+    if (!machine_) {
+        if (!controller_)
+            throw UsageError("Animator on '" + GetName() + "' has no controller");
+        targets_.clear();
+        machine_ = std::make_unique<AnimatorStateMachine>(controller_);
+        machine_->SetGameObject(gameObject());
+        machine_->speed = speed_;
+        machine_->SetBinding(this);
+    }
+    return *machine_;
+}
+
+void Animator::SetSpeed(float s) {
+    speed_ = s;
+    if (machine_) machine_->speed = s;
+}
+
+void Animator::Awake() {
+    if (controller_) Machine();
+}
+
+void Animator::OnEnable() { Enabled().push_back(this); }
+void Animator::OnDisable() {
+    auto& v = Enabled();
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void Animator::UpdateAll(float dt) {
+    // Copy: a behaviour may disable or destroy animators while they update.
+    std::vector<Animator*> now = Enabled();
+    for (Animator* a : now) {
+        if (std::find(Enabled().begin(), Enabled().end(), a) == Enabled().end()) continue;
+        if (a->machine_ && a->isActiveAndEnabled()) a->machine_->Update(static_cast<double>(dt));
+    }
+}
+
+int Animator::Resolve(std::string_view path) {
+    Transform* t = path.empty() ? transform() : transform()->Find(std::string(path));
+    if (!t) return kUnresolved;
+    targets_.emplace_back(t->gameObject());
+    return static_cast<int>(targets_.size() - 1);
+}
+
+namespace {
+Transform* TargetTransform(std::vector<Ref<GameObject>>& targets, int i) {
+    if (i < 0 || i >= static_cast<int>(targets.size())) return nullptr;
+    GameObject* g = targets[static_cast<size_t>(i)].Get();
+    return g ? g->transform() : nullptr;
+}
+} // namespace
+
+void Animator::SetLocalPosition(int target, const glm::vec3& p) {
+    if (Transform* t = TargetTransform(targets_, target)) t->SetLocalPosition(p);
+}
+void Animator::SetLocalRotation(int target, const glm::vec3& e) {
+    if (Transform* t = TargetTransform(targets_, target)) t->SetLocalEulerAngles(e);
+}
+void Animator::SetLocalScale(int target, const glm::vec3& s) {
+    if (Transform* t = TargetTransform(targets_, target)) t->SetLocalScale(s);
+}
+void Animator::SetActive(int target, bool active) {
+    if (Transform* t = TargetTransform(targets_, target)) t->gameObject()->SetActive(active);
+}
+void Animator::SetColor(int target, const glm::vec4& rgba) {
+    if (Transform* t = TargetTransform(targets_, target))
+        for (auto& c : t->gameObject()->components())
+            if (auto* ct = dynamic_cast<ColorTarget*>(c.get())) ct->SetAnimatedColor(rgba);
+}
+
+void Animator::OnAnimationEvent(std::string_view function) {
+    // Like a message to the object: every component with a method of that name gets the call.
+    std::string name(function);
+    for (size_t i = 0; i < gameObject()->components().size(); ++i) {
+        Component* c = gameObject()->components()[i].get();
+        if (auto call = Registry::Instance().FindMethod(*c, name)) call(c);
+    }
+}
+
+void RegisterAnimationTypes() {
+    Registry::Instance().Add<Animator>("Animator");
+    Resources::RegisterLoader(typeid(AnimatorController), [](const std::string& path) -> std::shared_ptr<const void> {
+        std::string full = Resources::FullPath(path + ".controller.json");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
+        try {
+            return AnimatorController::LoadFile(full);
+        } catch (const AnimationError& e) {
+            throw ContentError(e.what());
+        }
+    });
+}
+
+void InstallAnimation(Runtime& rt) { rt.AddFrameStep(FramePhase::Animation, [](float dt) { Animator::UpdateAll(dt); }); }
+
+} // namespace engine
