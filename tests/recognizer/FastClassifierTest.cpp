@@ -27,7 +27,9 @@ void ExpectSameAnswers(const std::vector<PointCloud>& templates, const std::vect
         ASSERT_EQ(std::bit_cast<std::uint32_t>(plain.score), std::bit_cast<std::uint32_t>(quick.score))
             << what << " drawing " << i << ": " << plain.score << " vs " << quick.score;
         ASSERT_EQ(std::bit_cast<std::uint32_t>(m.score), std::bit_cast<std::uint32_t>(quick.score));
-        if (m.templateIndex >= 0) ASSERT_EQ(templates[static_cast<std::size_t>(m.templateIndex)].Name(), plain.gestureClass);
+        if (m.templateIndex >= 0) {
+            ASSERT_EQ(templates[static_cast<std::size_t>(m.templateIndex)].Name(), plain.gestureClass);
+        }
     }
 }
 

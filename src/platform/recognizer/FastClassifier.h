@@ -4,8 +4,11 @@
 // - templates are copied once into flat x / y arrays;
 // - per template the 32 x 32 squared distances are computed once and shared by all 14 cloud
 //   distances (the same float operations as the plain path, so the same values);
+// - a start is skipped when even every point taking its nearest partner (matched or not) could
+//   not beat the best so far;
 // - a cloud distance stops as soon as its partial sum can no longer be strictly smaller than the
 //   best distance so far (sums only grow; equal is not better, so the earlier template still wins);
+// - the nearest free point is found four floats at a time (SSE2 where available);
 // - scratch lives on the stack: ClassifyIndex() allocates nothing.
 #include "platform/recognizer/PointCloud.h"
 #include "platform/recognizer/Result.h"
@@ -34,14 +37,14 @@ public:
     const std::string& TemplateName(int index) const { return names_[static_cast<std::size_t>(index)]; }
 
 private:
-    static constexpr int N = PointCloud::SamplingResolution;
+    float LowerBound(const float* nearest, int start, float bound) const;
     float BoundedCloudDistance(const float* distances, int start, float bound) const;
 
     std::vector<float> xs_;
     std::vector<float> ys_;
     std::vector<std::string> names_;
     std::vector<char> usable_;
-    float weights_[N] = {};
+    float weights_[PointCloud::SamplingResolution] = {};
     int step_ = 1;
 };
 
