@@ -1,5 +1,113 @@
+// game: boots the launch scene and runs the frame loop.
+//   game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT] [--platform NAME]
+//        [--content DIR] [--data-dir DIR] [--quiet]
+// Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/DemoDriver.h"
+#include "platform/core/Application.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
-int main() {
-    engine::Log::Write("quillora");
-    return 0;
+#include "platform/core/Resources.h"
+#include "platform/core/Settings.h"
+#include "platform/host/Engine.h"
+#include "platform/input/model/Input.h"
+#include "platform/input/model/ScriptedInput.h"
+#include "platform/serialize/Registry.h"
+
+namespace {
+
+struct Options {
+    std::string scene;
+    long frames = -1;
+    double seconds = -1;
+    float dt = 1.0f / 60.0f;
+    std::string input;
+    std::string content;
+    std::string dataDir;
+    std::string platform;
+    bool quiet = false;
+};
+
+[[noreturn]] void Usage(const std::string& why) {
+    std::fprintf(stderr, "game: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT]\n"
+                 "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n");
+    std::exit(2);
+}
+
+double Number(const std::string& opt, const char* v) {
+    char* end = nullptr;
+    double d = std::strtod(v, &end);
+    if (!end || *end || !(d >= 0)) Usage(opt + " needs a non-negative number, got '" + v + "'");
+    return d;
+}
+
+Options Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) Usage(a + " needs a value");
+            return argv[++i];
+        };
+        if (a == "--scene") o.scene = value();
+        else if (a == "--frames") o.frames = static_cast<long>(Number(a, value()));
+        else if (a == "--seconds") o.seconds = Number(a, value());
+        else if (a == "--dt") {
+            o.dt = static_cast<float>(Number(a, value()));
+            if (o.dt <= 0) Usage("--dt must be above 0");
+        } else if (a == "--input") o.input = value();
+        else if (a == "--content") o.content = value();
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--platform") o.platform = value();
+        else if (a == "--quiet") o.quiet = true;
+        else if (a == "--help" || a == "-h") Usage("help");
+        else Usage("unknown option '" + a + "'");
+    }
+    return o;
+}
+
+void RegisterAppTypes() { engine::Registry::Instance().Add<DemoDriver>("DemoDriver"); }
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options opt = Parse(argc, argv);
+    engine::Log::SetEcho(!opt.quiet);
+    try {
+        engine::Resources::SetContentRoot(opt.content.empty() ? QUILL_CONTENT_DIR : opt.content);
+        if (!opt.dataDir.empty()) engine::Settings::SetDataDirectory(opt.dataDir);
+        if (!opt.platform.empty()) {
+            engine::RuntimePlatform p;
+            if (!engine::Application::ParsePlatform(opt.platform, p)) Usage("unknown platform '" + opt.platform + "'");
+            engine::Application::SetPlatform(p);
+        }
+        engine::RegisterPlatformTypes();
+        RegisterAppTypes();
+
+        engine::Runtime rt;
+        engine::InstallPlatform(rt);
+        if (!opt.input.empty()) engine::Input::AddSource(engine::ScriptedInput::FromFile(opt.input));
+        rt.LoadBuildList();
+        if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");
+        rt.LoadSceneNow(opt.scene.empty() ? rt.buildList().front().name : opt.scene);
+
+        long frames = opt.frames;
+        if (opt.seconds >= 0) frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
+        if (frames < 0) frames = static_cast<long>(600.0 / opt.dt); // ten minutes of game time at most
+        long ran = engine::RunHeadless(rt, opt.dt, frames);
+        if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);
+        return engine::Application::exitCode();
+    } catch (const engine::ContentError& e) {
+        std::fprintf(stderr, "game: content error: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "game: error: %s\n", e.what());
+        return 1;
+    }
 }

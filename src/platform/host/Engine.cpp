@@ -1,0 +1,31 @@
+#include "platform/host/Engine.h"
+
+#include "platform/animation/Animator.h"
+#include "platform/core/Application.h"
+#include "platform/input/model/Input.h"
+#include "platform/serialize/Registry.h"
+#include "platform/tween/TweenRuntime.h"
+
+namespace engine {
+
+void RegisterPlatformTypes() {
+    RegisterCoreTypes();
+    RegisterAnimationTypes();
+}
+
+void InstallPlatform(Runtime& rt) {
+    Input::Install(rt);
+    InstallTweens(rt);
+    InstallAnimation(rt);
+}
+
+long RunHeadless(Runtime& rt, float dt, long frames, const std::function<bool()>& stop) {
+    long n = 0;
+    while (n < frames && !Application::quitRequested() && !(stop && stop())) {
+        rt.RunFrame(dt);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace engine
