@@ -1,0 +1,235 @@
+#include "platform/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace engine {
+namespace {
+
+// [SECTION] ray set-up
+bool MakeRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, Ray& ray) {
+    const float len = glm::length(direction);
+    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f)) return false;
+    if (!std::isfinite(origin.x) || !std::isfinite(origin.y) || !std::isfinite(origin.z)) return false;
+    ray.origin = origin;
+    ray.direction = direction / len;
+    return true;
+}
+
+bool InMask(const Collider& c, int layerMask) {
+    const int layer = c.gameObject()->layer();
+    return layer >= 0 && layer < 32 && (static_cast<unsigned>(layerMask) & (1u << layer)) != 0;
+}
+
+// [SECTION] shape overlap
+struct Obb {
+    glm::vec3 c;
+    glm::mat3 axes; // columns are the box's unit axes
+    glm::vec3 h;
+};
+
+Obb ToObb(const BoxCollider& b) { return {b.worldCenter(), glm::mat3_cast(b.worldRotation()), b.worldHalfExtents()}; }
+
+glm::vec3 ClosestOnBox(const Obb& b, const glm::vec3& p) {
+    const glm::vec3 d = p - b.c;
+    glm::vec3 q = b.c;
+    for (int i = 0; i < 3; ++i) q += glm::clamp(glm::dot(d, b.axes[i]), -b.h[i], b.h[i]) * b.axes[i];
+    return q;
+}
+
+bool SphereSphere(glm::vec3 c1, float r1, glm::vec3 c2, float r2, glm::vec3* point) {
+    const glm::vec3 d = c2 - c1;
+    const float dist2 = glm::dot(d, d);
+    if (dist2 > (r1 + r2) * (r1 + r2)) return false;
+    if (point) {
+        const float dist = std::sqrt(dist2);
+        if (dist <= 0.0f) *point = c1;
+        else {
+            const glm::vec3 n = d / dist;
+            *point = ((c1 + n * r1) + (c2 - n * r2)) * 0.5f; // middle of the overlap
+        }
+    }
+    return true;
+}
+
+bool SphereBox(glm::vec3 c, float r, const Obb& b, glm::vec3* point) {
+    const glm::vec3 q = ClosestOnBox(b, c);
+    const glm::vec3 d = q - c;
+    if (glm::dot(d, d) > r * r) return false;
+    if (point) *point = q;
+    return true;
+}
+
+// Separating axis test of two oriented boxes (the 15 candidate axes).
+bool BoxBox(const Obb& a, const Obb& b, glm::vec3* point) {
+    const glm::vec3 t = b.c - a.c;
+    auto separated = [&](glm::vec3 axis) {
+        const float len2 = glm::dot(axis, axis);
+        if (len2 < 1e-10f) return false; // parallel edges give no axis
+        axis /= std::sqrt(len2);
+        float ra = 0.0f, rb = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.h[i] * std::abs(glm::dot(a.axes[i], axis));
+            rb += b.h[i] * std::abs(glm::dot(b.axes[i], axis));
+        }
+        return std::abs(glm::dot(t, axis)) > ra + rb;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (separated(a.axes[i]) || separated(b.axes[i])) return false;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (separated(glm::cross(a.axes[i], b.axes[j]))) return false;
+    if (point) {
+        // Good enough for game reactions: the middle of the two boxes' nearest points.
+        const glm::vec3 onB = ClosestOnBox(b, a.c);
+        const glm::vec3 onA = ClosestOnBox(a, onB);
+        *point = (onA + onB) * 0.5f;
+    }
+    return true;
+}
+
+// [SECTION] collision-begin step
+using PairKey = std::pair<int64_t, int64_t>;
+
+struct Begin {
+    Collider* a;
+    Collider* b;
+    glm::vec3 point;
+};
+
+// Sorted vectors rather than sets: a steady run of steps allocates nothing.
+struct ContactState {
+    std::vector<PairKey> touching; // sorted
+    std::vector<PairKey> next;
+    std::vector<Collider*> snapshot;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Begin> begins;
+};
+
+struct Installed {
+    Runtime* rt = nullptr;
+    std::weak_ptr<ContactState> state;
+};
+Installed& CurrentInstall() {
+    static Installed i;
+    return i;
+}
+
+void Deliver(Collider* self, Collider* other, const glm::vec3& point) {
+    GameObject* go = self->gameObject();
+    if (!go->IsAlive() || !go->activeInHierarchy()) return;
+    Collision c;
+    c.collider = other;
+    c.gameObject = other->gameObject();
+    c.point = point;
+    // A copy: a handler may add components to its own object.
+    for (Component* comp : go->GetComponents<Component>()) {
+        if (!comp->IsAlive()) continue;
+        if (comp->IsBehaviour() && !comp->isActiveAndEnabled()) continue;
+        comp->OnCollisionEnter(c);
+    }
+}
+
+void Step(ContactState& s) {
+    s.snapshot = Collider::All();
+    const size_t n = s.snapshot.size();
+    s.bodies.resize(n);
+    for (size_t i = 0; i < n; ++i) s.bodies[i] = s.snapshot[i]->attachedRigidbody();
+    s.next.clear();
+    s.begins.clear();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            Rigidbody* ba = s.bodies[i];
+            Rigidbody* bb = s.bodies[j];
+            if (!ba && !bb) continue;  // scenery against scenery
+            if (ba == bb) continue;    // two shapes of one body
+            Collider* a = s.snapshot[i];
+            Collider* b = s.snapshot[j];
+            if (a->gameObject() == b->gameObject()) continue;
+            if (!a->bounds().Intersects(b->bounds())) continue;
+            glm::vec3 point(0.0f);
+            if (!Physics::Overlap(*a, *b, &point)) continue;
+            PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+            s.next.push_back(key);
+            if (!std::binary_search(s.touching.begin(), s.touching.end(), key)) s.begins.push_back({a, b, point});
+        }
+    }
+    std::sort(s.next.begin(), s.next.end());
+    std::swap(s.touching, s.next);
+    // Handlers run after the whole step was measured, so what they change cannot hide other contacts.
+    for (const Begin& e : s.begins) {
+        if (!e.a->IsAlive() || !e.b->IsAlive()) continue;
+        Deliver(e.a, e.b, e.point);
+        if (!e.a->IsAlive() || !e.b->IsAlive()) continue;
+        Deliver(e.b, e.a, e.point);
+    }
+}
+
+} // namespace
+
+std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, int layerMask) {
+    return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
+}
+
+std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                           int layerMask) {
+    Ray ray;
+    if (!MakeRay(origin, direction, maxDistance, ray)) return std::nullopt;
+    std::optional<RaycastHit> best;
+    for (Collider* c : Collider::All()) {
+        if (!InMask(*c, layerMask)) continue;
+        auto hit = c->Raycast(ray, best ? best->distance : maxDistance);
+        if (hit && (!best || hit->distance < best->distance)) best = hit;
+    }
+    return best;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            int layerMask) {
+    std::vector<RaycastHit> out;
+    Ray ray;
+    if (!MakeRay(origin, direction, maxDistance, ray)) return out;
+    for (Collider* c : Collider::All()) {
+        if (!InMask(*c, layerMask)) continue;
+        if (auto hit = c->Raycast(ray, maxDistance)) out.push_back(*hit);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
+    return out;
+}
+
+bool Physics::Overlap(const Collider& a, const Collider& b, glm::vec3* point) {
+    const auto* sa = dynamic_cast<const SphereCollider*>(&a);
+    const auto* sb = dynamic_cast<const SphereCollider*>(&b);
+    const auto* ba = dynamic_cast<const BoxCollider*>(&a);
+    const auto* bb = dynamic_cast<const BoxCollider*>(&b);
+    if (sa && sb) return SphereSphere(sa->worldCenter(), sa->worldRadius(), sb->worldCenter(), sb->worldRadius(), point);
+    if (sa && bb) return SphereBox(sa->worldCenter(), sa->worldRadius(), ToObb(*bb), point);
+    if (ba && sb) return SphereBox(sb->worldCenter(), sb->worldRadius(), ToObb(*ba), point);
+    if (ba && bb) return BoxBox(ToObb(*ba), ToObb(*bb), point);
+    return false;
+}
+
+void Physics::Install(Runtime& rt) {
+    Installed& cur = CurrentInstall();
+    if (cur.rt == &rt && !cur.state.expired()) return;
+    auto state = std::make_shared<ContactState>();
+    rt.Own(state);
+    ContactState* raw = state.get();
+    rt.AddFrameStep(FramePhase::Physics, [raw](float) { Step(*raw); });
+    cur.rt = &rt;
+    cur.state = state;
+}
+
+} // namespace engine
