@@ -194,7 +194,7 @@ void Runtime::Activate(Component* c) {
     }
     if (enabled && !c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
-        startQueue_.push_back(c);
+        startQueue_.push_back(StartEntry{c, c->Token()});
     }
 }
 
@@ -219,8 +219,9 @@ void Runtime::FlushStarts() {
     while (!startQueue_.empty()) {
         startBatch_.clear();
         std::swap(startBatch_, startQueue_);
-        for (Component* c : startBatch_) {
-            if (!c->IsAlive()) continue;
+        for (StartEntry& e : startBatch_) {
+            if (!e.token->alive) continue;
+            Component* c = e.c;
             c->startQueued_ = false;
             if (c->started_ || c->destroyQueued_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;

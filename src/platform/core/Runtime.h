@@ -148,7 +148,11 @@ private:
 
     std::vector<Component*> components_; // live components in creation order; null holes until compaction
     bool componentsHaveHoles_ = false;
-    std::vector<Component*> startQueue_;
+    struct StartEntry {
+        Component* c;
+        std::shared_ptr<LifeToken> token; // the component may be destroyed before its turn
+    };
+    std::vector<StartEntry> startQueue_;
     struct DestroyEntry {
         Object* obj;
         std::shared_ptr<LifeToken> token;
@@ -160,7 +164,7 @@ private:
     std::vector<Step> steps_;
     int nextStepToken_ = 1;
 
-    std::vector<Component*> startBatch_;
+    std::vector<StartEntry> startBatch_;
     double fixedAccumulator_ = 0.0;
     static constexpr int kMaxFixedSteps = 8;
     std::vector<std::shared_ptr<void>> services_;
