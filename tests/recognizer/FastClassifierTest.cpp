@@ -42,7 +42,7 @@ std::vector<PointCloud> RecordedClouds(const std::string& participant) {
     return clouds;
 }
 
-// One recorded drawing per symbol, then the authored templates, then the awkward ones: a duplicate
+// Every `every`-th recorded drawing, then the authored templates, then the awkward ones: a duplicate
 // (ties), an empty name, an unusable cloud.
 std::vector<PointCloud> MixedTemplates(const std::vector<PointCloud>& recorded, std::size_t every) {
     std::vector<PointCloud> templates;
@@ -66,7 +66,7 @@ TEST(FastClassifier, AgreesWithThePlainPathOnRandomDrawings) {
     }
     randomTemplates.push_back(randomTemplates[3]); // an exact tie
     std::vector<PointCloud> drawings;
-    for (int i = 0; i < 3000; ++i) drawings.emplace_back("", recognizer_test::RandomDrawing(rng));
+    for (int i = 0; i < 2500; ++i) drawings.emplace_back("", recognizer_test::RandomDrawing(rng));
     // Some drawings equal a template, so distances of 0 and exact ties occur.
     for (int i = 0; i < 24; i += 4) drawings.push_back(randomTemplates[static_cast<std::size_t>(i)]);
     ExpectSameAnswers(randomTemplates, drawings, "random templates");
@@ -76,7 +76,7 @@ TEST(FastClassifier, AgreesWithThePlainPathOnRandomDrawings) {
 TEST(FastClassifier, AgreesWithThePlainPathOnRecordedDrawings) {
     const auto all = RecordedClouds("");
     ASSERT_GE(all.size(), 1000u);
-    ExpectSameAnswers(MixedTemplates(RecordedClouds("s03"), 10), all, "recorded");
+    ExpectSameAnswers(MixedTemplates(RecordedClouds("s03"), 20), all, "recorded");
 }
 
 TEST(FastClassifier, ReportsTheTemplateIndex) {

@@ -40,16 +40,20 @@ float Recognizer::GreedyCloudMatch(std::span<const Point> a, std::span<const Poi
 float Recognizer::CloudDistance(std::span<const Point> p, std::span<const Point> q, int start) {
     const int n = static_cast<int>(p.size());
     if (q.size() < p.size() || start < 0 || start >= n) return std::numeric_limits<float>::infinity();
-    std::vector<bool> matched(static_cast<std::size_t>(n), false);
+    // Plain pointers and byte flags: the reference path is also what debug and sanitizer builds
+    // compare against, and there checked containers would dominate its cost.
+    std::vector<char> matchedFlags(static_cast<std::size_t>(n), 0);
+    char* matched = matchedFlags.data();
+    const Point* a = p.data();
+    const Point* b = q.data();
     float sum = 0.0f;
     int i = start;
     do {
         int index = -1;
         float minDistance = std::numeric_limits<float>::infinity();
         for (int j = 0; j < n; ++j) {
-            if (matched[static_cast<std::size_t>(j)]) continue;
-            const float d = Geometry::SqrEuclideanDistance(p[static_cast<std::size_t>(i)],
-                                                           q[static_cast<std::size_t>(j)]);
+            if (matched[j]) continue;
+            const float d = Geometry::SqrEuclideanDistance(a[i], b[j]);
             if (d < minDistance) {
                 minDistance = d;
                 index = j;
@@ -58,12 +62,11 @@ float Recognizer::CloudDistance(std::span<const Point> p, std::span<const Point>
         // Only non-finite points get here (usable clouds never do): take the first free point so
         // every point is still matched once.
         if (index < 0) {
-            while (matched[static_cast<std::size_t>(++index)]) {
+            while (matched[++index]) {
             }
-            minDistance = Geometry::SqrEuclideanDistance(p[static_cast<std::size_t>(i)],
-                                                         q[static_cast<std::size_t>(index)]);
+            minDistance = Geometry::SqrEuclideanDistance(a[i], b[index]);
         }
-        matched[static_cast<std::size_t>(index)] = true;
+        matched[index] = 1;
         sum += Weight((i - start + n) % n, n) * minDistance;
         i = (i + 1) % n;
     } while (i != start);
