@@ -1,0 +1,73 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/serialize/Archive.h"
+#include "platform/ui/CanvasScaler.h"
+
+namespace engine {
+
+namespace {
+std::vector<Canvas*>& List() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+} // namespace
+
+Canvas::~Canvas() { Unlist(); }
+
+void Canvas::Serialize(Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("renderMode", renderMode);
+    if (renderMode != RenderMode::ScreenSpaceOverlay && renderMode != RenderMode::ScreenSpaceCamera)
+        ar.Fail("renderMode", "expected 0 (screen-space overlay) or 1 (screen-space camera)");
+    ar.Field("worldCamera", worldCamera);
+    ar.Field("sortingOrder", sortingOrder);
+    ar.Field("planeDistance", planeDistance);
+}
+
+void Canvas::Awake() {
+    // A scene file that points at the camera's object means the camera on it.
+    Component* c = worldCamera.Get();
+    if (c && dynamic_cast<Transform*>(c)) {
+        for (const auto& other : c->gameObject()->components())
+            if (other->TypeName() == "Camera") {
+                worldCamera = Ref<Component>(other.get());
+                break;
+            }
+    }
+}
+
+float Canvas::ScaleFactor(glm::vec2 screenSize) const {
+    const auto* scaler = GetComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1.0f;
+    return scaler->ScaleFor(screenSize);
+}
+
+gfx::Rect Canvas::CanvasRect(glm::vec2 screenSize) const {
+    const float s = ScaleFactor(screenSize);
+    return gfx::Rect{0.0f, 0.0f, screenSize.x / s, screenSize.y / s};
+}
+
+bool Canvas::isRootCanvas() const {
+    const Transform* parent = transform()->parent();
+    return !parent || !parent->gameObject()->GetComponentInParent<Canvas>();
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() { return List(); }
+
+void Canvas::OnEnable() {
+    auto& l = List();
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+}
+
+void Canvas::OnDisable() { Unlist(); }
+
+void Canvas::Unlist() {
+    auto& l = List();
+    l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+} // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Canvas: the root of a screen-space interface. Its own rectangle is the whole screen in canvas units
+// (screen pixels divided by the scale factor of a CanvasScaler on the same object; 1 without one), with
+// (0, 0) at the bottom-left like input.
+//
+// Render modes: ScreenSpaceOverlay draws over everything. ScreenSpaceCamera belongs to `worldCamera`
+// (filled at run time with the UI camera; any component reference, normally a Camera); it is drawn flat in
+// screen space like an overlay, below every overlay canvas. Without a live camera it behaves as an overlay.
+// `planeDistance` is kept for content and not used by screen-space drawing.
+//
+// In a scene file "worldCamera" may name the camera component or its object; an object reference is taken
+// as that object's component registered as "Camera".
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/graphics/model/Rect.h"
+
+namespace engine {
+
+class Canvas : public Behaviour {
+public:
+    enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Ref<Component> worldCamera;
+    int sortingOrder = 0;
+    float planeDistance = 100.0f;
+
+    ~Canvas() override;
+    void Serialize(Archive& ar) override;
+
+    // Canvas units -> pixels for a screen of that size.
+    float ScaleFactor(glm::vec2 screenSize) const;
+    gfx::Rect CanvasRect(glm::vec2 screenSize) const;
+    // No canvas on any object above this one.
+    bool isRootCanvas() const;
+    bool DrawsThroughCamera() const { return renderMode == RenderMode::ScreenSpaceCamera && worldCamera; }
+
+    // Canvases whose objects are active and which are enabled, in the order they were enabled.
+    static const std::vector<Canvas*>& Enabled();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unlist();
+};
+
+} // namespace engine

@@ -1,0 +1,102 @@
+#include "platform/ui/Image.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/Resources.h"
+#include "platform/graphics/model/Shapes.h"
+#include "platform/serialize/Archive.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/TextureCache.h"
+#include "platform/ui/UiDrawContext.h"
+
+namespace engine {
+
+namespace {
+
+gfx::FillMethod ToShapes(Image::FillMethod m) {
+    switch (m) {
+    case Image::FillMethod::Horizontal: return gfx::FillMethod::Horizontal;
+    case Image::FillMethod::Vertical: return gfx::FillMethod::Vertical;
+    case Image::FillMethod::Radial360: break;
+    }
+    return gfx::FillMethod::Radial360;
+}
+
+gfx::FillOrigin ToShapes(Image::FillMethod m, int origin) {
+    origin = std::clamp(origin, 0, Image::OriginCount(m) - 1);
+    switch (m) {
+    case Image::FillMethod::Horizontal: return origin == 0 ? gfx::FillOrigin::Left : gfx::FillOrigin::Right;
+    case Image::FillMethod::Vertical: return origin == 0 ? gfx::FillOrigin::Bottom : gfx::FillOrigin::Top;
+    case Image::FillMethod::Radial360: break;
+    }
+    constexpr gfx::FillOrigin radial[4] = {gfx::FillOrigin::Bottom, gfx::FillOrigin::Right, gfx::FillOrigin::Top,
+                                           gfx::FillOrigin::Left};
+    return radial[origin];
+}
+
+} // namespace
+
+int Image::OriginCount(FillMethod method) { return method == FillMethod::Radial360 ? 4 : 2; }
+
+bool Image::SpriteExists(const std::string& path) {
+    if (path.empty()) return true;
+    if (!Resources::IsSafeRelativePath(path)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(TextureCache::FileFor(path), ec);
+}
+
+void Image::SetSprite(const std::string& path) {
+    if (!SpriteExists(path)) throw ContentError("Image on '" + GetName() + "': no sprite picture '" + path + ".png'");
+    sprite = path;
+}
+
+void Image::Serialize(Archive& ar) {
+    Graphic::Serialize(ar);
+    ar.Field("sprite", sprite);
+    if (!SpriteExists(sprite)) ar.Fail("sprite", "no picture at resource path '" + sprite + "' (" + sprite + ".png)");
+    ar.Field("imageType", type);
+    if (type != Type::Simple && type != Type::Filled) ar.Fail("imageType", "expected 0 (simple) or 1 (filled)");
+    ar.Field("fillMethod", fillMethod);
+    if (fillMethod != FillMethod::Horizontal && fillMethod != FillMethod::Vertical && fillMethod != FillMethod::Radial360)
+        ar.Fail("fillMethod", "expected 0 (horizontal), 1 (vertical) or 2 (radial 360)");
+    ar.Field("fillOrigin", fillOrigin);
+    if (fillOrigin < 0 || fillOrigin >= OriginCount(fillMethod))
+        ar.Fail("fillOrigin", "expected 0.." + std::to_string(OriginCount(fillMethod) - 1) + " for this fill method");
+    ar.Field("fillAmount", fillAmount);
+    ar.Field("fillClockwise", fillClockwise);
+    ar.Field("preserveAspect", preserveAspect);
+}
+
+void Image::Draw(UiDrawContext& ctx, const UiLayout::Element& e) const {
+    const glm::vec4 c = FinalColor(e.alpha);
+    if (!(c.a > 0.0f)) return;
+    gfx::TextureRef tex = gfx::TextureRef::White();
+    gfx::Rect r = e.rect;
+    if (!sprite.empty()) {
+        const TextureCache::Entry& t = ctx.textures.Get(sprite);
+        if (t.loaded) {
+            tex = gfx::TextureRef::Texture(t.id);
+            if (preserveAspect && t.width > 0 && t.height > 0 && r.width > 0.0f && r.height > 0.0f) {
+                const float aspect = static_cast<float>(t.width) / static_cast<float>(t.height);
+                const glm::vec2 pivot = rectTransform() ? rectTransform()->pivot : glm::vec2(0.5f);
+                const float w = std::min(r.width, r.height * aspect);
+                const float h = w / aspect;
+                r.x += (r.width - w) * pivot.x;
+                r.y += (r.height - h) * pivot.y;
+                r.width = w;
+                r.height = h;
+            }
+        }
+    }
+    ctx.list.SetMaterial(tex, gfx::BlendMode::Alpha);
+    const glm::mat4 model = UiLayout::ToMatrix4(e.toScreen);
+    const gfx::Color32 col = gfx::Color32::FromFloat(c);
+    if (type == Type::Filled)
+        gfx::Shapes::AddFilledImage(ctx.list, model, r, gfx::kFullUv, col, ToShapes(fillMethod),
+                                    ToShapes(fillMethod, fillOrigin), fillAmount, fillClockwise);
+    else gfx::Shapes::AddSprite(ctx.list, model, r, gfx::kFullUv, col);
+}
+
+} // namespace engine
