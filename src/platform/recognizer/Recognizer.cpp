@@ -5,6 +5,14 @@
 #include <limits>
 #include <vector>
 
+// Scores must come out bit for bit the same on every build and path: no fused multiply-adds, which
+// both compilers would otherwise form for C++ on targets that have them.
+#if defined(__clang__)
+#pragma clang fp contract(off)
+#elif defined(__GNUC__)
+#pragma GCC optimize("fp-contract=off")
+#endif
+
 namespace engine::recognizer {
 
 Result Recognizer::Classify(const PointCloud& candidate, std::span<const PointCloud> templates) {
