@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "app/DemoDriver.h"
+#include "flow/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
+#include "platform/core/Time.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
@@ -88,11 +91,16 @@ int main(int argc, char** argv) {
             engine::Application::SetPlatform(p);
         }
         engine::RegisterPlatformTypes();
+        RegisterGameTypes();
         RegisterAppTypes();
 
         engine::Runtime rt;
         engine::InstallPlatform(rt);
         if (!opt.input.empty()) engine::Input::AddSource(engine::ScriptedInput::FromFile(opt.input));
+        if (!opt.quiet)
+            rt.sceneLoaded.Add([](engine::Scene* s) {
+                std::fprintf(stdout, "game: scene '%s' loaded in frame %ld\n", s->name().c_str(), engine::Time::frameCount);
+            });
         rt.LoadBuildList();
         if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");
         rt.LoadSceneNow(opt.scene.empty() ? rt.buildList().front().name : opt.scene);

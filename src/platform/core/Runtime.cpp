@@ -464,6 +464,7 @@ void Runtime::ExecuteLoad(PendingOp& op) {
     for (GameObject* go : created)
         if (go->IsAlive() && go->activeInHierarchy())
             for (size_t i = 0; i < go->components_.size(); ++i) Activate(go->components_[i].get());
+    sceneLoaded.Raise(scene);
 }
 
 void Runtime::ExecuteUnload(PendingOp& op) {

@@ -15,6 +15,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 
 namespace engine {
@@ -101,6 +102,9 @@ public:
     void DontDestroyOnLoad(GameObject* go);
     // A scene made in code (tests, tools); becomes active if none is.
     Scene* CreateScene(const std::string& name);
+
+    // Raised after a scene has been loaded and its objects have had Awake and OnEnable.
+    Event<Scene*> sceneLoaded;
 
     // Templates: instantiate a loaded template, at a pose, optionally under a parent.
     GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);

@@ -5,16 +5,19 @@
 #include "platform/input/model/Input.h"
 #include "platform/serialize/Registry.h"
 #include "platform/tween/TweenRuntime.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine {
 
 void RegisterPlatformTypes() {
     RegisterCoreTypes();
     RegisterAnimationTypes();
+    RegisterUiTypes();
 }
 
 void InstallPlatform(Runtime& rt) {
     Input::Install(rt);
+    InstallUi(rt); // interface events right after the input state
     InstallTweens(rt);
     InstallAnimation(rt);
 }

@@ -1,0 +1,102 @@
+#pragma once
+// DialoguePanelController: the on-screen side of dialogue - one speech bubble (speaker and text labels)
+// placed in one of five bands and mirrored to face left or right, a next button, and a container of
+// choice buttons. Lines are typed at typewriterEffectSpeed 16-bit text units per second; a line can be
+// advanced 0.5 s after it is complete (or advances by itself after waitDurationBeforeAutoProgress when
+// autoProgressDialog is on). After the last line the dialogue's choices are listed, or the panel closes
+// and tells the DialogueManager. A clicked choice's line is typed under "Queen", and the next advance
+// closes the panel.
+//
+// Where this panel is stricter than "show whatever the state says":
+//   - One typing routine at a time: a new line stops the routine still typing (or pausing after) the
+//     previous one, so two routines never write into bubbleText and a stale routine never opens the
+//     advance gate early. A pending auto-advance is dropped too, so it cannot skip the new line.
+//   - A dialogue id the asset does not hold, or a line index past the dialogue's lines, ends the
+//     dialogue with one log line instead of leaving the manager's IsShowingDialogue set forever; so does
+//     a dialogue with neither lines nor choices (silently: it simply has nothing to show).
+//
+// The template decides readability: bubbleText must sit under the mirrored bubble graphic
+// (bubbleTransform), because it gets the same local scale and the two mirrorings cancel.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "dialogue/DialogueBubbleAnchor.h"
+#include "dialogue/DialogueDataSO.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+
+namespace engine {
+class Prefab;
+class Text;
+}
+class DialogueChoiceListItem;
+
+class DialoguePanelController : public engine::Behaviour {
+public:
+    static inline const std::string QueenName = "Queen";
+
+    void InitializePanel(std::shared_ptr<const DialogueDataSO> dataSO, engine::Ref<engine::Component> uiCamera);
+    void ToggleAutoProgress(bool active);
+    void StartConversation(int dialogID, bool clickToNextDialog);
+    void ShowConversation();
+    void ShowAfterChoiceDialogue(const DialogueChoice& dialogueChoice);
+    // Bound to the next button: advances only when clickToNextDialogue is set.
+    void NextConversationClicked();
+    void NextConversation();
+    void GenerateChoices(const DialogueData& dialogueData);
+
+    void Serialize(engine::Archive& ar) override;
+
+    // Editor values.
+    engine::Ref<engine::GameObject> nextButton;
+    engine::Ref<engine::GameObject> bubbleParent; // carries the bubble's RectTransform
+    engine::Ref<engine::Transform> bubbleTransform;
+    engine::Ref<engine::Text> speakerNameText;
+    engine::Ref<engine::Text> bubbleText;
+    float typewriterEffectSpeed = 50.0f;
+    bool autoProgressDialog = false;
+    float waitDurationBeforeAutoProgress = 2.0f;
+    glm::vec2 topPosition{0.0f, 650.0f};
+    glm::vec2 midTopPosition{0.0f, 350.0f};
+    glm::vec2 midPosition{0.0f, 0.0f};
+    glm::vec2 midBottomPosition{0.0f, -350.0f};
+    glm::vec2 bottomPosition{0.0f, -650.0f};
+    engine::Ref<engine::Transform> choicesContainer;
+    std::shared_ptr<const engine::Prefab> listItemTemplate;
+    // Emoji effects kept for content; nothing reads them.
+    std::vector<engine::Ref<engine::GameObject>> happyEmojis;
+    std::vector<engine::Ref<engine::GameObject>> heartEmojis;
+    std::vector<engine::Ref<engine::GameObject>> angryEmojis;
+
+    // State, public for tests and tools to read.
+    engine::RoutineHandle autoProgressRoutine;
+    std::optional<std::vector<engine::Ref<DialogueChoiceListItem>>> listItems; // made by the first clearing
+    std::shared_ptr<const DialogueDataSO> dialogueDataSO;
+    const DialogueData* currentDialogueData = nullptr; // points into dialogueDataSO
+    int currentDialogueID = 0;
+    int currentConversationIndex = 0;
+    bool isShowingChoiceDialogue = false;
+    bool canGoToNextDialogue = true;
+    bool clickToNextDialogue = true;
+
+private:
+    void StopConversation();
+    void ClearChoices();
+    void OnListItemClicked(DialogueChoiceListItem* listItem);
+    engine::Routine TypeText(std::string textToType, std::string speakerName);
+    engine::Routine AutoProgressDialogue();
+    void ToggleNextButton(bool active);
+    void SetBubbleAnchor(DialogueBubbleAnchor bubbleAnchor);
+    // Starts typing a line, stopping the routines that belong to the line before it.
+    void BeginTyping(const std::string& text, const std::string& speakerName);
+    void StopAutoProgress();
+    // Ends a dialogue that has nothing to show, with one log line saying why.
+    void EndUnshowable(const std::string& why);
+    std::string AssetName() const;
+
+    engine::RoutineHandle typingRoutine_;
+};

@@ -1,0 +1,30 @@
+#include "flow/GameTypes.h"
+
+#include "flow/GameManager.h"
+#include "flow/LevelManager.h"
+#include "flow/ScenarioSequencer.h"
+#include "loading/FadeOnEnable.h"
+#include "loading/FadingPanel.h"
+#include "loading/LoadingScreen.h"
+#include "loading/TransitionScreen.h"
+#include "platform/serialize/Registry.h"
+
+void RegisterGameTypes() {
+    auto& r = engine::Registry::Instance();
+    r.Add<GameManager>("GameManager");
+    r.Add<LevelManager>("LevelManager")
+        .Method("LoadLevel", &LevelManager::LoadLevel)
+        .Method("StartLevel", &LevelManager::StartLevel)
+        .Method("NextScenario", &LevelManager::NextScenario);
+    r.AddAbstract<Quillora::Scenarios::ScenarioSequencer>("ScenarioSequencer");
+    r.Add<FadingPanel>("FadingPanel").Method("Show", &FadingPanel::Show).Method("Close", &FadingPanel::Close);
+    r.Add<TransitionScreen>("TransitionScreen")
+        .Base<FadingPanel>()
+        .Method("OnViewReady", &TransitionScreen::OnViewReady)
+        .Method("Show", static_cast<void (TransitionScreen::*)()>(&TransitionScreen::Show))
+        .Method("Close", &TransitionScreen::Close);
+    r.Add<LoadingScreen>("LoadingScreen")
+        .Method("StartEmptyLoading", &LoadingScreen::StartEmptyLoading)
+        .Method("ReloadCurrentScene", &LoadingScreen::ReloadCurrentScene);
+    r.Add<FadeOnEnable>("FadeOnEnable");
+}

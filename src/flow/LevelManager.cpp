@@ -1,0 +1,117 @@
+#include "flow/LevelManager.h"
+
+#include "flow/ScenarioSequencer.h"
+#include "loading/FadingPanel.h"
+#include "loading/LoadingScreen.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Settings.h"
+
+using Quillora::Scenarios::ScenarioSequencer;
+
+void LevelManager::Serialize(engine::Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("startPanel", startPanel);
+    ar.Field("endPanel", endPanel);
+    ar.Field("loopLevelOne", loopLevelOne);
+}
+
+void LevelManager::Awake() {
+    if (Instance && Instance.Get() != this) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    engine::GameObject::DontDestroyOnLoad(gameObject());
+    currentLevelIndex = engine::Settings::GetInt(Prefix_CurrentLevelDataIndex, 1);
+    currentLevelData = engine::Resources::Load<LevelDataSO>(LevelDataInResources + std::to_string(currentLevelIndex));
+    if (!currentLevelData && currentLevelIndex != 1) {
+        // Past the last level (or a stored number with no asset): play level 1 again rather than
+        // leave the player in front of a game that cannot start.
+        engine::Log::Write("LevelManager: no level asset '" + LevelDataInResources +
+                           std::to_string(currentLevelIndex) + "'; playing level 1");
+        currentLevelIndex = 1;
+        currentLevelData = engine::Resources::Load<LevelDataSO>(LevelDataInResources + "1");
+    }
+}
+
+void LevelManager::Start() {
+    if (Instance.Get() != this) return;
+    LoadLevel();
+}
+
+const LevelDataSO& LevelManager::Level() const {
+    if (!currentLevelData)
+        throw engine::ContentError("LevelManager: no level asset at resource path '" + LevelDataInResources +
+                                   std::to_string(currentLevelIndex) + "'");
+    if (currentLevelData->LevelScenarios().empty())
+        throw engine::ContentError(currentLevelData->name + ": levelScenarios is empty");
+    return *currentLevelData;
+}
+
+const LevelData& LevelManager::ScenarioData() const {
+    return Level().LevelScenarios().at(static_cast<size_t>(currentScenarioIndex));
+}
+
+void LevelManager::LoadLevel() {
+    isStarted_ = false;
+    currentScenarioIndex = 0;
+    if (endPanel && endPanel->gameObject()->activeSelf()) {
+        endPanel->Close();
+        fromMainScene = true;
+    }
+    LoadScenario();
+}
+
+void LevelManager::LoadScenario() {
+    const auto& scenarios = Level().LevelScenarios();
+    const LevelData& current = scenarios.at(static_cast<size_t>(currentScenarioIndex));
+    const LevelData* previous = nullptr;
+    if (currentScenarioIndex > 0) previous = &scenarios[static_cast<size_t>(currentScenarioIndex - 1)];
+    else if (!fromMainScene) previous = &current;
+
+    LoadingScreen::Instance->AddLoadingNewSceneCompletedListener(this, &LevelManager::InitializeScenario);
+    if (previous && previous->SceneName() == current.SceneName()) LoadingScreen::Instance->ReloadCurrentScene();
+    else LoadingScreen::Instance->StartLoadingNewScene(current.SceneName(), "", false);
+}
+
+void LevelManager::InitializeScenario(std::string /*scene*/) {
+    LoadingScreen::Instance->RemoveLoadingNewSceneCompletedListener(this, &LevelManager::InitializeScenario);
+    const LevelData& current = ScenarioData();
+    sequencer.Reset();
+    if (current.LevelTemplate()) {
+        engine::GameObject* go = engine::Runtime::Get().Instantiate(*current.LevelTemplate());
+        sequencer = go->GetComponent<ScenarioSequencer>();
+        if (!sequencer)
+            throw engine::ContentError(current.LevelTemplate()->file() + ": the scenario template has no ScenarioSequencer");
+    }
+    if (current.HasDialogue()) HandOverDialogue();
+    if (fromMainScene) {
+        startPanel->Show();
+        fromMainScene = false;
+    } else if (sequencer) {
+        sequencer->isFirstSequence = false;
+        isStarted_ = true;
+    }
+}
+
+void LevelManager::StartLevel() {
+    startPanel->Close();
+    isStarted_ = true;
+    LevelStartedEvent.Raise();
+}
+
+void LevelManager::NextScenario() {
+    currentScenarioIndex += 1;
+    if (currentScenarioIndex < static_cast<int>(Level().LevelScenarios().size())) {
+        LoadScenario();
+        return;
+    }
+    if (!loopLevelOne) {
+        currentLevelIndex += 1;
+        engine::Settings::SetInt(Prefix_CurrentLevelDataIndex, currentLevelIndex);
+    }
+    endPanel->Show();
+}

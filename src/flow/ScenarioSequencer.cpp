@@ -1,0 +1,52 @@
+#include "flow/ScenarioSequencer.h"
+
+#include "flow/LevelManager.h"
+#include "platform/core/ContentError.h"
+#include "platform/serialize/Archive.h"
+#include "platform/tween/TweenRuntime.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace Quillora::Scenarios {
+
+void ScenarioSequencer::Serialize(engine::Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("isFirstSequence", isFirstSequence);
+    ar.Field("canvasGroup", canvasGroup);
+    ar.Field("fadeInDuration", fadeInDuration);
+    ar.Field("fadeOutDuration", fadeOutDuration);
+}
+
+void ScenarioSequencer::Start() {
+    if (isFirstSequence) {
+        LevelManager::Instance->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
+        return;
+    }
+    canvasGroup->alpha = 1.0f;
+    StartRoutine(BeginSequence());
+}
+
+engine::Tween ScenarioSequencer::FadeOverlay(float target, float duration) {
+    engine::CanvasGroup* group = canvasGroup.Get();
+    if (!group) throw engine::ContentError("ScenarioSequencer on '" + GetName() + "' has no canvasGroup");
+    return engine::BindTo(engine::TweenManager::Current().To<float>([group] { return group->alpha; },
+                                                                    [group](float a) { group->alpha = a; }, target,
+                                                                    duration),
+                          group);
+}
+
+void ScenarioSequencer::FadeIn() {
+    LevelManager::Instance->LevelStartedEvent.Remove(this, &ScenarioSequencer::FadeIn);
+    engine::Ref<ScenarioSequencer> self(this);
+    FadeOverlay(1.0f, fadeInDuration).OnComplete([self] {
+        if (self) self->StartRoutine(self->BeginSequence());
+    });
+}
+
+engine::Tween ScenarioSequencer::FadeOut() { return FadeOverlay(0.0f, fadeOutDuration); }
+
+engine::Routine ScenarioSequencer::LoadNextScenario() {
+    co_await engine::WaitSeconds(0.5f);
+    if (LevelManager::Instance) LevelManager::Instance->NextScenario();
+}
+
+} // namespace Quillora::Scenarios

@@ -1,0 +1,33 @@
+#include "loading/TransitionScreen.h"
+
+#include "platform/core/GameObject.h"
+
+void TransitionScreen::Serialize(engine::Archive& ar) {
+    FadingPanel::Serialize(ar);
+    ar.Field("autoClose", autoClose);
+    ar.Field("autoCloseDelay", autoCloseDelay);
+}
+
+void TransitionScreen::Awake() {
+    if (Instance && Instance.Get() != this) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    gameObject()->SetActive(false);
+}
+
+void TransitionScreen::Show(std::function<void()> callback) {
+    onViewReadyDelegate = std::move(callback);
+    FadingPanel::Show();
+}
+
+void TransitionScreen::OnViewReady() {
+    if (autoClose) Invoke("Close", autoCloseDelay);
+    if (onViewReadyDelegate) {
+        // Cleared before it runs, so a callback that shows the screen again keeps its new callback.
+        auto callback = std::move(onViewReadyDelegate);
+        onViewReadyDelegate = nullptr;
+        callback();
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// TransitionScreen: a per-scene full-screen cover. Show(callback) fades it in and runs the callback
+// once, in the frame the cover became opaque; with autoClose it closes itself after a delay.
+#include <functional>
+
+#include "loading/FadingPanel.h"
+
+class TransitionScreen : public FadingPanel {
+public:
+    static inline engine::Ref<TransitionScreen> Instance;
+
+    TransitionScreen() { fadeDuration = 0.3f; }
+
+    using FadingPanel::Show;
+    void Show(std::function<void()> callback);
+    // Bound in scene data to the panel's own OnViewReadyEvent.
+    void OnViewReady();
+
+    void Serialize(engine::Archive& ar) override;
+
+    bool autoClose = false;
+    float autoCloseDelay = 0.5f;
+
+protected:
+    void Awake() override;
+
+private:
+    std::function<void()> onViewReadyDelegate;
+};

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "flow/GameTypes.h"
+#include "flow/LevelManager.h"
+#include "loading/FadingPanel.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Settings.h"
+#include "platform/host/Engine.h"
+#include "platform/input/model/Input.h"
+#include "platform/ui/UiModule.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+// The shipped launch scene and level, played with the shipped replay: Start, then Skip on every scenario.
+class ShippedLevel : public testing_support::RuntimeFixture {
+protected:
+    ShippedLevel() {
+        engine::RegisterPlatformTypes();
+        RegisterGameTypes();
+        engine::InstallUi(rt());
+        rt().LoadBuildList();
+    }
+};
+
+TEST_F(ShippedLevel, ReplayPlaysFromTheStartPanelToTheEndPanelAndAdvancesTheLevel) {
+    rt().LoadSceneNow("Loading");
+    engine::Input::AddSource(engine::ScriptedInput::FromFile(std::string(QUILL_CONTENT_DIR) + "/Replays/level1-skip.txt"));
+    std::vector<std::string> loaded;
+    rt().sceneLoaded.Add([&](engine::Scene* s) { loaded.push_back(s->name()); });
+    StepSeconds(4.0f);
+    EXPECT_TRUE(LevelManager::Instance->IsStarted()) << "the Start control was pressed";
+    StepSeconds(21.0f);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D",
+                                                "Scenario_1E", "Scenario_1F", "Scenario_1G"}));
+    EXPECT_TRUE(LevelManager::Instance->endPanel->gameObject()->activeSelf());
+    EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 2);
+}
+
+} // namespace
