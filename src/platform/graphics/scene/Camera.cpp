@@ -1,0 +1,134 @@
+#include "platform/graphics/scene/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/serialize/Archive.h"
+
+namespace engine {
+namespace {
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cams;
+    return cams;
+}
+} // namespace
+
+Camera::~Camera() { Unregister(); }
+
+void Camera::OnEnable() {
+    if (registered_) return;
+    Enabled().push_back(this);
+    registered_ = true;
+}
+
+void Camera::OnDisable() { Unregister(); }
+
+void Camera::Unregister() {
+    if (!registered_) return;
+    auto& v = Enabled();
+    v.erase(std::find(v.begin(), v.end(), this));
+    registered_ = false;
+}
+
+Camera* Camera::main() {
+    Camera* best = nullptr;
+    for (Camera* c : Enabled()) {
+        if (!c->IsAlive() || !c->isActiveAndEnabled() || !c->CompareTag("MainCamera")) continue;
+        if (!best || c->GetInstanceID() < best->GetInstanceID()) best = c;
+    }
+    return best;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    std::vector<Camera*> out;
+    for (Camera* c : Enabled())
+        if (c->IsAlive() && c->isActiveAndEnabled()) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
+        if (a->depth != b->depth) return a->depth < b->depth;
+        return a->GetInstanceID() < b->GetInstanceID();
+    });
+    return out;
+}
+
+float Camera::aspect() const {
+    const glm::ivec2 s = pixelSize();
+    return s.y > 0 ? static_cast<float>(s.x) / static_cast<float>(s.y) : 1.0f;
+}
+
+glm::ivec2 Camera::pixelSize() const { return {std::max(1, Screen::width), std::max(1, Screen::height)}; }
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    const Transform* t = transform();
+    const glm::mat4 pose = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+    return glm::inverse(pose);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    if (orthographic) {
+        const float h = orthographicSize, w = orthographicSize * aspect();
+        return glm::orthoLH_NO(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
+    const glm::ivec2 px = pixelSize();
+    const float nx = 2.0f * screen.x / static_cast<float>(px.x) - 1.0f;
+    const float ny = 2.0f * screen.y / static_cast<float>(px.y) - 1.0f;
+    glm::vec3 local;
+    if (orthographic) {
+        local = {nx * orthographicSize * aspect(), ny * orthographicSize, screen.z};
+    } else {
+        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        local = {nx * screen.z * tanHalf * aspect(), ny * screen.z * tanHalf, screen.z};
+    }
+    const Transform* t = transform();
+    return t->position() + t->rotation() * local;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    const Transform* t = transform();
+    const glm::vec3 local = glm::inverse(t->rotation()) * (world - t->position());
+    float nx, ny;
+    if (orthographic) {
+        nx = local.x / (orthographicSize * aspect());
+        ny = local.y / orthographicSize;
+    } else {
+        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        nx = local.x / (local.z * tanHalf * aspect());
+        ny = local.y / (local.z * tanHalf);
+    }
+    const glm::ivec2 px = pixelSize();
+    return {(nx + 1.0f) * 0.5f * static_cast<float>(px.x), (ny + 1.0f) * 0.5f * static_cast<float>(px.y), local.z};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {
+    Ray r;
+    r.origin = ScreenToWorldPoint({screen.x, screen.y, nearClipPlane});
+    if (orthographic) {
+        r.direction = transform()->forward();
+    } else {
+        const glm::vec3 d = r.origin - transform()->position();
+        const float len = glm::length(d);
+        r.direction = len > 0.0f ? d / len : transform()->forward();
+    }
+    return r;
+}
+
+void Camera::Serialize(Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("fieldOfView", fieldOfView);
+    ar.Field("nearClipPlane", nearClipPlane);
+    ar.Field("farClipPlane", farClipPlane);
+    ar.Field("orthographic", orthographic);
+    ar.Field("orthographicSize", orthographicSize);
+    ar.Field("backgroundColor", backgroundColor);
+    ar.Field("depth", depth);
+}
+
+} // namespace engine

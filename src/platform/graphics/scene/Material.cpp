@@ -1,0 +1,66 @@
+#include "platform/graphics/scene/Material.h"
+
+#include "platform/core/Resources.h"
+#include "platform/graphics/model/BlitShader.h"
+#include "platform/graphics/scene/Texture.h"
+#include "platform/serialize/Archive.h"
+
+namespace engine {
+
+float Material::GetFloat(const std::string& property, float fallback) const {
+    auto it = floats_.find(property);
+    return it == floats_.end() ? fallback : it->second;
+}
+
+void Material::SetTexture(const std::string& property, std::shared_ptr<const Texture> texture) {
+    if (property == "_MainTex") mainTexture = texture;
+    else textures_[property] = std::move(texture);
+}
+
+std::shared_ptr<const Texture> Material::GetTexture(const std::string& property) const {
+    if (property == "_MainTex") return mainTexture;
+    auto it = textures_.find(property);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+bool Material::IsTransparent(bool rendererDefault) const {
+    if (renderQueue < 0) return rendererDefault;
+    return renderQueue > (OpaqueQueue + TransparentQueue) / 2;
+}
+
+void Material::Serialize(Archive& ar) {
+    ar.Field("color", color);
+    ar.Field("mainTexture", mainTexture);
+    int blendNumber = static_cast<int>(blend);
+    ar.Field("blend", blendNumber);
+    if (blendNumber < 0 || blendNumber > static_cast<int>(gfx::BlendMode::Additive))
+        ar.Fail("blend", "expected 0 (opaque), 1 (alpha), 2 (premultiplied) or 3 (additive)");
+    blend = static_cast<gfx::BlendMode>(blendNumber);
+    ar.Field("renderQueue", renderQueue);
+    ar.Field("shader", shader);
+    if (!shader.empty() && !gfx::BlitShader::Find(shader))
+        ar.Fail("shader", "unknown built-in shader '" + shader + "' (known: copy, kawase)");
+    ar.Field("globalTexture", globalTexture);
+
+    ar.Consume("floats");
+    if (ar.Has("floats")) {
+        const auto& j = ar.node().at("floats");
+        if (!j.is_object()) ar.Fail("floats", "expected an object of property names and numbers");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!it.value().is_number()) ar.Fail("floats." + it.key(), "expected a number");
+            floats_[it.key()] = it.value().get<float>();
+        }
+    }
+    ar.Consume("textures");
+    if (ar.Has("textures")) {
+        const auto& j = ar.node().at("textures");
+        if (!j.is_object()) ar.Fail("textures", "expected an object of property names and resource paths");
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            std::shared_ptr<const Texture> t;
+            ar.Read(it.value(), t, "textures." + it.key());
+            SetTexture(it.key(), t);
+        }
+    }
+}
+
+} // namespace engine

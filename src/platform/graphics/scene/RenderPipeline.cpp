@@ -1,0 +1,457 @@
+#include "platform/graphics/scene/RenderPipeline.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/model/BlitShader.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/CommandBuffer.h"
+#include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/Renderer.h"
+#include "platform/graphics/scene/ScriptableRenderPass.h"
+#include "platform/graphics/scene/ScriptableRendererFeature.h"
+#include "platform/graphics/scene/Shader.h"
+#include "platform/graphics/scene/Texture.h"
+#include "platform/serialize/Archive.h"
+
+namespace engine {
+namespace {
+
+constexpr std::array<RenderPassEvent, 5> kPoints = {RenderPassEvent::BeforeRendering, RenderPassEvent::AfterOpaque,
+                                                    RenderPassEvent::AfterTransparent, RenderPassEvent::BeforeUI,
+                                                    RenderPassEvent::AfterUI};
+
+struct Installed {
+    Runtime* rt = nullptr;
+    std::weak_ptr<RenderPipeline> pipeline;
+};
+Installed& CurrentInstall() {
+    static Installed i;
+    return i;
+}
+
+std::map<std::string, RenderPipeline::FeatureFactory>& FeatureTypes() {
+    static std::map<std::string, RenderPipeline::FeatureFactory> types;
+    return types;
+}
+
+} // namespace
+
+RenderPipeline::RenderPipeline(gfx::Device& device) : device_(device), frameCmd_(std::make_unique<CommandBuffer>()) {
+    frameCmd_->name = "Frame";
+}
+
+RenderPipeline::~RenderPipeline() {
+    for (auto& [_, e] : textures_)
+        if (device_.HasTexture(e.id)) device_.UnloadTexture(e.id);
+}
+
+RenderPipeline& RenderPipeline::Install(Runtime& rt, gfx::Device& device) {
+    Installed& cur = CurrentInstall();
+    if (cur.rt == &rt)
+        if (auto p = cur.pipeline.lock()) return *p;
+    auto pipeline = std::make_shared<RenderPipeline>(device);
+    rt.Own(pipeline);
+    RenderPipeline* raw = pipeline.get();
+    rt.AddFrameStep(FramePhase::Render, [raw](float) { raw->Render(); });
+    cur.rt = &rt;
+    cur.pipeline = pipeline;
+    return *raw;
+}
+
+RenderPipeline* RenderPipeline::Current() {
+    Installed& cur = CurrentInstall();
+    if (!cur.rt || cur.rt != Runtime::Current()) return nullptr;
+    return cur.pipeline.lock().get();
+}
+
+// [SECTION] stages and features
+
+const char* RenderPipeline::StageName(RenderPassEvent point) {
+    switch (point) {
+    case RenderPassEvent::BeforeRendering: return "BeforeRendering";
+    case RenderPassEvent::AfterOpaque: return "AfterOpaque";
+    case RenderPassEvent::AfterTransparent: return "AfterTransparent";
+    case RenderPassEvent::BeforeUI: return "BeforeUI";
+    case RenderPassEvent::AfterUI: return "AfterUI";
+    }
+    return "?";
+}
+
+RenderPassEvent RenderPipeline::PointOf(int event) {
+    RenderPassEvent at = RenderPassEvent::BeforeRendering;
+    for (RenderPassEvent p : kPoints)
+        if (static_cast<int>(p) <= event) at = p;
+    return at;
+}
+
+int RenderPipeline::AddStageCallback(const std::string& stage, StageCallback callback) {
+    for (RenderPassEvent p : kPoints) {
+        if (stage == StageName(p)) {
+            stages_.push_back({nextStageToken_, p, std::move(callback)});
+            return nextStageToken_++;
+        }
+    }
+    throw UsageError("RenderPipeline: no stage named '" + stage +
+                     "' (stages: BeforeRendering, AfterOpaque, AfterTransparent, BeforeUI, AfterUI)");
+}
+
+void RenderPipeline::RemoveStageCallback(int token) {
+    std::erase_if(stages_, [token](const Stage& s) { return s.token == token; });
+}
+
+void RenderPipeline::AddFeature(std::shared_ptr<ScriptableRendererFeature> feature) {
+    if (!feature) return;
+    feature->Create();
+    features_.push_back(std::move(feature));
+}
+
+void RenderPipeline::RemoveFeature(const ScriptableRendererFeature* feature) {
+    std::erase_if(features_, [feature](const auto& f) { return f.get() == feature; });
+}
+
+void RenderPipeline::RecreateFeatures() {
+    for (auto& f : features_) f->Create();
+}
+
+void RenderPipeline::RegisterFeatureType(const std::string& typeName, FeatureFactory factory) {
+    FeatureTypes()[typeName] = std::move(factory);
+}
+
+void RenderPipeline::LoadFeatures(const nlohmann::json& data, const std::string& file) {
+    if (!data.is_object()) throw ContentError(file + ": pipeline data must be an object with \"features\"");
+    for (auto it = data.begin(); it != data.end(); ++it)
+        if (it.key() != "features") throw ContentError(file + ": unknown key '" + it.key() + "' (known: features)");
+    std::vector<std::shared_ptr<ScriptableRendererFeature>> loaded;
+    if (data.contains("features")) {
+        const auto& list = data.at("features");
+        if (!list.is_array()) throw ContentError(file + ": 'features' must be an array");
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto& entry = list[i];
+            const std::string where = file + ": features[" + std::to_string(i) + "]";
+            if (!entry.is_object() || !entry.contains("type") || !entry.at("type").is_string())
+                throw ContentError(where + ": needs a \"type\" string");
+            const std::string type = entry.at("type").get<std::string>();
+            auto f = FeatureTypes().find(type);
+            if (f == FeatureTypes().end()) {
+                std::string known;
+                for (auto& [n, _] : FeatureTypes()) known += (known.empty() ? "" : ", ") + n;
+                throw ContentError(where + ": unknown feature type '" + type + "' (known: " + known + ")");
+            }
+            auto feature = f->second();
+            ReadContext ctx;
+            ctx.file = file;
+            ctx.component = type;
+            Archive ar(entry, ctx, "features[" + std::to_string(i) + "]");
+            ar.Consume("type");
+            feature->Serialize(ar);
+            ar.CheckNoUnknownKeys();
+            for (auto& fix : ctx.fixups) fix();
+            loaded.push_back(std::move(feature));
+        }
+    }
+    features_.clear();
+    for (auto& f : loaded) AddFeature(std::move(f));
+}
+
+void RenderPipeline::LoadAsset(const std::string& resourcePath) {
+    auto j = Resources::ReadJsonIfExists(resourcePath + ".json");
+    if (!j) throw ContentError("no render pipeline data at '" + Resources::FullPath(resourcePath + ".json") + "'");
+    LoadFeatures(*j, Resources::FullPath(resourcePath + ".json"));
+}
+
+// [SECTION] globals
+
+void RenderPipeline::SetGlobalFloat(const std::string& name, float value) {
+    SetGlobalFloat(Shader::PropertyToID(name), value);
+}
+
+std::optional<float> RenderPipeline::GetGlobalFloat(const std::string& name) const {
+    auto it = globalFloats_.find(Shader::PropertyToID(name));
+    if (it == globalFloats_.end()) return std::nullopt;
+    return it->second;
+}
+
+void RenderPipeline::SetGlobalTexture(const std::string& name, gfx::TextureRef texture) {
+    SetGlobalTexture(Shader::PropertyToID(name), texture);
+}
+
+std::optional<gfx::TextureRef> RenderPipeline::GetGlobalTexture(const std::string& name) const {
+    auto it = globalTextures_.find(Shader::PropertyToID(name));
+    if (it == globalTextures_.end()) return std::nullopt;
+    return it->second;
+}
+
+// [SECTION] textures
+
+gfx::TextureRef RenderPipeline::TextureFor(const std::shared_ptr<const Texture>& texture) {
+    if (!texture || texture->image.Empty()) return gfx::TextureRef::White();
+    auto it = textures_.find(texture.get());
+    if (it != textures_.end()) {
+        if (auto live = it->second.asset.lock(); live == texture) return gfx::TextureRef::Texture(it->second.id);
+        // Same address, new asset: the old one is gone.
+        if (device_.HasTexture(it->second.id)) device_.UnloadTexture(it->second.id);
+        textures_.erase(it);
+    }
+    const gfx::TextureId id = device_.LoadTexture(texture->image, texture->filter);
+    textures_[texture.get()] = TextureEntry{texture, id};
+    return gfx::TextureRef::Texture(id);
+}
+
+gfx::TextureRef RenderPipeline::MaterialTexture(const Material& material) {
+    if (!material.globalTexture.empty()) {
+        auto it = globalTextures_.find(Shader::PropertyToID(material.globalTexture));
+        if (it != globalTextures_.end()) return it->second;
+    }
+    return TextureFor(material.mainTexture);
+}
+
+void RenderPipeline::SweepTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.asset.expired()) {
+            if (device_.HasTexture(it->second.id)) device_.UnloadTexture(it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// [SECTION] command buffers
+
+gfx::TargetHandle RenderPipeline::Resolve(const RenderTargetIdentifier& id) const {
+    switch (id.kind) {
+    case RenderTargetIdentifier::Kind::CameraTarget: return info_.cameraTarget;
+    case RenderTargetIdentifier::Kind::Temporary:
+        for (auto& [name, handle] : temporaries_)
+            if (name == id.id) return handle;
+        throw UsageError("render target '" + Shader::PropertyName(id.id) +
+                         "' was not requested with GetTemporaryRT in this frame");
+    case RenderTargetIdentifier::Kind::None: break;
+    }
+    throw UsageError("a render target identifier was used without naming a target");
+}
+
+void RenderPipeline::ExecuteCommandBuffer(const CommandBuffer& cmd) {
+    if (!inFrame_) throw UsageError("command buffer '" + cmd.name + "' executed outside a frame");
+    using Op = CommandBuffer::OpType;
+    for (const CommandBuffer::Op& op : cmd.ops()) {
+        switch (op.type) {
+        case Op::GetTemporaryRT: {
+            // Sizes below one pixel (a large downsample of a small screen) become one pixel.
+            const int w = std::max(1, op.width), h = std::max(1, op.height);
+            auto it = std::find_if(temporaries_.begin(), temporaries_.end(),
+                                   [&](const auto& t) { return t.first == op.id; });
+            if (it != temporaries_.end() && list_.TargetSize(it->second) == glm::ivec2(w, h)) break;
+            const gfx::TargetHandle handle = list_.RequestTarget(w, h);
+            if (it != temporaries_.end()) it->second = handle;
+            else temporaries_.emplace_back(op.id, handle);
+            break;
+        }
+        case Op::ReleaseTemporaryRT:
+            std::erase_if(temporaries_, [&](const auto& t) { return t.first == op.id; });
+            break;
+        case Op::SetGlobalFloat: globalFloats_[op.id] = op.value; break;
+        case Op::SetGlobalTexture: globalTextures_[op.id] = gfx::TextureRef::Target(Resolve(op.source)); break;
+        case Op::SetRenderTarget: list_.SetTarget(Resolve(op.target)); break;
+        case Op::ClearRenderTarget: list_.ClearColor(op.color); break;
+        case Op::Blit: {
+            const gfx::TargetHandle src = Resolve(op.source);
+            if (src == 0) throw UsageError("command buffer '" + cmd.name + "': the screen cannot be read by a copy");
+            list_.SetTarget(Resolve(op.target));
+            const std::string& shaderName =
+                op.material && !op.material->shader.empty() ? op.material->shader : std::string("copy");
+            auto shader = gfx::BlitShader::Find(shaderName);
+            if (!shader)
+                throw UsageError("material '" + op.material->name + "' names no built-in shader ('" + shaderName +
+                                 "')");
+            auto params = gfx::BlitShader::FloatParams(*shader);
+            std::array<float, 4> values{};
+            if (params.size() > values.size()) throw UsageError("shader '" + shaderName + "' reads too many floats");
+            for (size_t i = 0; i < params.size(); ++i) {
+                const std::string pname(params[i]);
+                if (op.material && op.material->HasFloat(pname)) {
+                    values[i] = op.material->GetFloat(pname);
+                } else if (auto g = globalFloats_.find(Shader::PropertyToID(pname)); g != globalFloats_.end()) {
+                    values[i] = g->second;
+                } else {
+                    throw UsageError("command buffer '" + cmd.name + "': shader '" + shaderName + "' reads '" +
+                                     pname + "', which neither the material nor a global float sets");
+                }
+            }
+            const gfx::TextureRef source = gfx::TextureRef::Target(src);
+            switch (params.size()) {
+            case 0: list_.Blit(source, shaderName); break;
+            case 1: list_.Blit(source, shaderName, {{params[0], values[0]}}); break;
+            case 2: list_.Blit(source, shaderName, {{params[0], values[0]}, {params[1], values[1]}}); break;
+            default:
+                list_.Blit(source, shaderName,
+                           {{params[0], values[0]}, {params[1], values[1]}, {params[2], values[2]}});
+                break;
+            }
+            break;
+        }
+        }
+    }
+}
+
+// [SECTION] frame
+
+void RenderPipeline::BeginFrame() {
+    list_.Clear();
+    temporaries_.clear();
+    // Targets of the last frame are gone; textures that named them are too.
+    std::erase_if(globalTextures_,
+                  [](const auto& g) { return g.second.kind == gfx::TextureRef::Kind::Target; });
+    renderer_.Clear();
+    passes_.clear();
+    opaque_.clear();
+    transparent_.clear();
+    drawOrder_.clear();
+    info_ = FrameInfo{};
+    SweepTextures();
+}
+
+void RenderPipeline::RunPass(ScriptableRenderPass& pass) {
+    list_.Marker(pass.passName());
+    pass.ResetTarget();
+    frameCmd_->Clear();
+    pass.Configure(*frameCmd_, data_.cameraTargetDescriptor);
+    ExecuteCommandBuffer(*frameCmd_);
+    list_.SetTarget(Resolve(pass.colorAttachment()));
+    pass.Execute(context_, data_);
+    frameCmd_->Clear();
+    pass.FrameCleanup(*frameCmd_);
+    ExecuteCommandBuffer(*frameCmd_);
+    frameCmd_->Clear();
+    ++info_.passesRun;
+}
+
+void RenderPipeline::RunPoint(RenderPassEvent point, gfx::TargetHandle base, bool restoreView) {
+    list_.Marker(StageName(point));
+    bool ran = false;
+    for (size_t i = 0; i < stages_.size(); ++i) {
+        if (stages_[i].point != point) continue;
+        StageCallback fn = stages_[i].fn; // a callback may add or remove callbacks
+        fn(*this, list_);
+        ran = true;
+    }
+    for (ScriptableRenderPass* pass : passes_) {
+        if (PointOf(static_cast<int>(pass->renderPassEvent)) != point) continue;
+        RunPass(*pass);
+        ran = true;
+    }
+    if (!ran) return;
+    list_.SetTarget(base);
+    if (restoreView) list_.SetViewProjection(viewProjection_);
+}
+
+void RenderPipeline::BuildFrame() {
+    if (inFrame_) throw UsageError("RenderPipeline: a frame is already being built");
+    inFrame_ = true;
+    struct Guard {
+        bool& f;
+        ~Guard() { f = false; }
+    } guard{inFrame_};
+
+    BeginFrame();
+    const glm::ivec2 screen = device_.ScreenSize();
+    Camera* cam = Camera::main();
+    info_.camera = cam;
+    data_.camera = cam;
+    data_.cameraTargetDescriptor = RenderTextureDescriptor{screen.x, screen.y, 0};
+
+    if (cam) {
+        for (auto& f : features_)
+            if (f->isActive) f->AddRenderPasses(renderer_, data_);
+        passes_.assign(renderer_.passes().begin(), renderer_.passes().end());
+        std::stable_sort(passes_.begin(), passes_.end(), [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
+            return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
+        });
+        // Passes may read the camera image, and the screen cannot be read: render into a target.
+        if (!passes_.empty()) info_.cameraTarget = list_.RequestTarget(screen.x, screen.y);
+
+        const Transform* ct = cam->transform();
+        RenderView view;
+        view.camera = cam;
+        view.pipeline = this;
+        view.position = ct->position();
+        view.forward = ct->forward();
+        view.right = ct->right();
+        view.up = ct->up();
+        view.worldToCamera = cam->worldToCameraMatrix();
+        view.cameraToWorld = glm::inverse(view.worldToCamera);
+        viewProjection_ = cam->viewProjectionMatrix();
+
+        for (const Renderer* r : Renderer::All()) {
+            if (!r->IsAlive() || !r->isActiveAndEnabled()) continue;
+            DrawItem item{r, r->sortingOrder, 0.0f, r->GetInstanceID()};
+            if (r->IsTransparent()) {
+                item.depth = glm::dot(r->bounds().center() - view.position, view.forward);
+                transparent_.push_back(item);
+            } else {
+                opaque_.push_back(item);
+            }
+        }
+        std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+            return a.order != b.order ? a.order < b.order : a.id < b.id;
+        });
+        std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.id < b.id;
+        });
+
+        list_.Marker("Camera");
+        list_.SetTarget(info_.cameraTarget);
+        list_.ClearColor(cam->backgroundColor);
+        list_.SetViewProjection(viewProjection_);
+        RunPoint(RenderPassEvent::BeforeRendering, info_.cameraTarget, true);
+        list_.Marker("Opaque");
+        for (const DrawItem& d : opaque_) {
+            d.renderer->Draw(list_, view);
+            drawOrder_.push_back(d.renderer);
+        }
+        info_.opaqueDrawn = opaque_.size();
+        RunPoint(RenderPassEvent::AfterOpaque, info_.cameraTarget, true);
+        list_.Marker("Transparent");
+        for (const DrawItem& d : transparent_) {
+            d.renderer->Draw(list_, view);
+            drawOrder_.push_back(d.renderer);
+        }
+        info_.transparentDrawn = transparent_.size();
+        RunPoint(RenderPassEvent::AfterTransparent, info_.cameraTarget, true);
+        if (info_.cameraTarget != 0) {
+            list_.Marker("CameraToScreen");
+            list_.SetTarget(0);
+            list_.Blit(gfx::TextureRef::Target(info_.cameraTarget), "copy");
+        }
+    } else {
+        // No camera: the world is not drawn, the interface still is.
+        list_.Marker("Camera");
+        list_.SetTarget(0);
+        list_.ClearColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+        for (RenderPassEvent p : {RenderPassEvent::BeforeRendering, RenderPassEvent::AfterOpaque,
+                                  RenderPassEvent::AfterTransparent})
+            RunPoint(p, 0, false);
+    }
+    RunPoint(RenderPassEvent::BeforeUI, 0, false);
+    list_.Marker("UI");
+    if (uiDrawer_) {
+        list_.SetTarget(0);
+        uiDrawer_(list_, screen);
+    }
+    RunPoint(RenderPassEvent::AfterUI, 0, false);
+}
+
+void RenderPipeline::Render() {
+    BuildFrame();
+    device_.Execute(list_);
+}
+
+} // namespace engine

@@ -1,0 +1,176 @@
+#pragma once
+// RenderPipeline: turns the scene into one gfx::DrawList per frame, from the main camera, and hands
+// it to a gfx::Device (the null device in tests, the GLES device in the game). Install() runs it in
+// the frame's Render phase.
+//
+// [SECTION] frame   The order of one frame:
+//   features' AddRenderPasses (when there is a main camera)
+//   camera target bound (a temporary screen-sized target when any pass runs this frame, so passes
+//   can read it; else the screen), cleared to the camera's background, view-projection set
+//   "BeforeRendering"
+//   opaque renderers by sorting order (ties: creation order)
+//   "AfterOpaque"
+//   transparent renderers by sorting order, then back to front (distance along the view)
+//   "AfterTransparent"
+//   the camera target copied to the screen (when it is not the screen)
+//   "BeforeUI", the interface drawer, "AfterUI"
+// At each named point the stage callbacks for that point run (in the order added), then the
+// passes whose event falls there (RenderPassEvent.h). The frame carries a marker per point, per
+// stage and per pass (the pass's name), so the null device's records show what ran where.
+//
+// [SECTION] globals  Global float and texture properties that materials and copies read. Global
+// textures naming temporary targets last for the frame they were set in.
+//
+// [SECTION] textures  Texture assets go to the device on first use and are unloaded once the asset
+// is gone or the pipeline ends. The device must outlive the pipeline.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/graphics/model/Device.h"
+#include "platform/graphics/model/DrawList.h"
+#include "platform/graphics/scene/RenderPassEvent.h"
+#include "platform/graphics/scene/RenderTargetIdentifier.h"
+#include "platform/graphics/scene/RenderingData.h"
+#include "platform/graphics/scene/ScriptableRenderContext.h"
+#include "platform/graphics/scene/ScriptableRenderer.h"
+
+namespace engine {
+
+class Camera;
+class CommandBuffer;
+class Material;
+class Renderer;
+class Runtime;
+class ScriptableRenderPass;
+class ScriptableRendererFeature;
+class Texture;
+
+class RenderPipeline {
+public:
+    using StageCallback = std::function<void(RenderPipeline& pipeline, gfx::DrawList& list)>;
+    using UiDrawer = std::function<void(gfx::DrawList& list, glm::ivec2 screenSize)>;
+    using FeatureFactory = std::function<std::shared_ptr<ScriptableRendererFeature>()>;
+
+    struct FrameInfo {
+        Camera* camera = nullptr;
+        size_t opaqueDrawn = 0;
+        size_t transparentDrawn = 0;
+        size_t passesRun = 0;
+        gfx::TargetHandle cameraTarget = 0;
+    };
+
+    explicit RenderPipeline(gfx::Device& device);
+    ~RenderPipeline();
+    RenderPipeline(const RenderPipeline&) = delete;
+    RenderPipeline& operator=(const RenderPipeline&) = delete;
+
+    // A pipeline for the runtime, rendering in its Render phase, released with it; idempotent.
+    static RenderPipeline& Install(Runtime& rt, gfx::Device& device);
+    // The pipeline installed in the current runtime, if any.
+    static RenderPipeline* Current();
+
+    // [SECTION] frame
+    void Render();     // BuildFrame, then the device executes the list
+    void BuildFrame(); // the draw list only
+    const gfx::DrawList& drawList() const { return list_; }
+    gfx::Device& device() const { return device_; }
+    const FrameInfo& lastFrame() const { return info_; }
+    // The renderers of the last frame in the order they were drawn.
+    const std::vector<const Renderer*>& drawOrder() const { return drawOrder_; }
+
+    // "BeforeRendering", "AfterOpaque", "AfterTransparent", "BeforeUI", "AfterUI".
+    static const char* StageName(RenderPassEvent point);
+    // Throws UsageError for a name that is not one of the points above. Returns a removal token.
+    int AddStageCallback(const std::string& stage, StageCallback callback);
+    void RemoveStageCallback(int token);
+    // The interface's drawing, between "BeforeUI" and "AfterUI", on the screen.
+    void SetUiDrawer(UiDrawer drawer) { uiDrawer_ = std::move(drawer); }
+
+    // [SECTION] features
+    // Adds the feature and calls its Create.
+    void AddFeature(std::shared_ptr<ScriptableRendererFeature> feature);
+    void RemoveFeature(const ScriptableRendererFeature* feature);
+    const std::vector<std::shared_ptr<ScriptableRendererFeature>>& features() const { return features_; }
+    // Calls Create on every feature again (after their settings changed).
+    void RecreateFeatures();
+    // Feature types that pipeline data may name; idempotent for the same name.
+    static void RegisterFeatureType(const std::string& typeName, FeatureFactory factory);
+    // Pipeline data: {"features": [{"type": "KawaseBlur", "name": "Blur", ...fields}]}. Replaces the
+    // features. Unknown types and fields are ContentErrors naming `file` and the entry.
+    void LoadFeatures(const nlohmann::json& data, const std::string& file);
+    // Pipeline data from content/<resourcePath>.json.
+    void LoadAsset(const std::string& resourcePath);
+
+    // [SECTION] globals
+    void SetGlobalFloat(const std::string& name, float value);
+    void SetGlobalFloat(int nameId, float value) { globalFloats_[nameId] = value; }
+    std::optional<float> GetGlobalFloat(const std::string& name) const;
+    void SetGlobalTexture(const std::string& name, gfx::TextureRef texture);
+    void SetGlobalTexture(int nameId, gfx::TextureRef texture) { globalTextures_[nameId] = texture; }
+    std::optional<gfx::TextureRef> GetGlobalTexture(const std::string& name) const;
+
+    // [SECTION] textures
+    gfx::TextureRef TextureFor(const std::shared_ptr<const Texture>& texture);
+    // The material's global texture when set this frame, else its main texture, else white.
+    gfx::TextureRef MaterialTexture(const Material& material);
+
+    // Runs a command buffer into the frame being built (render contexts call this).
+    void ExecuteCommandBuffer(const CommandBuffer& cmd);
+    gfx::TargetHandle Resolve(const RenderTargetIdentifier& id) const;
+
+private:
+    struct Stage {
+        int token;
+        RenderPassEvent point;
+        StageCallback fn;
+    };
+    struct TextureEntry {
+        std::weak_ptr<const Texture> asset;
+        gfx::TextureId id = 0;
+    };
+    struct DrawItem {
+        const Renderer* renderer;
+        int order;
+        float depth;
+        long long id;
+    };
+
+    void BeginFrame();
+    void RunPoint(RenderPassEvent point, gfx::TargetHandle base, bool restoreView);
+    void RunPass(ScriptableRenderPass& pass);
+    void SweepTextures();
+    static RenderPassEvent PointOf(int event);
+
+    gfx::Device& device_;
+    gfx::DrawList list_;
+    ScriptableRenderer renderer_;
+    ScriptableRenderContext context_{*this};
+    std::unique_ptr<CommandBuffer> frameCmd_;
+    RenderingData data_;
+    FrameInfo info_;
+    glm::mat4 viewProjection_{1.0f};
+    bool inFrame_ = false;
+
+    std::vector<Stage> stages_;
+    int nextStageToken_ = 1;
+    UiDrawer uiDrawer_;
+    std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;
+    std::vector<ScriptableRenderPass*> passes_;
+    std::vector<std::pair<int, gfx::TargetHandle>> temporaries_;
+    std::unordered_map<int, float> globalFloats_;
+    std::unordered_map<int, gfx::TextureRef> globalTextures_;
+    std::unordered_map<const Texture*, TextureEntry> textures_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> transparent_;
+    std::vector<const Renderer*> drawOrder_;
+};
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#include "platform/graphics/scene/Renderer.h"
+
+#include <algorithm>
+
+#include "platform/graphics/scene/RenderPipeline.h"
+#include "platform/serialize/Archive.h"
+
+namespace engine {
+namespace {
+std::vector<Renderer*>& Enabled() {
+    static std::vector<Renderer*> v;
+    return v;
+}
+} // namespace
+
+Renderer::~Renderer() { Unregister(); }
+
+const std::vector<Renderer*>& Renderer::All() { return Enabled(); }
+
+void Renderer::OnEnable() {
+    if (registered_) return;
+    Enabled().push_back(this);
+    registered_ = true;
+}
+
+void Renderer::OnDisable() { Unregister(); }
+
+void Renderer::Unregister() {
+    if (!registered_) return;
+    auto& v = Enabled();
+    v.erase(std::find(v.begin(), v.end(), this));
+    registered_ = false;
+}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    shared_ = std::move(m);
+    instance_.reset();
+}
+
+Material& Renderer::material() {
+    if (!instance_) {
+        instance_ = shared_ ? shared_->Clone() : std::make_shared<Material>();
+        instance_->name = (shared_ ? shared_->name : std::string("Default")) + " (Instance)";
+    }
+    return *instance_;
+}
+
+bool Renderer::IsTransparent() const {
+    const Material* m = activeMaterial();
+    return m ? m->IsTransparent(DefaultTransparent()) : DefaultTransparent();
+}
+
+glm::vec4 Renderer::BindMaterial(gfx::DrawList& list, const RenderView& view) const {
+    const Material* m = activeMaterial();
+    if (!m) {
+        list.SetMaterial(gfx::TextureRef::White(), gfx::BlendMode::Alpha);
+        return glm::vec4(1.0f);
+    }
+    gfx::TextureRef tex = view.pipeline ? view.pipeline->MaterialTexture(*m) : gfx::TextureRef::White();
+    // Never sample what is being drawn into (a global pointing at the current target).
+    if (tex.kind == gfx::TextureRef::Kind::Target && tex.id == list.CurrentTarget()) tex = gfx::TextureRef::White();
+    list.SetMaterial(tex, m->blend);
+    return m->color;
+}
+
+void Renderer::Serialize(Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("sortingOrder", sortingOrder);
+    if (ar.Has("sharedMaterial")) {
+        // Material assets are shared on purpose: the cached asset is the one every renderer edits.
+        std::shared_ptr<const Material> m;
+        ar.Field("sharedMaterial", m);
+        SetSharedMaterial(std::const_pointer_cast<Material>(m));
+    } else {
+        ar.Consume("sharedMaterial");
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// ShapeRenderer: a flat filled shape in the object's local XY plane, centred on the object: a
+// rectangle or rounded rectangle of `size`, an ellipse filling `size`, or a polygon through
+// `points` (local units, any winding, may be concave). Characters and props are built from these.
+// Colour is `color` times the material's colour; a material texture spans the shape's box.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/graphics/scene/Renderer.h"
+#include "platform/graphics/scene/ShapeType.h"
+
+namespace engine {
+
+class ShapeRenderer : public Renderer {
+public:
+    ShapeType shape = ShapeType::Rectangle;
+    glm::vec2 size{1.0f, 1.0f};
+    float cornerRadius = 0.1f; // rounded rectangle; at most half the shorter side
+    int segments = 32;         // ellipse outline; per corner (divided by 4) for rounded rectangles
+    std::vector<glm::vec2> points;
+    glm::vec4 color{1.0f};
+
+    Bounds bounds() const override;
+    void Draw(gfx::DrawList& list, const RenderView& view) const override;
+    void Serialize(Archive& ar) override;
+};
+
+} // namespace engine

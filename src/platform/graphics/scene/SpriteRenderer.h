@@ -1,0 +1,29 @@
+#pragma once
+// SpriteRenderer: a textured quad of `size` world units in the object's local XY plane, centred on
+// the object. Drawn in the transparent stage unless its material says otherwise.
+#include <memory>
+
+#include <glm/glm.hpp>
+
+#include "platform/graphics/scene/Renderer.h"
+#include "platform/graphics/scene/Texture.h"
+
+namespace engine {
+
+class SpriteRenderer : public Renderer {
+public:
+    std::shared_ptr<const Texture> sprite; // none draws the material's texture (or white)
+    glm::vec2 size{1.0f, 1.0f};
+    glm::vec4 color{1.0f};
+    bool flipX = false;
+    bool flipY = false;
+
+    Bounds bounds() const override;
+    void Draw(gfx::DrawList& list, const RenderView& view) const override;
+    void Serialize(Archive& ar) override;
+
+protected:
+    bool DefaultTransparent() const override { return true; }
+};
+
+} // namespace engine

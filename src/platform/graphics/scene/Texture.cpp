@@ -1,0 +1,36 @@
+#include "platform/graphics/scene/Texture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/core/ContentError.h"
+#include "platform/core/Resources.h"
+
+namespace engine {
+
+std::shared_ptr<const Texture> Texture::FromImage(std::string name, gfx::Image image, gfx::TextureFilter filter) {
+    auto t = std::make_shared<Texture>();
+    t->name = std::move(name);
+    t->image = std::move(image);
+    t->filter = filter;
+    return t;
+}
+
+std::shared_ptr<const Texture> Texture::LoadFile(const std::string& resourcePath) {
+    const std::string full = Resources::FullPath(resourcePath + ".png");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
+    try {
+        return FromImage(resourcePath, gfx::Image::LoadPng(full));
+    } catch (const std::runtime_error& e) {
+        throw ContentError(e.what());
+    }
+}
+
+void Texture::RegisterLoader() {
+    Resources::RegisterLoader(typeid(Texture), [](const std::string& path) -> std::shared_ptr<const void> {
+        return LoadFile(path);
+    });
+}
+
+} // namespace engine

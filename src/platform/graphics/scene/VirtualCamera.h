@@ -1,0 +1,38 @@
+#pragma once
+// VirtualCamera: a pose (its object's world position and rotation) and a field of view that the
+// CameraBrain on the main camera can take. The live one is the active, enabled virtual camera with
+// the highest `priority`; between equal priorities the one activated (enabled) most recently wins.
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class VirtualCamera : public Behaviour {
+public:
+    ~VirtualCamera() override;
+
+    int priority = 10;
+    float fieldOfView = 60.0f; // vertical, degrees
+
+    // Serial of the latest activation; later activations have larger numbers.
+    long activationSerial() const { return activation_; }
+
+    // The camera that should be live now, or none.
+    static VirtualCamera* Highest();
+    // Active and enabled virtual cameras, in activation order.
+    static const std::vector<VirtualCamera*>& All();
+
+    void Serialize(Archive& ar) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Unregister();
+    bool registered_ = false;
+    long activation_ = 0;
+};
+
+} // namespace engine
