@@ -118,7 +118,8 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     const auto& els = layout_.elements();
     for (auto it = els.rbegin(); it != els.rend(); ++it) {
         const UiLayout::Element& e = *it;
-        if (!e.blocksRaycasts || !e.graphic->raycastTarget || !e.graphic->isActiveAndEnabled()) continue;
+        // The walk only lists enabled graphics of active objects.
+        if (!e.blocksRaycasts || !e.graphic->raycastTarget) continue;
         if (!UiLayout::Contains(e, eventData.position)) continue;
         RaycastResult r;
         r.gameObject = Ref<GameObject>(e.gameObject);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <typeinfo>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
@@ -110,6 +111,18 @@ bool UiLayout::Contains(const Element& e, glm::vec2 p) {
     return x >= r.x && x < r.Right() && y >= r.y && y < r.Top();
 }
 
+UiLayout::Kind UiLayout::KindOf(const Component* c) {
+    const std::type_info* type = &typeid(*c);
+    for (const auto& [t, kind] : kinds_)
+        if (t == type) return kind;
+    Kind k = Kind::Other;
+    if (dynamic_cast<const RectTransform*>(c)) k = Kind::Rect;
+    else if (dynamic_cast<const CanvasGroup*>(c)) k = Kind::Group;
+    else if (dynamic_cast<const Graphic*>(c)) k = Kind::Graphic;
+    kinds_.emplace_back(type, k);
+    return k;
+}
+
 void UiLayout::Build(const Runtime* rt, glm::vec2 screen) {
     elements_.clear();
     canvases_.clear();
@@ -121,20 +134,43 @@ void UiLayout::Build(const Runtime* rt, glm::vec2 screen) {
 
 void UiLayout::Visit(GameObject* go, const Placement& parent, float alpha, bool blocks, bool isRoot) {
     if (!isRoot && !go->activeSelf()) return;
-    const Placement p = isRoot ? parent : Child(go, parent);
-    if (const auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) {
-        const float a = std::clamp(g->alpha, 0.0f, 1.0f);
-        if (g->ignoreParentGroups) {
-            alpha = a;
-            blocks = g->blocksRaycasts;
-        } else {
-            alpha *= a;
-            blocks = blocks && g->blocksRaycasts;
+    // One pass over the components finds the rectangle, the group and the graphics: this walk runs for
+    // every raycast, and dynamic casts and type-name comparisons per lookup were most of its cost.
+    const RectTransform* rect = nullptr;
+    const CanvasGroup* group = nullptr;
+    const size_t firstGraphic = graphicsScratch_.size();
+    for (const auto& comp : go->components()) {
+        Component* c = comp.get();
+        switch (KindOf(c)) {
+        case Kind::Rect: rect = static_cast<const RectTransform*>(c); break;
+        case Kind::Group: group = static_cast<const CanvasGroup*>(c); break;
+        case Kind::Graphic: graphicsScratch_.push_back(static_cast<Graphic*>(c)); break;
+        case Kind::Other: break;
         }
     }
-    for (const auto& comp : go->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(comp.get());
-        if (!graphic || !graphic->enabled()) continue;
+    Placement p = parent;
+    if (!isRoot) {
+        glm::vec2 pivot{0.5f, 0.5f};
+        if (rect) {
+            p.rect = rect->CalculateRect(parent.rect);
+            pivot = rect->pivot;
+        }
+        const glm::vec2 pivotPoint{p.rect.x + pivot.x * p.rect.width, p.rect.y + pivot.y * p.rect.height};
+        p.toScreen = parent.toScreen * LocalVisual(go->transform(), pivotPoint);
+    }
+    if (group && group->enabled()) {
+        const float a = std::clamp(group->alpha, 0.0f, 1.0f);
+        if (group->ignoreParentGroups) {
+            alpha = a;
+            blocks = group->blocksRaycasts;
+        } else {
+            alpha *= a;
+            blocks = blocks && group->blocksRaycasts;
+        }
+    }
+    for (size_t i = firstGraphic; i < graphicsScratch_.size(); ++i) {
+        Graphic* graphic = graphicsScratch_[i];
+        if (!graphic->enabled()) continue;
         Element e;
         e.gameObject = go;
         e.graphic = graphic;
@@ -148,6 +184,7 @@ void UiLayout::Visit(GameObject* go, const Placement& parent, float alpha, bool 
         e.depth = static_cast<int>(elements_.size());
         elements_.push_back(e);
     }
+    graphicsScratch_.resize(firstGraphic);
     for (const Transform* child : go->transform()->children()) Visit(child->gameObject(), p, alpha, blocks, false);
 }
 

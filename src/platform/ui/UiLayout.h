@@ -12,6 +12,8 @@
 // scene and everything drawn with it); within each, by sortingOrder, then by hierarchy order (scene load
 // order, then sibling order), later ones on top. Inside a canvas: parents before children, earlier
 // siblings before later ones. A canvas below another canvas is laid out and drawn as part of the outer one.
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -21,6 +23,7 @@
 namespace engine {
 
 class Canvas;
+class Component;
 class GameObject;
 class Graphic;
 class Runtime;
@@ -70,12 +73,18 @@ public:
 private:
     void Visit(GameObject* go, const Placement& parent, float alpha, bool blocks, bool isRoot);
     void SortCanvases(const Runtime* rt);
+    // What a component is to the walk, learnt once per dynamic type and then found by the address of
+    // its type_info (a repeated type under another address only costs one more entry).
+    enum class Kind : unsigned char { Other, Rect, Group, Graphic };
+    Kind KindOf(const Component* c);
 
     std::vector<Element> elements_;
     std::vector<Canvas*> canvases_;
     std::vector<std::vector<int>> keys_;
     std::vector<int> orderScratch_;
     std::vector<Canvas*> sortedScratch_;
+    std::vector<Graphic*> graphicsScratch_;
+    std::vector<std::pair<const std::type_info*, Kind>> kinds_;
 };
 
 } // namespace engine
