@@ -1,13 +1,21 @@
 // game: boots the launch scene and runs the frame loop.
 //   game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT] [--platform NAME]
 //        [--content DIR] [--data-dir DIR] [--quiet]
+//        [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...
+// Headless runs no graphics at all; offscreen renders with GLES and no display (screenshots); a window
+// shows the game and takes mouse and touch input.
 // Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/DemoDriver.h"
+#include "app/RenderHost.h"
 #include "flow/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
@@ -33,13 +41,17 @@ struct Options {
     std::string dataDir;
     std::string platform;
     bool quiet = false;
+    enum class Mode { Headless, Offscreen, Window } mode = Mode::Headless;
+    int width = 1080, height = 1920;
+    std::vector<std::pair<long, std::string>> screenshots;
 };
 
 [[noreturn]] void Usage(const std::string& why) {
     std::fprintf(stderr, "game: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT]\n"
-                 "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n");
+                 "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n"
+                 "            [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...\n");
     std::exit(2);
 }
 
@@ -69,9 +81,33 @@ Options Parse(int argc, char** argv) {
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--platform") o.platform = value();
         else if (a == "--quiet") o.quiet = true;
+        else if (a == "--headless") o.mode = Options::Mode::Headless;
+        else if (a == "--offscreen") o.mode = Options::Mode::Offscreen;
+        else if (a == "--window") o.mode = Options::Mode::Window;
+        else if (a == "--size") {
+            std::string v = value();
+            int w = 0, h = 0;
+            char extra = 0;
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+                Usage("--size needs WxH between 16 and 8192, got '" + v + "'");
+            o.width = w;
+            o.height = h;
+        } else if (a == "--screenshot") {
+            std::string v = value();
+            size_t colon = v.find(':');
+            long frame = -1;
+            if (colon != std::string::npos) {
+                char* end = nullptr;
+                frame = std::strtol(v.substr(0, colon).c_str(), &end, 10);
+                if (!end || *end || colon == 0) frame = -1;
+            }
+            if (frame < 1 || colon + 1 >= v.size()) Usage("--screenshot needs FRAME:PATH with FRAME >= 1, got '" + v + "'");
+            o.screenshots.emplace_back(frame, v.substr(colon + 1));
+        }
         else if (a == "--help" || a == "-h") Usage("help");
         else Usage("unknown option '" + a + "'");
     }
+    if (!o.screenshots.empty() && o.mode == Options::Mode::Headless) o.mode = Options::Mode::Offscreen;
     return o;
 }
 
@@ -94,8 +130,16 @@ int main(int argc, char** argv) {
         RegisterGameTypes();
         RegisterAppTypes();
 
+        // The renderer outlives the runtime: the runtime's pipeline draws through it until the end.
+        std::unique_ptr<RenderHost> render;
+        if (opt.mode != Options::Mode::Headless) {
+            render = std::make_unique<RenderHost>(glm::ivec2(opt.width, opt.height), opt.mode == Options::Mode::Window);
+            for (auto& [frame, path] : opt.screenshots) render->ScreenshotAt(frame, path);
+            if (!opt.quiet) std::fprintf(stdout, "game: rendering with %s\n", render->Describe().c_str());
+        }
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        if (render) render->Attach(rt);
         if (!opt.input.empty()) engine::Input::AddSource(engine::ScriptedInput::FromFile(opt.input));
         if (!opt.quiet)
             rt.sceneLoaded.Add([](engine::Scene* s) {
@@ -108,7 +152,29 @@ int main(int argc, char** argv) {
         long frames = opt.frames;
         if (opt.seconds >= 0) frames = static_cast<long>(opt.seconds / opt.dt + 0.5);
         if (frames < 0) frames = static_cast<long>(600.0 / opt.dt); // ten minutes of game time at most
-        long ran = engine::RunHeadless(rt, opt.dt, frames);
+        long ran = 0;
+        if (!render) {
+            ran = engine::RunHeadless(rt, opt.dt, frames);
+        } else {
+            using Clock = std::chrono::steady_clock;
+            auto last = Clock::now();
+            while (ran < frames && !engine::Application::quitRequested()) {
+                render->BeforeFrame();
+                float dt = opt.dt;
+                if (opt.mode == Options::Mode::Window) {
+                    // Real time, paced to the game's target frame rate.
+                    int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
+                    auto frameTime = std::chrono::duration<double>(1.0 / fps);
+                    std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameTime));
+                    auto now = Clock::now();
+                    dt = static_cast<float>(std::min(0.1, std::chrono::duration<double>(now - last).count()));
+                    last = now;
+                }
+                rt.RunFrame(dt);
+                ++ran;
+                render->AfterFrame(engine::Time::frameCount);
+            }
+        }
         if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);
         return engine::Application::exitCode();
     } catch (const engine::ContentError& e) {

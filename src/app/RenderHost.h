@@ -1,0 +1,41 @@
+#pragma once
+// RenderHost: real pixels for the game - a GLES context offscreen (no display needed) or in a window,
+// the render pipeline with the interface drawn at its UI stage, SDL input for the window, and
+// screenshots of chosen frames.
+#include <map>
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace engine {
+class Runtime;
+namespace gfx {
+class GlesHost;
+class GlesDevice;
+} // namespace gfx
+class UiRenderer;
+class SdlInput;
+} // namespace engine
+
+class RenderHost {
+public:
+    RenderHost(glm::ivec2 size, bool window);
+    ~RenderHost();
+    // Adds the pipeline to the runtime; call once, after the platform modules are installed.
+    void Attach(engine::Runtime& rt);
+    // Before a frame: window events (input, quit). After a frame: screenshots due, then presenting.
+    void BeforeFrame();
+    void AfterFrame(long frame);
+    void ScreenshotAt(long frame, const std::string& path) { shots_[frame] = path; }
+    bool QuitRequested() const;
+    std::string Describe() const;
+
+private:
+    std::unique_ptr<engine::gfx::GlesHost> host_;
+    std::unique_ptr<engine::gfx::GlesDevice> device_;
+    std::unique_ptr<engine::UiRenderer> ui_;
+    std::unique_ptr<engine::SdlInput> input_;
+    std::map<long, std::string> shots_;
+    bool window_;
+};
