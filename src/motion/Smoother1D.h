@@ -1,6 +1,10 @@
 #pragma once
 // Critically damped smoothing of one float towards a moving target, one step per frame.
 // A value holder, not a component: the owner calls Dampen once per frame and uses the result.
+namespace engine {
+class Archive;
+}
+
 class Smoother1D {
 public:
     Smoother1D() = default;
@@ -17,6 +21,9 @@ public:
     float Velocity() const { return velocity; }
     float SmoothTime() const { return smoothTime; }
     void SetSmoothTime(float value) { smoothTime = value; }
+
+    // Scene data carries the smooth time only; value and velocity always start at zero.
+    void Serialize(engine::Archive& ar);
 
 private:
     float smoothTime = 0.0f;

@@ -3,6 +3,10 @@
 // Passing the target is judged on the whole vector: a step that would go past it ends on it.
 #include <glm/vec2.hpp>
 
+namespace engine {
+class Archive;
+}
+
 class Smoother2D {
 public:
     Smoother2D() = default;
@@ -17,6 +21,9 @@ public:
     glm::vec2 Velocity() const { return velocity; }
     float SmoothTime() const { return smoothTime; }
     void SetSmoothTime(float value) { smoothTime = value; }
+
+    // Scene data carries the smooth time only; value and velocity always start at zero.
+    void Serialize(engine::Archive& ar);
 
 private:
     float smoothTime = 0.0f;

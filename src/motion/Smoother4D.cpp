@@ -1,5 +1,7 @@
 #include "motion/Smoother4D.h"
 
+#include "platform/serialize/Archive.h"
+
 Smoother4D::Smoother4D(float smoothTime) : smoothTime(smoothTime) {}
 
 glm::quat Smoother4D::Dampen(const glm::quat& target) {
@@ -20,4 +22,8 @@ void Smoother4D::SetCurrent(const glm::quat& value) {
     smoother[1].SetCurrent(value.y);
     smoother[2].SetCurrent(value.z);
     smoother[3].SetCurrent(value.w);
+}
+
+void Smoother4D::Serialize(engine::Archive& ar) {
+    ar.Field("smoothTime", smoothTime);
 }

@@ -9,6 +9,10 @@
 
 #include "motion/Smoother1D.h"
 
+namespace engine {
+class Archive;
+}
+
 class Smoother4D {
 public:
     Smoother4D() = default;
@@ -21,6 +25,9 @@ public:
     void SetCurrent(const glm::quat& value);
     float SmoothTime() const { return smoothTime; }
     void SetSmoothTime(float value) { smoothTime = value; }
+
+    // Scene data carries the smooth time only; value and velocity always start at zero.
+    void Serialize(engine::Archive& ar);
 
 private:
     float smoothTime = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
+#include "platform/serialize/Archive.h"
 
 SmootherAngle::SmootherAngle(float smoothTime) : smoothTime(smoothTime) {}
 
@@ -14,4 +15,8 @@ float SmootherAngle::Dampen(float target, float modifiedSmoothTime) {
     current = engine::Mathf::SmoothDampAngle(current, target, velocity, modifiedSmoothTime,
                                              engine::Mathf::Infinity, engine::Time::deltaTime);
     return current;
+}
+
+void SmootherAngle::Serialize(engine::Archive& ar) {
+    ar.Field("smoothTime", smoothTime);
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Critically damped smoothing of an angle in degrees that always turns the shorter way round.
 // The value itself is never wrapped: from 350 towards 10 it rises through 360 and settles near 370.
+namespace engine {
+class Archive;
+}
+
 class SmootherAngle {
 public:
     SmootherAngle() = default;
@@ -14,6 +18,9 @@ public:
     float Velocity() const { return velocity; }
     float SmoothTime() const { return smoothTime; }
     void SetSmoothTime(float value) { smoothTime = value; }
+
+    // Scene data carries the smooth time only; value and velocity always start at zero.
+    void Serialize(engine::Archive& ar);
 
 private:
     float smoothTime = 0.0f;

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include "MotionFixture.h"
+#include "motion/FollowCameraTransform.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/GraphicsTypes.h"
+
+namespace {
+
+class FollowCameraTransformTest : public motion_test::MotionFixture {
+protected:
+    FollowCameraTransformTest() { engine::RegisterGraphicsTypes(); }
+};
+
+TEST_F(FollowCameraTransformTest, FollowsTheMainCameraWhileAllowed) {
+    engine::GameObject* cam = Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPositionAndRotation({0, 1, -10}, Yaw(15));
+    auto* follow = Create("Rig")->AddComponent<FollowCameraTransform>();
+    EXPECT_EQ(follow->TargetCamTransform(), cam->transform());
+    Step();
+    EXPECT_EQ(follow->transform()->position(), glm::vec3(0, 1, -10));
+    EXPECT_LT(AngleBetween(follow->transform()->rotation(), Yaw(15)), 1e-4f);
+
+    follow->canFollow = false;
+    cam->transform()->SetPosition({5, 5, 5});
+    Step();
+    EXPECT_EQ(follow->transform()->position(), glm::vec3(0, 1, -10));
+    follow->canFollow = true;
+    Step();
+    EXPECT_EQ(follow->transform()->position(), glm::vec3(5, 5, 5));
+
+    // The camera going away leaves the follower where it was.
+    engine::Object::Destroy(cam);
+    Step(2);
+    EXPECT_EQ(follow->transform()->position(), glm::vec3(5, 5, 5));
+}
+
+TEST_F(FollowCameraTransformTest, ACameraSetInSceneDataWinsAndNoCameraAtAllIsHarmless) {
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"id": "ui", "name": "UI Camera", "transform": {"position": [3, 0, 0]}},
+        {"name": "Rig", "components": [{"type": "FollowCameraTransform", "targetCamTransform": {"ref": "ui"}}]},
+        {"name": "Lost", "components": [{"type": "FollowCameraTransform", "canFollow": false}]}
+    ]})"));
+    auto* follow = rt().Find("Rig")->GetComponent<FollowCameraTransform>();
+    EXPECT_EQ(follow->TargetCamTransform(), rt().Find("UI Camera")->transform());
+    Step();
+    EXPECT_EQ(follow->transform()->position(), glm::vec3(3, 0, 0));
+    EXPECT_FALSE(rt().Find("Lost")->GetComponent<FollowCameraTransform>()->canFollow);
+
+    auto* alone = Create("Alone")->AddComponent<FollowCameraTransform>();
+    EXPECT_EQ(alone->TargetCamTransform(), rt().Find("Main Camera")->transform()) << "the main camera";
+    engine::Object::Destroy(rt().Find("Main Camera"));
+    Step();
+    auto* orphan = Create("Orphan")->AddComponent<FollowCameraTransform>();
+    EXPECT_EQ(orphan->TargetCamTransform(), nullptr);
+    orphan->transform()->SetPosition({1, 1, 1});
+    Step(2);
+    EXPECT_EQ(orphan->transform()->position(), glm::vec3(1, 1, 1));
+    EXPECT_EQ(alone->TargetCamTransform(), nullptr) << "a destroyed camera counts as absent";
+}
+
+} // namespace
