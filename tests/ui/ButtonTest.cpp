@@ -68,6 +68,16 @@ TEST_F(ButtonTest, PressAndReleaseOverItRaisesTheSceneBinding) {
     EXPECT_EQ(Pings().size(), 4u);
 }
 
+TEST_F(ButtonTest, ATapWithinOneFrameStillClicks) {
+    for (bool touch : {false, true}) {
+        Journal().clear();
+        Press(540, 960, touch);
+        Release(touch);
+        Step();
+        EXPECT_EQ(Pings().size(), 2u) << (touch ? "finger" : "mouse");
+    }
+}
+
 TEST_F(ButtonTest, ClickNeedsDownAndUpOverTheSameButton) {
     struct Case {
         const char* what;

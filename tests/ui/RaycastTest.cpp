@@ -73,6 +73,19 @@ TEST_F(RaycastTest, SortingOrderDecidesAndTiesFollowTheHierarchy) {
     EXPECT_EQ(NamesAt({540, 960}).front(), "Popup");
 }
 
+TEST_F(RaycastTest, CameraCanvasesLieBelowOverlays) {
+    LoadSceneJson(nlohmann::json::parse(kScene));
+    auto* front = rt().Find("Front")->GetComponent<engine::Canvas>();
+    front->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
+    EXPECT_EQ(NamesAt({540, 960}).front(), "Popup") << "without a camera it is still an overlay";
+    engine::GameObject* cam = Create("UICamera");
+    front->worldCamera = engine::Ref<engine::Component>(cam->AddComponent<testing_support::Recorder>());
+    EXPECT_EQ(NamesAt({540, 960}).back(), "Popup") << "drawn with its camera, under the overlay canvas";
+    engine::Object::Destroy(cam);
+    Step();
+    EXPECT_EQ(NamesAt({540, 960}).front(), "Popup") << "the camera went: an overlay again";
+}
+
 struct SkipCase {
     const char* what;
     std::function<void(engine::Runtime&)> change;

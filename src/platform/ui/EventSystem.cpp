@@ -152,13 +152,16 @@ void EventSystem::Process() {
     if (!isActiveAndEnabled() || current() != this) return;
 
     // Fingers. A finger that vanished without lifting (input reset) is released without a click.
-    const std::vector<Touch> touches = Input::touches(); // copied: handlers run while we walk it
+    touchesScratch_ = Input::touches(); // copied: handlers run while we walk it
+    const std::vector<Touch>& touches = touchesScratch_;
     seenScratch_.clear();
     for (const Touch& t : touches) {
+        const bool known = GetPointer(t.fingerId) != nullptr;
         PointerEventData& p = FingerPointer(t.fingerId);
-        const bool pressed = t.phase == TouchPhase::Began;
         const bool canceled = t.phase == TouchPhase::Canceled;
         const bool released = t.phase == TouchPhase::Ended || canceled;
+        // A tap that went down and up within one frame arrives as an ended touch we have never seen.
+        const bool pressed = t.phase == TouchPhase::Began || (released && !known && !canceled);
         p.delta = pressed ? glm::vec2(0.0f) : t.position - p.position;
         p.position = t.position;
         ProcessPointer(p, pressed && !p.pressed, released, true, canceled);

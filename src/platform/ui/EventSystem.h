@@ -23,6 +23,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/input/model/Input.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RaycastResult.h"
 #include "platform/ui/UiLayout.h"
@@ -68,6 +69,7 @@ private:
     bool touchesLastFrame_ = false;
     std::vector<std::unique_ptr<PointerEventData>> fingers_;
     std::vector<int> seenScratch_;
+    std::vector<Touch> touchesScratch_;
 };
 
 } // namespace engine

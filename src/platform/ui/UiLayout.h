@@ -5,8 +5,8 @@
 // canvas once and lists its graphics in draw order, back to front, with what drawing and raycasts need:
 // the rectangle in canvas units, the canvas-to-screen mapping (canvas scale and the Transforms' scale and
 // rotation about each pivot), the opacity of the canvas groups above, and whether those groups let
-// raycasts hit it. The renderer draws the list front to back order reversed; the event system raycasts it
-// from the end. Build() reuses its arrays, so a steady frame allocates nothing.
+// raycasts hit it. The renderer draws the list in order; the event system raycasts it from the end, so
+// what is drawn on top is hit first. Build() reuses its arrays, so a steady frame allocates nothing.
 //
 // Canvas order: canvases drawn through a camera first, then overlay canvases (an overlay covers the
 // scene and everything drawn with it); within each, by sortingOrder, then by hierarchy order (scene load
