@@ -114,6 +114,7 @@ struct ContactState {
     std::vector<PairKey> next;
     std::vector<Collider*> snapshot;
     std::vector<Rigidbody*> bodies;
+    std::vector<Bounds> boxes;
     std::vector<Begin> begins;
 };
 
@@ -145,7 +146,11 @@ void Step(ContactState& s) {
     s.snapshot = Collider::All();
     const size_t n = s.snapshot.size();
     s.bodies.resize(n);
-    for (size_t i = 0; i < n; ++i) s.bodies[i] = s.snapshot[i]->attachedRigidbody();
+    s.boxes.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        s.bodies[i] = s.snapshot[i]->attachedRigidbody();
+        s.boxes[i] = s.snapshot[i]->bounds();
+    }
     s.next.clear();
     s.begins.clear();
     for (size_t i = 0; i < n; ++i) {
@@ -157,7 +162,7 @@ void Step(ContactState& s) {
             Collider* a = s.snapshot[i];
             Collider* b = s.snapshot[j];
             if (a->gameObject() == b->gameObject()) continue;
-            if (!a->bounds().Intersects(b->bounds())) continue;
+            if (!s.boxes[i].Intersects(s.boxes[j])) continue;
             glm::vec3 point(0.0f);
             if (!Physics::Overlap(*a, *b, &point)) continue;
             PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());

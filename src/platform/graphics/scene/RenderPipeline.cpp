@@ -181,10 +181,17 @@ void RenderPipeline::SetGlobalTexture(const std::string& name, gfx::TextureRef t
     SetGlobalTexture(Shader::PropertyToID(name), texture);
 }
 
+const gfx::TextureRef* RenderPipeline::FindGlobalTexture(int nameId) const {
+    auto it = globalTextures_.find(nameId);
+    if (it == globalTextures_.end()) return nullptr;
+    if (it->second.ref.kind == gfx::TextureRef::Kind::Target && it->second.frame != frameSerial_) return nullptr;
+    return &it->second.ref;
+}
+
 std::optional<gfx::TextureRef> RenderPipeline::GetGlobalTexture(const std::string& name) const {
-    auto it = globalTextures_.find(Shader::PropertyToID(name));
-    if (it == globalTextures_.end()) return std::nullopt;
-    return it->second;
+    const gfx::TextureRef* t = FindGlobalTexture(Shader::PropertyToID(name));
+    if (!t) return std::nullopt;
+    return *t;
 }
 
 // [SECTION] textures
@@ -205,8 +212,7 @@ gfx::TextureRef RenderPipeline::TextureFor(const std::shared_ptr<const Texture>&
 
 gfx::TextureRef RenderPipeline::MaterialTexture(const Material& material) {
     if (!material.globalTexture.empty()) {
-        auto it = globalTextures_.find(Shader::PropertyToID(material.globalTexture));
-        if (it != globalTextures_.end()) return it->second;
+        if (const gfx::TextureRef* t = FindGlobalTexture(Shader::PropertyToID(material.globalTexture))) return *t;
     }
     return TextureFor(material.mainTexture);
 }
@@ -257,7 +263,7 @@ void RenderPipeline::ExecuteCommandBuffer(const CommandBuffer& cmd) {
             std::erase_if(temporaries_, [&](const auto& t) { return t.first == op.id; });
             break;
         case Op::SetGlobalFloat: globalFloats_[op.id] = op.value; break;
-        case Op::SetGlobalTexture: globalTextures_[op.id] = gfx::TextureRef::Target(Resolve(op.source)); break;
+        case Op::SetGlobalTexture: SetGlobalTexture(op.id, gfx::TextureRef::Target(Resolve(op.source))); break;
         case Op::SetRenderTarget: list_.SetTarget(Resolve(op.target)); break;
         case Op::ClearRenderTarget: list_.ClearColor(op.color); break;
         case Op::Blit: {
@@ -305,9 +311,7 @@ void RenderPipeline::ExecuteCommandBuffer(const CommandBuffer& cmd) {
 void RenderPipeline::BeginFrame() {
     list_.Clear();
     temporaries_.clear();
-    // Targets of the last frame are gone; textures that named them are too.
-    std::erase_if(globalTextures_,
-                  [](const auto& g) { return g.second.kind == gfx::TextureRef::Kind::Target; });
+    ++frameSerial_; // targets of the last frame are gone, and globals that named them with them
     renderer_.Clear();
     passes_.clear();
     opaque_.clear();
@@ -370,9 +374,12 @@ void RenderPipeline::BuildFrame() {
         for (auto& f : features_)
             if (f->isActive) f->AddRenderPasses(renderer_, data_);
         passes_.assign(renderer_.passes().begin(), renderer_.passes().end());
-        std::stable_sort(passes_.begin(), passes_.end(), [](const ScriptableRenderPass* a, const ScriptableRenderPass* b) {
-            return static_cast<int>(a->renderPassEvent) < static_cast<int>(b->renderPassEvent);
-        });
+        // Insertion sort: stable, in place (std::stable_sort would allocate), and there are few passes.
+        for (size_t i = 1; i < passes_.size(); ++i)
+            for (size_t j = i; j > 0 && static_cast<int>(passes_[j - 1]->renderPassEvent) >
+                                            static_cast<int>(passes_[j]->renderPassEvent);
+                 --j)
+                std::swap(passes_[j - 1], passes_[j]);
         // Passes may read the camera image, and the screen cannot be read: render into a target.
         if (!passes_.empty()) info_.cameraTarget = list_.RequestTarget(screen.x, screen.y);
 

@@ -114,7 +114,7 @@ public:
     void SetGlobalFloat(int nameId, float value) { globalFloats_[nameId] = value; }
     std::optional<float> GetGlobalFloat(const std::string& name) const;
     void SetGlobalTexture(const std::string& name, gfx::TextureRef texture);
-    void SetGlobalTexture(int nameId, gfx::TextureRef texture) { globalTextures_[nameId] = texture; }
+    void SetGlobalTexture(int nameId, gfx::TextureRef texture) { globalTextures_[nameId] = {texture, frameSerial_}; }
     std::optional<gfx::TextureRef> GetGlobalTexture(const std::string& name) const;
 
     // [SECTION] textures
@@ -136,6 +136,12 @@ private:
         std::weak_ptr<const Texture> asset;
         gfx::TextureId id = 0;
     };
+    // A global texture naming a temporary target is only valid in the frame that set it.
+    struct GlobalTexture {
+        gfx::TextureRef ref;
+        long frame = 0;
+    };
+    const gfx::TextureRef* FindGlobalTexture(int nameId) const;
     struct DrawItem {
         const Renderer* renderer;
         int order;
@@ -166,7 +172,8 @@ private:
     std::vector<ScriptableRenderPass*> passes_;
     std::vector<std::pair<int, gfx::TargetHandle>> temporaries_;
     std::unordered_map<int, float> globalFloats_;
-    std::unordered_map<int, gfx::TextureRef> globalTextures_;
+    std::unordered_map<int, GlobalTexture> globalTextures_;
+    long frameSerial_ = 0;
     std::unordered_map<const Texture*, TextureEntry> textures_;
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
