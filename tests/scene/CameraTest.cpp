@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "SceneFixture.h"
+#include "platform/graphics/scene/VirtualCamera.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -106,13 +107,18 @@ TEST_F(CameraTest, CamerasReadFromSceneFiles) {
         {"id":"c","name":"Main Camera","tag":"MainCamera","transform":{"position":[0,1,-10]},
          "components":[{"type":"Camera","fieldOfView":40,"nearClipPlane":0.5,"backgroundColor":[0.2,0.3,0.4,1],
                         "orthographic":false,"depth":-1},
-                       {"type":"CameraBrain","defaultBlendTime":0.5,"defaultBlendStyle":2}]}]})"));
+                       {"type":"CameraBrain","defaultBlendTime":0.5,"defaultBlendStyle":2}]},
+        {"id":"v","name":"Door View","transform":{"position":[3,1,-4]},
+         "components":[{"type":"VirtualCamera","priority":11,"fieldOfView":30}]}]})"));
     Camera* cam = Camera::main();
     ASSERT_NE(cam, nullptr);
     EXPECT_FLOAT_EQ(cam->fieldOfView, 40.0f);
     EXPECT_FLOAT_EQ(cam->nearClipPlane, 0.5f);
     EXPECT_FLOAT_EQ(cam->backgroundColor.g, 0.3f);
     EXPECT_FLOAT_EQ(cam->depth, -1.0f);
+    Step();
+    ExpectVec(cam->transform()->position(), {3, 1, -4});
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 30.0f);
 }
 
 } // namespace

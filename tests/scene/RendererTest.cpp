@@ -317,6 +317,27 @@ TEST_F(RendererTest, RenderersMaterialsTexturesAndMeshesReadFromContent) {
     }
     testing_support::WriteFile(root, "Materials/Odd.json", R"({"shader":"sepia"})");
     EXPECT_THROW(Resources::Load<Material>("Materials/Odd"), ContentError);
+    testing_support::WriteFile(root, "Textures/Broken.png", "not a picture");
+    try {
+        Resources::Load<Texture>("Textures/Broken");
+        ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.png"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Resources::Load<Texture>("Textures/Missing"), nullptr);
+}
+
+TEST_F(RendererTest, AnimatedColourReachesTheDrawnShape) {
+    MainCamera({0, 0, -10});
+    auto* shape = Create("Cheek")->AddComponent<ShapeRenderer>();
+    auto* target = dynamic_cast<ColorTarget*>(static_cast<Component*>(shape));
+    ASSERT_NE(target, nullptr);
+    target->SetAnimatedColor({1, 0.5f, 0, 1});
+    EXPECT_EQ(target->GetAnimatedColor(), glm::vec4(1, 0.5f, 0, 1));
+    pipeline.Render();
+    auto colors = DrawnColors();
+    ASSERT_EQ(colors.size(), 1u);
+    EXPECT_EQ(colors[0], (gfx::Color32{255, 128, 0, 255}));
 }
 
 TEST_F(RendererTest, TexturesGoBackToTheDeviceWhenNothingUsesThem) {

@@ -10,8 +10,9 @@
 namespace engine {
 namespace {
 std::vector<Collider*>& Registry() {
-    static std::vector<Collider*> all;
-    return all;
+    // Never destroyed: components that outlive static destruction may still unregister.
+    static auto* all = new std::vector<Collider*>();
+    return *all;
 }
 } // namespace
 

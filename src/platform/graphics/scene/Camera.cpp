@@ -13,8 +13,9 @@
 namespace engine {
 namespace {
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> cams;
-    return cams;
+    // Never destroyed: components that outlive static destruction may still unregister.
+    static auto* cams = new std::vector<Camera*>();
+    return *cams;
 }
 } // namespace
 

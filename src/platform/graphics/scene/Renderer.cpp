@@ -8,8 +8,9 @@
 namespace engine {
 namespace {
 std::vector<Renderer*>& Enabled() {
-    static std::vector<Renderer*> v;
-    return v;
+    // Never destroyed: components that outlive static destruction may still unregister.
+    static auto* v = new std::vector<Renderer*>();
+    return *v;
 }
 } // namespace
 

@@ -7,12 +7,13 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/ColorTarget.h"
 #include "platform/graphics/scene/Renderer.h"
 #include "platform/graphics/scene/ShapeType.h"
 
 namespace engine {
 
-class ShapeRenderer : public Renderer {
+class ShapeRenderer : public Renderer, public ColorTarget {
 public:
     ShapeType shape = ShapeType::Rectangle;
     glm::vec2 size{1.0f, 1.0f};
@@ -20,6 +21,10 @@ public:
     int segments = 32;         // ellipse outline; per corner (divided by 4) for rounded rectangles
     std::vector<glm::vec2> points;
     glm::vec4 color{1.0f};
+
+    // Animation clips and tweens drive `color`.
+    glm::vec4 GetAnimatedColor() const override { return color; }
+    void SetAnimatedColor(const glm::vec4& rgba) override { color = rgba; }
 
     Bounds bounds() const override;
     void Draw(gfx::DrawList& list, const RenderView& view) const override;

@@ -7,8 +7,9 @@
 namespace engine {
 namespace {
 std::vector<VirtualCamera*>& Enabled() {
-    static std::vector<VirtualCamera*> v;
-    return v;
+    // Never destroyed: components that outlive static destruction may still unregister.
+    static auto* v = new std::vector<VirtualCamera*>();
+    return *v;
 }
 long& Serial() {
     static long s = 0;
