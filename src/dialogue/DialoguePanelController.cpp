@@ -101,9 +101,14 @@ void DialoguePanelController::ShowAfterChoiceDialogue(const DialogueChoice& dial
 }
 
 void DialoguePanelController::BeginTyping(const std::string& text, const std::string& speakerName) {
-    if (typingRoutine_) StopRoutine(typingRoutine_);
-    StopAutoProgress();
+    StopLineRoutines();
     typingRoutine_ = StartRoutine(TypeText(text, speakerName));
+}
+
+void DialoguePanelController::StopLineRoutines() {
+    if (typingRoutine_) StopRoutine(typingRoutine_);
+    typingRoutine_.Reset();
+    StopAutoProgress();
 }
 
 void DialoguePanelController::StopAutoProgress() {
@@ -161,6 +166,7 @@ void DialoguePanelController::EndUnshowable(const std::string& why) {
 }
 
 void DialoguePanelController::StopConversation() {
+    StopLineRoutines(); // a line still typing must not reopen the gate of a closed panel
     isShowingChoiceDialogue = false;
     if (bubbleParent && bubbleParent->activeSelf()) bubbleParent->SetActive(false);
     ToggleNextButton(false);
@@ -179,6 +185,7 @@ constexpr float kChoiceSpacing = 24.0f; // canvas units between listed choice bu
 }
 
 void DialoguePanelController::GenerateChoices(const DialogueData& dialogueData) {
+    StopLineRoutines(); // a line still typing must not reopen the gate while choices are listed
     canGoToNextDialogue = false;
     if (DialogueManager::Instance) DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
     ClearChoices();

@@ -8,9 +8,10 @@
 // closes the panel.
 //
 // Where this panel is stricter than "show whatever the state says":
-//   - One typing routine at a time: a new line stops the routine still typing (or pausing after) the
-//     previous one, so two routines never write into bubbleText and a stale routine never opens the
-//     advance gate early. A pending auto-advance is dropped too, so it cannot skip the new line.
+//   - One typing routine at a time: a new line, listing choices and closing each stop the routine still
+//     typing (or pausing after) the previous line, so two routines never write into bubbleText and a
+//     stale routine never reopens the advance gate. A pending auto-advance is dropped with it, so it
+//     cannot skip the new line.
 //   - A dialogue id the asset does not hold, or a line index past the dialogue's lines, ends the
 //     dialogue with one log line instead of leaving the manager's IsShowingDialogue set forever; so does
 //     a dialogue with neither lines nor choices (silently: it simply has nothing to show).
@@ -48,6 +49,8 @@ public:
     void NextConversationClicked();
     void NextConversation();
     void GenerateChoices(const DialogueData& dialogueData);
+    // A line is being typed or is in its pause before it can be advanced.
+    bool IsTypingLine() const { return typingRoutine_.IsRunning(); }
 
     void Serialize(engine::Archive& ar) override;
 
@@ -94,6 +97,8 @@ private:
     // Starts typing a line, stopping the routines that belong to the line before it.
     void BeginTyping(const std::string& text, const std::string& speakerName);
     void StopAutoProgress();
+    // Stops the typing routine and the pending auto-advance of the line before.
+    void StopLineRoutines();
     // Ends a dialogue that has nothing to show, with one log line saying why.
     void EndUnshowable(const std::string& why);
     std::string AssetName() const;
