@@ -3,8 +3,8 @@
 #include "flow/LevelManager.h"
 #include "platform/core/ContentError.h"
 #include "platform/serialize/Archive.h"
-#include "platform/tween/TweenRuntime.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiTweens.h"
 
 namespace Quillora::Scenarios {
 
@@ -28,10 +28,7 @@ void ScenarioSequencer::Start() {
 engine::Tween ScenarioSequencer::FadeOverlay(float target, float duration) {
     engine::CanvasGroup* group = canvasGroup.Get();
     if (!group) throw engine::ContentError("ScenarioSequencer on '" + GetName() + "' has no canvasGroup");
-    return engine::BindTo(engine::TweenManager::Current().To<float>([group] { return group->alpha; },
-                                                                    [group](float a) { group->alpha = a; }, target,
-                                                                    duration),
-                          group);
+    return engine::DOFade(group, target, duration);
 }
 
 void ScenarioSequencer::FadeIn() {

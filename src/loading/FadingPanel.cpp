@@ -2,8 +2,8 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
-#include "platform/tween/TweenRuntime.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UiTweens.h"
 
 void FadingPanel::Serialize(engine::Archive& ar) {
     Behaviour::Serialize(ar);
@@ -16,10 +16,7 @@ void FadingPanel::Serialize(engine::Archive& ar) {
 engine::Tween FadingPanel::FadeTo(float target) {
     engine::CanvasGroup* group = canvasGroup.Get();
     if (!group) throw engine::ContentError("FadingPanel on '" + GetName() + "' has no canvasGroup");
-    return engine::BindTo(engine::TweenManager::Current().To<float>([group] { return group->alpha; },
-                                                                    [group](float a) { group->alpha = a; }, target,
-                                                                    fadeDuration),
-                          group);
+    return engine::DOFade(group, target, fadeDuration);
 }
 
 void FadingPanel::Show() {
