@@ -171,6 +171,51 @@ TEST_F(PhysicsTest, DegenerateRaysAndDisabledCollidersHitNothing) {
     EXPECT_TRUE(Physics::Raycast(glm::vec3(0), glm::vec3(0, 0, 1)));
 }
 
+// Shape pairs near the edge of touching; turned boxes must not count as their world-axis boxes.
+TEST_F(PhysicsTest, OverlapOfEveryShapePair) {
+    SphereCollider* s1 = Sphere("S1", {0, 0, 0}, 1.0f);
+    SphereCollider* s2 = Sphere("S2", {0, 0, 0}, 0.5f);
+    BoxCollider* b1 = Box("B1", {0, 0, 0}, {2, 2, 2});
+    BoxCollider* b2 = Box("B2", {0, 0, 0}, {2, 2, 2});
+    struct Case {
+        const char* what;
+        Collider* a; // at the origin, turned by aEuler
+        glm::vec3 aEuler;
+        Collider* b;
+        glm::vec3 bPos;
+        glm::vec3 bEuler;
+        bool overlap;
+    } cases[] = {
+        {"spheres touching", s1, {}, s2, {1.5f, 0, 0}, {}, true},
+        {"spheres apart", s1, {}, s2, {1.51f, 0, 0}, {}, false},
+        {"sphere by a face", b1, {}, s2, {0, 1.49f, 0}, {}, true},
+        {"sphere near a corner", b1, {}, s2, {1.3f, 1.3f, 0}, {}, true},
+        {"sphere off a corner", b1, {}, s2, {1.4f, 1.4f, 0}, {}, false},
+        {"sphere on a turned corner", b1, {0, 0, 45}, s2, {0, 1.8f, 0}, {}, true},
+        {"sphere above a turned corner", b1, {0, 0, 45}, s2, {0, 1.95f, 0}, {}, false},
+        {"boxes side by side", b1, {}, b2, {1.99f, 0, 0}, {}, true},
+        {"boxes apart", b1, {}, b2, {2.01f, 0, 0}, {}, false},
+        {"turned box clear of the corner", b1, {}, b2, {2.3f, 2.3f, 0}, {0, 0, 45}, false},
+        {"turned box into the face", b1, {}, b2, {2.3f, 0, 0}, {0, 0, 45}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.a->transform()->SetPosition(glm::vec3(0));
+        c.a->transform()->SetEulerAngles(c.aEuler);
+        c.b->transform()->SetPosition(c.bPos);
+        c.b->transform()->SetEulerAngles(c.bEuler);
+        glm::vec3 point(100.0f);
+        EXPECT_EQ(Physics::Overlap(*c.a, *c.b, &point), c.overlap);
+        EXPECT_EQ(Physics::Overlap(*c.b, *c.a), c.overlap);
+        if (c.overlap) {
+            EXPECT_TRUE(c.a->bounds().Contains(point)) << point.x << "," << point.y;
+            EXPECT_TRUE(c.b->bounds().Contains(point)) << point.x << "," << point.y;
+        }
+        c.a->transform()->SetPosition({50, 0, 0}); // out of the next case's way
+        c.b->transform()->SetPosition({-50, 0, 0});
+    }
+}
+
 // A moving body walks through a static catcher: one call per contact, again only after separating.
 TEST_F(PhysicsTest, CollisionBeginsOncePerContact) {
     BoxCollider* catcher = Box("Catcher", {0, 0, 0}, {1, 1, 1});
