@@ -148,3 +148,49 @@ TEST_F(Lifecycle, LookupsByTypeTagNameAndChildren) {
 }
 
 } // namespace
+
+namespace {
+
+// A component that leaves its parent when enabled, or switches a child off when disabled.
+class Leaver : public engine::Behaviour {
+public:
+    engine::Transform* newParent = nullptr;
+    engine::GameObject* childToHide = nullptr;
+
+protected:
+    void OnEnable() override {
+        if (newParent) transform()->SetParent(newParent, true);
+    }
+    void OnDisable() override {
+        if (childToHide) childToHide->SetActive(false);
+    }
+};
+
+TEST_F(Lifecycle, AChildLeavingItsParentInOnEnableDoesNotMakeItsSiblingMissed) {
+    GameObject* parent = Create("P");
+    GameObject* elsewhere = Create("Elsewhere");
+    GameObject* first = Create("First", parent->transform());
+    GameObject* second = Create("Second", parent->transform());
+    parent->SetActive(false);
+    first->AddComponent<Leaver>()->newParent = elsewhere->transform();
+    second->AddComponent<Recorder>();
+    Take();
+    parent->SetActive(true);
+    EXPECT_EQ(first->transform()->parent(), elsewhere->transform());
+    EXPECT_EQ(Take(), (Calls{"Second.Awake", "Second.OnEnable"}));
+}
+
+TEST_F(Lifecycle, AChildSwitchedOffFromItsParentsOnDisableStillGetsOnDisableAndLaterOnEnable) {
+    GameObject* parent = Create("P");
+    GameObject* child = Create("C", parent->transform());
+    child->AddComponent<Recorder>();
+    parent->AddComponent<Leaver>()->childToHide = child;
+    Take();
+    parent->SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"C.OnDisable"}));
+    parent->SetActive(true);
+    child->SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"C.OnEnable"}));
+}
+
+} // namespace

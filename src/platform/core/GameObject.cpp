@@ -49,17 +49,29 @@ void GameObject::SetActive(bool active) {
 void GameObject::PropagateActivation(bool nowActive) {
     Runtime* rt = Runtime::Current();
     if (!rt) return;
-    // The object whose state changed, then its subtree; children that are inactive themselves stay as they are.
+    // The object whose state changed, then its subtree. Children are taken before the walk, so a child
+    // that re-parents itself from OnEnable/OnDisable does not make its sibling be skipped.
+    // Activation leaves alone children that are inactive themselves; deactivation still visits them, so a
+    // child switched off from its parent's OnDisable gets its own OnDisable (Deactivate only acts on
+    // components that had OnEnable).
     auto visit = [&](auto& self, GameObject* g, bool isRoot) -> void {
-        if (!isRoot && !g->activeSelf_) return;
+        if (!g->IsAlive()) return;
+        if (nowActive && !isRoot && !g->activeSelf_) return;
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
             if (!c->IsAlive()) continue;
-            if (nowActive) rt->Activate(c);
-            else rt->Deactivate(c);
+            if (nowActive) {
+                if (g->activeInHierarchy()) rt->Activate(c);
+            } else {
+                rt->Deactivate(c);
+            }
         }
-        for (size_t i = 0; i < g->transform_->children().size(); ++i)
-            self(self, g->transform_->children()[i]->gameObject(), false);
+        std::vector<Ref<GameObject>> kids;
+        kids.reserve(g->transform_->children().size());
+        for (Transform* t : g->transform_->children()) kids.emplace_back(t->gameObject());
+        for (auto& k : kids)
+            if (GameObject* child = k.Get(); child && child->transform_->parent() == g->transform_)
+                self(self, child, false);
     };
     visit(visit, this, true);
 }
