@@ -1,0 +1,96 @@
+#pragma once
+// GestureInputHandler: turns the pointer into a drawing and the drawing into a choice.
+//
+// While `canInput` is set, a press inside the draw area begins a stroke (a line object made from
+// `gestureOnScreenTemplate`), and every frame the pointer is held inside the area adds one point
+// (x, -y, stroke id) and one line vertex at depth 10 in front of the main camera. Recognize()
+// classifies the drawing against the loaded gesture set, writes
+//   "{class} {score} // center  {centre} // lines count {n}"
+// to the log, raises OnRecognizedEvent for an accepted entry, and clears the drawing.
+//
+// Numbers in that line are written in their shortest round-trip form ("0.9", "1e-05", "-3"), the
+// centre as "(x, y, z)"; a score pasted from the log into a set's minPassingScore is exactly it.
+//
+// The draw area is in screen pixels; its left and bottom edges belong to it, its right and top
+// edges do not. With a draw-area element the element's anchored position is taken as an offset from
+// the screen centre and its canvas units as pixels; without one it is the left two thirds of the screen.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "gestures/GestureData.h"
+#include "gestures/GestureDataSO.h"
+#include "gestures/GestureResult.h"
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/recognizer/FastClassifier.h"
+#include "platform/recognizer/Point.h"
+#include "platform/recognizer/PointCloud.h"
+#include "platform/serialize/Archive.h"
+#include "platform/serialize/Prefab.h"
+
+namespace engine {
+class LineRenderer;
+class RectTransform;
+class Transform;
+} // namespace engine
+
+class GestureInputHandler : public engine::Behaviour {
+public:
+    static constexpr const char* GestureSetInResources = "GestureSet/";
+    static constexpr float LineDepth = 10.0f;
+
+    // Loads a gesture set: its templates replace the loaded ones, in set order. Does nothing without a
+    // set. A template that does not read or a repeated gestureName stops loading at that entry with a
+    // ContentError naming the set and entry; what was loaded before it stays loaded.
+    void InitalizeData(const std::shared_ptr<const GestureDataSO>& gestureData);
+    void Recognize();
+    void ClearLine();
+
+    void Serialize(engine::Archive& ar) override;
+
+    // Screen-pixel draw area, and whether a point is inside it.
+    const engine::Rect& DrawArea() const { return drawArea; }
+    bool IsInsideDrawArea(glm::vec2 p) const;
+
+    // Editor values.
+    std::shared_ptr<const GestureDataSO> testGestureDataSO;
+    std::shared_ptr<const engine::Prefab> gestureOnScreenTemplate;
+    engine::Ref<engine::RectTransform> drawAreaTransform;
+    engine::Ref<engine::Transform> gestureContainer;
+
+    bool canInput = false;
+    engine::Event<GestureResult> OnRecognizedEvent;
+
+    // Run-time state, readable for tests and tools.
+    std::vector<engine::recognizer::PointCloud> trainingSet;
+    std::map<std::string, GestureData> dictGestures;
+    std::vector<engine::recognizer::Point> points;
+    int strokeId = -1;
+    glm::vec3 virtualKeyPosition{0.0f};
+    engine::Rect drawArea;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
+    int vertexCount = 0;
+    std::vector<engine::Ref<engine::LineRenderer>> gestureLinesRenderer;
+    engine::Ref<engine::LineRenderer> currentGestureLineRenderer;
+    std::string message;
+
+    // The classification log line, as Recognize writes it.
+    static std::string FormatMessage(const std::string& gestureClass, float score, glm::vec3 center, int lines);
+
+protected:
+    void Start() override;
+    void Update() override;
+
+private:
+    void ComputeDrawArea();
+    void BeginStroke();
+    std::string Describe() const;
+
+    // Built once per loaded set from trainingSet; gives the same answers as the plain recognizer.
+    engine::recognizer::FastClassifier classifier_;
+};

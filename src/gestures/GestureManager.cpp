@@ -1,0 +1,113 @@
+#include "gestures/GestureManager.h"
+
+#include "gestures/FacelessInstructionPanelController.h"
+#include "gestures/GestureDataSO.h"
+#include "gestures/GestureInputHandler.h"
+#include "gestures/GestureMarker.h"
+#include "loading/FadingPanel.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/ui/Text.h"
+
+void GestureManager::Serialize(engine::Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("drawPanel", drawPanel);
+    ar.Field("inputHandler", inputHandler);
+    ar.Field("gestureMarker", gestureMarker);
+    ar.Field("normalInstructionPanel", normalInstructionPanel);
+    ar.Field("choiceOneText", choiceOneText);
+    ar.Field("choiceTwoText", choiceTwoText);
+    ar.Field("facelessInstructionPanel", facelessInstructionPanel);
+    ar.Field("facelessPartsNames", facelessPartsNames);
+    ar.Field("hideInstructions", hideInstructions);
+}
+
+std::string GestureManager::Describe() const { return "GestureManager on '" + GetName() + "'"; }
+
+void GestureManager::Awake() {
+    if (Instance && Instance.Get() != this) {
+        duplicate_ = true;
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    Instance = this;
+    if (hideInstructions) {
+        if (normalInstructionPanel) normalInstructionPanel->SetActive(false);
+        if (facelessInstructionPanel) facelessInstructionPanel->gameObject()->SetActive(false);
+    }
+}
+
+void GestureManager::Start() {
+    if (duplicate_) return;
+    // The marker in the scene wins over the editor value; it must be active when the scene starts.
+    if (GestureMarker* found = engine::Runtime::Get().FindObjectOfType<GestureMarker>()) gestureMarker = found;
+}
+
+void GestureManager::ShowInstructions(const GestureDataSO* set, bool forFaceless) {
+    if (normalInstructionPanel) normalInstructionPanel->SetActive(!forFaceless);
+    if (facelessInstructionPanel) facelessInstructionPanel->gameObject()->SetActive(forFaceless);
+    if (forFaceless) {
+        currentFacelessIndex = 0;
+        ToggleFaceOption(0);
+        return;
+    }
+    // Labels follow array position, not the entries' choice index.
+    const auto& entries = set->GesturesData();
+    if (choiceOneText) choiceOneText->SetText(entries[0].GestureName());
+    if (choiceTwoText) choiceTwoText->SetText(entries[1].GestureName());
+}
+
+void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& gestureDataSO, bool forFaceless) {
+    if (!drawPanel) throw engine::ContentError(Describe() + ": drawPanel is not set");
+    if (!inputHandler) throw engine::ContentError(Describe() + ": inputHandler is not set");
+    if (!forFaceless && !hideInstructions) {
+        // The two labels read entries 0 and 1; refuse before anything changes.
+        const size_t n = gestureDataSO ? gestureDataSO->GesturesData().size() : 0;
+        if (n < 2)
+            throw engine::ContentError((gestureDataSO ? gestureDataSO->name : std::string("no gesture set")) +
+                                       ": a two-choice drawing needs at least two entries, it has " +
+                                       std::to_string(n));
+    }
+    isDrawing = true;
+    const long phase = ++phase_;
+    stopped_ = false;
+    if (!hideInstructions) ShowInstructions(gestureDataSO.get(), forFaceless);
+
+    engine::Ref<GestureManager> self(this);
+    drawPanel->OnViewReadyEvent.AddListener([self, phase] {
+        if (!self || self->phase_ != phase || self->stopped_) return;
+        if (GestureInputHandler* handler = self->inputHandler.Get()) handler->canInput = true;
+    });
+    drawPanel->Show();
+    if (gestureMarker) gestureMarker->Activate();
+    inputHandler->InitalizeData(gestureDataSO);
+}
+
+void GestureManager::StopDrawing() {
+    if (inputHandler) inputHandler->canInput = false;
+    stopped_ = true;
+    if (!drawPanel) throw engine::ContentError(Describe() + ": drawPanel is not set");
+    const long phase = phase_;
+    engine::Ref<GestureManager> self(this);
+    drawPanel->OnViewClosedEvent.AddListener([self, phase] {
+        if (!self || self->phase_ != phase) return;
+        if (!self->hideInstructions) {
+            if (self->choiceOneText) self->choiceOneText->SetText("");
+            if (self->choiceTwoText) self->choiceTwoText->SetText("");
+        }
+        self->isDrawing = false;
+    });
+    drawPanel->Close();
+    if (gestureMarker) gestureMarker->Deactivate();
+}
+
+void GestureManager::ToggleFaceOption(int index) {
+    currentFacelessIndex = index;
+    if (hideInstructions) return;
+    if (index < 0 || index >= static_cast<int>(facelessPartsNames.size()))
+        throw engine::ContentError(Describe() + ": facelessPartsNames has no instruction for face part " +
+                                   std::to_string(index));
+    if (!facelessInstructionPanel) throw engine::ContentError(Describe() + ": facelessInstructionPanel is not set");
+    facelessInstructionPanel->InitializeText(facelessPartsNames[static_cast<size_t>(index)]);
+}

@@ -1,0 +1,321 @@
+#include <cmath>
+
+#include "GestureFixture.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Screen.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/LineRenderer.h"
+#include "platform/recognizer/Recognizer.h"
+#include "platform/ui/RectTransform.h"
+
+namespace gestures_test {
+namespace {
+
+using engine::recognizer::PointCloud;
+using engine::recognizer::Recognizer;
+
+class GestureInputHandlerTest : public GestureFixture {
+protected:
+    GestureInputHandlerTest() {
+        WriteTemplate("Line", "Line", LineShape());
+        WriteTemplate("Vee", "Vee", VeeShape());
+    }
+    std::vector<GestureResult> results;
+    void Listen(GestureInputHandler* h) {
+        h->OnRecognizedEvent.Add([this](GestureResult r) { results.push_back(r); });
+    }
+};
+
+TEST_F(GestureInputHandlerTest, DrawAreaFromTheElementKeepsTheHalfPixelOnlyHorizontally) {
+    engine::Screen::width = 641;
+    engine::Screen::height = 961;
+    GestureInputHandler* h = MakeHandler(true, {300, 200}, {0, 0});
+    EXPECT_EQ(h->DrawArea(), (engine::Rect{170.5f, 380.0f, 300.0f, 200.0f}));
+}
+
+TEST_F(GestureInputHandlerTest, DrawAreaWithoutElementIsTheLeftTwoThirds) {
+    const struct {
+        int width;
+        float areaWidth;
+    } cases[] = {{1080, 720}, {1000, 667}, {641, 428}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        engine::Screen::width = c.width;
+        engine::Screen::height = 1500;
+        GestureInputHandler* h = MakeHandler(false);
+        EXPECT_EQ(h->DrawArea(), (engine::Rect{0, 0, c.areaWidth, 1500}));
+    }
+}
+
+TEST_F(GestureInputHandlerTest, LeftAndBottomEdgesBelongToTheAreaRightAndTopDoNot) {
+    engine::Screen::width = 641;
+    engine::Screen::height = 961;
+    GestureInputHandler* h = MakeHandler(true, {300, 200}, {0, 0});
+    h->canInput = true;
+    const struct {
+        glm::vec2 press;
+        bool begins;
+        const char* what;
+    } cases[] = {
+        {{170.5f, 480}, true, "left edge"},          {{320, 380}, true, "bottom edge"},
+        {{470.5f, 480}, false, "right edge"},        {{320, 580}, false, "top edge"},
+        {{170.49f, 480}, false, "just left of it"},  {{470.49f, 579.99f}, true, "inside the top right corner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tap(c.press);
+        EXPECT_EQ(h->strokeId, c.begins ? 0 : -1);
+        EXPECT_EQ(h->points.size(), c.begins ? 1u : 0u);
+        EXPECT_EQ(h->gestureLinesRenderer.size(), c.begins ? 1u : 0u);
+        h->ClearLine();
+        Step();
+    }
+}
+
+TEST_F(GestureInputHandlerTest, ThreeStrokesGiveStrokeIdsLinesAndTheLineCount) {
+    GestureInputHandler* h = MakeHandler();
+    h->canInput = true;
+    DrawStrokes({{{100, 100}, {150, 120}}, {{200, 300}, {220, 340}, {240, 380}}, {{300, 500}, {300, 520}}});
+
+    ASSERT_EQ(h->points.size(), 7u);
+    const int expectedIds[] = {0, 0, 1, 1, 1, 2, 2};
+    for (size_t i = 0; i < h->points.size(); ++i) EXPECT_EQ(h->points[i].strokeId, expectedIds[i]) << i;
+    // Screen y is stored negated.
+    EXPECT_EQ(h->points[2].x, 200.0f);
+    EXPECT_EQ(h->points[2].y, -300.0f);
+    ASSERT_EQ(h->gestureLinesRenderer.size(), 3u);
+    const int vertices[] = {2, 3, 2};
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(h->gestureLinesRenderer[i]->positionCount(), vertices[i]) << i;
+    // Vertices lie 10 units in front of the camera, under the pointer.
+    const glm::vec3 expected = engine::Camera::main()->ScreenToWorldPoint({240, 380, 10});
+    const glm::vec3 v = h->gestureLinesRenderer[1]->GetPosition(2);
+    EXPECT_NEAR(v.x, expected.x, 1e-5f);
+    EXPECT_NEAR(v.y, expected.y, 1e-5f);
+    EXPECT_NEAR(v.z, 0.0f, 1e-5f);
+
+    std::vector<engine::Ref<engine::LineRenderer>> lines = h->gestureLinesRenderer;
+    h->Recognize();
+    ASSERT_FALSE(LogLines().empty());
+    EXPECT_NE(LogLines().back().find(" // lines count 3"), std::string::npos) << LogLines().back();
+    EXPECT_EQ(h->message, LogLines().back());
+    EXPECT_TRUE(h->points.empty());
+    EXPECT_EQ(h->strokeId, -1);
+    Step();
+    for (auto& line : lines) EXPECT_FALSE(line);
+
+    DrawStrokes({{{100, 100}, {150, 120}}});
+    EXPECT_EQ(h->strokeId, 0);
+    EXPECT_EQ(h->gestureLinesRenderer.size(), 1u);
+}
+
+TEST_F(GestureInputHandlerTest, HeldFramesAddPointsAndAStrokeContinuesAfterLeavingTheArea) {
+    GestureInputHandler* h = MakeHandler(); // the left 720 pixels
+    h->canInput = true;
+    Press(100, 100);
+    Step(3); // held without moving: one point per frame
+    EXPECT_EQ(h->points.size(), 3u);
+    Move(900, 100); // outside: nothing
+    Step(2);
+    EXPECT_EQ(h->points.size(), 3u);
+    Move(300, 100); // back inside: the same stroke and line go on
+    Step();
+    Release();
+    Step();
+    ASSERT_EQ(h->points.size(), 4u);
+    EXPECT_EQ(h->points.back().strokeId, 0);
+    EXPECT_EQ(h->gestureLinesRenderer.size(), 1u);
+    EXPECT_EQ(h->gestureLinesRenderer[0]->positionCount(), 4);
+
+    // A press outside that is dragged in begins nothing when no stroke is open.
+    h->ClearLine();
+    DrawStrokes({{{900, 100}, {600, 100}, {500, 100}}});
+    EXPECT_TRUE(h->points.empty());
+    EXPECT_EQ(h->strokeId, -1);
+}
+
+TEST_F(GestureInputHandlerTest, AScoreEqualToTheMinimumIsAcceptedAndOneUlpBelowIsNot) {
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->canInput = true;
+    // A wobbly line: near the template, not equal to it.
+    const Strokes drawing = {{{100, 500}, {180, 510}, {260, 495}, {340, 505}, {420, 500}, {500, 498}}};
+    h->InitalizeData(WriteSet("Probe", {{"Line", "Line", 0.0f, 0}, {"Vee", "Vee", 0.0f, 1}}));
+    DrawStrokes(drawing);
+    const auto plain = Recognizer::Classify(PointCloud("", h->points), h->trainingSet);
+    ASSERT_EQ(plain.gestureClass, "Line");
+    const float score = plain.score;
+    ASSERT_GT(score, 0.5f);
+    ASSERT_LT(score, 1.0f);
+    h->ClearLine();
+
+    const struct {
+        float minimum;
+        bool accepted;
+    } cases[] = {{score, true}, {std::nextafter(score, 2.0f), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.minimum);
+        results.clear();
+        h->InitalizeData(WriteSet("Edge", {{"Line", "Line", c.minimum, 0}, {"Vee", "Vee", 0.9f, 1}}));
+        DrawStrokes(drawing);
+        h->Recognize();
+        ASSERT_EQ(results.size(), c.accepted ? 1u : 0u);
+        if (c.accepted) {
+            EXPECT_EQ(results[0].GestureClass, "Line");
+            EXPECT_EQ(results[0].Score, score); // the fast path gives the plain path's score to the bit
+            EXPECT_EQ(results[0].Index, 0);
+        }
+        // Accepted or not, the line is logged and the drawing cleared.
+        EXPECT_EQ(LogLines().back().rfind("Line ", 0), 0u) << LogLines().back();
+        EXPECT_TRUE(h->points.empty());
+    }
+}
+
+TEST_F(GestureInputHandlerTest, TheCentreIsTheMeanOfTheLinesBoxCentres) {
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->InitalizeData(WriteSet("Lines", {{"Line", "Line", 0.0f, 3}, {"Vee", "Vee", 0.0f, 1}}));
+    h->canInput = true;
+    // Two lines mirrored about the screen point (360, 960): their centres average to it.
+    DrawStrokes({{{160, 900}, {260, 900}, {360, 900}}, {{360, 1020}, {460, 1020}, {560, 1020}}});
+    h->Recognize();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].Index, 3);
+    const glm::vec3 expected = engine::Camera::main()->ScreenToWorldPoint({360, 960, 10});
+    EXPECT_NEAR(results[0].Center.x, expected.x, 1e-5f);
+    EXPECT_NEAR(results[0].Center.y, expected.y, 1e-5f);
+    EXPECT_NEAR(results[0].Center.z, 0.0f, 1e-5f);
+}
+
+TEST_F(GestureInputHandlerTest, ASecondSetReplacesTheFirst) {
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->InitalizeData(WriteSet("First", {{"Line", "Line", 0.0f, 0}}));
+    h->InitalizeData(WriteSet("Second", {{"Vee", "Vee", 0.0f, 1}}));
+    ASSERT_EQ(h->trainingSet.size(), 1u);
+    EXPECT_EQ(h->trainingSet[0].Name(), "Vee");
+    EXPECT_EQ(h->dictGestures.count("Line"), 0u);
+    h->canInput = true;
+    DrawStrokes(Placed(LineShape(), 1.0f, {360, 800}));
+    h->Recognize();
+    // Only the second set's template is there to match.
+    EXPECT_EQ(LogLines().back().rfind("Vee ", 0), 0u) << LogLines().back();
+    for (const auto& r : results) EXPECT_NE(r.GestureClass, "Line");
+}
+
+TEST_F(GestureInputHandlerTest, InputOffIgnoresPressesButRecognizeStillClassifies) {
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->InitalizeData(WriteSet("Pair", {{"Line", "Line", 0.8f, 0}, {"Vee", "Vee", 0.8f, 1}}));
+    DrawStrokes(Placed(VeeShape(), 0.5f, {300, 700}));
+    EXPECT_TRUE(h->points.empty());
+    EXPECT_TRUE(h->gestureLinesRenderer.empty());
+
+    h->canInput = true;
+    DrawStrokes(Placed(LineShape(), 0.8f, {300, 700}));
+    const size_t recorded = h->points.size();
+    h->canInput = false;
+    DrawStrokes(Placed(VeeShape(), 0.5f, {300, 700}));
+    EXPECT_EQ(h->points.size(), recorded);
+
+    h->Recognize();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].GestureClass, "Line");
+}
+
+TEST_F(GestureInputHandlerTest, ASubmissionWithoutStrokesReportsNothing) {
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->InitalizeData(WriteSet("Pair", {{"Line", "Line", 0.0f, 0}, {"Vee", "Vee", 0.0f, 1}}));
+    h->Recognize();
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(LogLines().back(), "No match 0 // center  (0, 0, 0) // lines count 0");
+}
+
+TEST_F(GestureInputHandlerTest, TheLogLineWritesShortestRoundTripNumbers) {
+    EXPECT_EQ(GestureInputHandler::FormatMessage("Heart", 0.9f, {1.5f, -2.0f, 10.0f}, 3),
+              "Heart 0.9 // center  (1.5, -2, 10) // lines count 3");
+    EXPECT_EQ(GestureInputHandler::FormatMessage("thumbs up", 0.87654321f, {1e-5f, 0.1f, 0.0f}, 1),
+              "thumbs up 0.8765432 // center  (1e-05, 0.1, 0) // lines count 1");
+}
+
+TEST_F(GestureInputHandlerTest, WithoutASetNothingChanges) {
+    GestureInputHandler* h = MakeHandler();
+    h->InitalizeData(WriteSet("Pair", {{"Line", "Line", 0.0f, 0}, {"Vee", "Vee", 0.0f, 1}}));
+    h->InitalizeData(nullptr);
+    EXPECT_EQ(h->trainingSet.size(), 2u);
+    EXPECT_EQ(h->dictGestures.size(), 2u);
+}
+
+TEST_F(GestureInputHandlerTest, LoadingStopsAtTheFailingEntryAndKeepsWhatCameBefore) {
+    testing_support::WriteFile(content, "GestureSet/Broken.xml", "<Gesture Name=\"Broken\"><Point X=\"1,5\" Y=\"0\"/>");
+    const nlohmann::json customArea = {{"useCustomDrawArea", true},
+                                       {"customRectSize", {{"x", 10}, {"y", 20}, {"width", 400}, {"height", 300}}}};
+    const struct {
+        const char* what;
+        std::vector<Entry> entries;
+        bool withElement;
+        size_t templates, names;
+        const char* message;
+    } cases[] = {
+        {"repeated name", {{"Line", "Line"}, {"Line", "Vee"}, {"Vee", "Vee"}}, true, 2, 1, "entry 1 \"Line\""},
+        {"unreadable template", {{"Line", "Line"}, {"Broken", "Broken"}}, true, 1, 1, "Broken.xml"},
+        {"custom area without element", {{"Line", "Line"}, {"Vee", "Vee"}}, false, 2, 2, "drawAreaTransform"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GestureInputHandler* h = MakeHandler(c.withElement, {300, 200});
+        const engine::Rect before = h->DrawArea();
+        auto set = WriteSet("Failing", c.entries, customArea);
+        try {
+            h->InitalizeData(set);
+            ADD_FAILURE() << "loading did not fail";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find("GestureSet/Failing"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(h->trainingSet.size(), c.templates);
+        EXPECT_EQ(h->dictGestures.size(), c.names);
+        EXPECT_EQ(h->DrawArea(), before);
+    }
+}
+
+TEST_F(GestureInputHandlerTest, ACustomDrawAreaMovesAndResizesTheElement) {
+    GestureInputHandler* h = MakeHandler(true, {300, 200});
+    h->InitalizeData(WriteSet(
+        "Custom", {{"Line", "Line"}, {"Vee", "Vee"}},
+        {{"useCustomDrawArea", true}, {"customRectSize", {{"x", 10}, {"y", 20}, {"width", 400}, {"height", 300}}}}));
+    EXPECT_EQ(h->drawAreaTransform->anchoredPosition, glm::vec2(10, 20));
+    EXPECT_EQ(h->drawAreaTransform->rect().width, 400.0f);
+    EXPECT_EQ(h->DrawArea(), (engine::Rect{350, 830, 400, 300}));
+}
+
+TEST_F(GestureInputHandlerTest, BadEntriesInASetFileNameTheFileAndEntry) {
+    const struct {
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {R"({"gestureName": "Line", "gestureTextAsset": "GestureSet/Line", "minPassingScore": 1.5})", "minPassingScore"},
+        {R"({"gestureName": "Line"})", "gestureTextAsset"},
+        {R"({"gestureTextAsset": "GestureSet/Line"})", "gestureName"},
+        {R"({"gestureName": "Line", "gestureTextAsset": "GestureSet/Nowhere"})", "Nowhere"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        testing_support::WriteFile(content, "GestureSet/Bad.json",
+                                   std::string(R"({"gestureDatas": [{"gestureName": "Vee", "gestureTextAsset": "GestureSet/Vee"}, )") +
+                                       c.entry + "]}");
+        engine::Resources::ClearCache();
+        try {
+            engine::Resources::Load<GestureDataSO>("GestureSet/Bad");
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Bad.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("gestureDatas[1]"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
+
+} // namespace
+} // namespace gestures_test
