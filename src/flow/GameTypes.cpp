@@ -1,5 +1,8 @@
 #include "flow/GameTypes.h"
 
+#include "behaviours/BehaviourTypes.h"
+#include "dialogue/DialogueTypes.h"
+#include "environment/EnvironmentTypes.h"
 #include "flow/GameManager.h"
 #include "flow/LevelManager.h"
 #include "flow/ScenarioSequencer.h"
@@ -7,6 +10,7 @@
 #include "loading/FadingPanel.h"
 #include "loading/LoadingScreen.h"
 #include "loading/TransitionScreen.h"
+#include "motion/MotionTypes.h"
 #include "platform/serialize/Registry.h"
 
 void RegisterGameTypes() {
@@ -27,4 +31,8 @@ void RegisterGameTypes() {
         .Method("StartEmptyLoading", &LoadingScreen::StartEmptyLoading)
         .Method("ReloadCurrentScene", &LoadingScreen::ReloadCurrentScene);
     r.Add<FadeOnEnable>("FadeOnEnable");
+    RegisterDialogueTypes();
+    RegisterEnvironmentTypes();
+    RegisterMotionTypes();
+    RegisterBehaviourTypes();
 }
