@@ -296,6 +296,34 @@ TEST_F(PhysicsTest, HandlersMayReparentTheOtherObject) {
     EXPECT_EQ(catcher->caught, 1);
 }
 
+// A handler that destroys the other object at once: the other side is not told, and nothing dangles.
+class Crusher : public Behaviour {
+public:
+    int crushed = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        ++crushed;
+        if (c.gameObject->name() == "Can") Runtime::Get().DestroyImmediate(c.gameObject);
+    }
+};
+
+TEST_F(PhysicsTest, AHandlerMayDestroyTheOtherObjectAtOnce) {
+    BoxCollider* press = Box("Press", {0, 0, 0}, {2, 2, 2});
+    auto* crusher = press->gameObject()->AddComponent<Crusher>();
+    SphereCollider* can = Sphere("Can", {0.5f, 0, 0}, 0.5f);
+    can->gameObject()->AddComponent<Rigidbody>();
+    can->gameObject()->AddComponent<CollisionRecorder>();
+    SphereCollider* other = Sphere("Other", {-0.5f, 0, 0}, 0.5f);
+    other->gameObject()->AddComponent<Rigidbody>();
+    auto* otherLog = other->gameObject()->AddComponent<CollisionRecorder>();
+    Step();
+    EXPECT_EQ(rt().Find("Can"), nullptr);
+    EXPECT_EQ(crusher->crushed, 2);
+    // "Other" hears of the press, and not of the can that is gone.
+    ASSERT_EQ(otherLog->calls.size(), 1u);
+    EXPECT_EQ(otherLog->calls[0].other, press->gameObject());
+    Step(2);
+}
+
 TEST_F(PhysicsTest, CollidersReadFromSceneFiles) {
     LoadSceneJson(nlohmann::json::parse(R"({"objects":[
         {"id":"h","name":"Head","layer":8,"transform":{"position":[0,0,10]},

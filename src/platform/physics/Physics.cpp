@@ -102,9 +102,10 @@ bool BoxBox(const Obb& a, const Obb& b, glm::vec3* point) {
 // [SECTION] collision-begin step
 using PairKey = std::pair<int64_t, int64_t>;
 
+// References, not pointers: a handler may destroy either side before the other is told.
 struct Begin {
-    Collider* a;
-    Collider* b;
+    Ref<Collider> a;
+    Ref<Collider> b;
     glm::vec3 point;
 };
 
@@ -129,14 +130,18 @@ Installed& CurrentInstall() {
 
 void Deliver(Collider* self, Collider* other, const glm::vec3& point) {
     GameObject* go = self->gameObject();
-    if (!go->IsAlive() || !go->activeInHierarchy()) return;
+    if (!go->activeInHierarchy()) return;
     Collision c;
     c.collider = other;
     c.gameObject = other->gameObject();
     c.point = point;
-    // A copy: a handler may add components to its own object.
-    for (Component* comp : go->GetComponents<Component>()) {
-        if (!comp->IsAlive()) continue;
+    // A copy: a handler may add or remove components of its own object.
+    std::vector<Ref<Component>> receivers;
+    for (Component* comp : go->GetComponents<Component>()) receivers.emplace_back(comp);
+    const Ref<GameObject> owner(go);
+    for (const Ref<Component>& ref : receivers) {
+        Component* comp = ref.Get();
+        if (!comp || !owner || !go->activeInHierarchy()) continue;
         if (comp->IsBehaviour() && !comp->isActiveAndEnabled()) continue;
         comp->OnCollisionEnter(c);
     }
@@ -174,10 +179,10 @@ void Step(ContactState& s) {
     std::swap(s.touching, s.next);
     // Handlers run after the whole step was measured, so what they change cannot hide other contacts.
     for (const Begin& e : s.begins) {
-        if (!e.a->IsAlive() || !e.b->IsAlive()) continue;
-        Deliver(e.a, e.b, e.point);
-        if (!e.a->IsAlive() || !e.b->IsAlive()) continue;
-        Deliver(e.b, e.a, e.point);
+        if (!e.a || !e.b) continue;
+        Deliver(e.a.Get(), e.b.Get(), e.point);
+        if (!e.a || !e.b) continue;
+        Deliver(e.b.Get(), e.a.Get(), e.point);
     }
 }
 
