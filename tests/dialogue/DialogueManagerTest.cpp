@@ -68,10 +68,10 @@ TEST_F(DialogueManagerTest, SecondManagerDestroysItsOwnObject) {
     Init();
     DialogueManager* first = DialogueManager::Instance.Get();
     auto* panel = &Panel();
-    engine::GameObject* second = Create("SecondDialogue");
+    engine::Ref<engine::GameObject> second = Create("SecondDialogue");
     second->AddComponent<DialogueManager>();
     Step();
-    EXPECT_FALSE(second->IsAlive());
+    EXPECT_FALSE(second);
     EXPECT_EQ(DialogueManager::Instance.Get(), first);
     EXPECT_EQ(first->currentDialoguePanel.Get(), panel);
 }

@@ -293,15 +293,16 @@ TEST_F(DialoguePanelTest, PanelWithoutAssetIgnoresShowConversation) {
 
 TEST_F(DialoguePanelTest, ClearingTwiceDestroysTheOldButtonsOnly) {
     Manager().StartConversation(3, true);
-    auto first = Items();
+    const auto listed = Items();
+    std::vector<engine::Ref<DialogueChoiceListItem>> first(listed.begin(), listed.end());
     ASSERT_EQ(first.size(), 2u);
     Step();
     Click(first[1]->gameObject());
     EXPECT_EQ(chosen, (std::vector<int>{1}));
     Manager().StartConversation(3, true);
     Step();
-    EXPECT_FALSE(first[0]->IsAlive());
-    EXPECT_FALSE(first[1]->IsAlive());
+    EXPECT_FALSE(first[0]);
+    EXPECT_FALSE(first[1]);
     EXPECT_EQ(Items().size(), 2u);
     EXPECT_EQ(Panel().choicesContainer->childCount(), 2);
 }

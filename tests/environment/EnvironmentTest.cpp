@@ -87,10 +87,10 @@ TEST_F(EnvironmentTest, EmptyListAndMissingAnimatorDoNothing) {
 
 TEST_F(EnvironmentTest, SecondEnvironmentManagerDestroysItsOwnObject) {
     auto* first = Create("Env")->AddComponent<EnvironmentManager>();
-    engine::GameObject* second = Create("Env2");
+    engine::Ref<engine::GameObject> second = Create("Env2");
     second->AddComponent<EnvironmentManager>();
     Step();
-    EXPECT_FALSE(second->IsAlive());
+    EXPECT_FALSE(second);
     EXPECT_EQ(EnvironmentManager::Instance.Get(), first);
     LoadCrowd();
     first->npcAnimators = {Npc("BystanderA")};
