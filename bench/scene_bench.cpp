@@ -102,7 +102,8 @@ struct ShapeScene {
                                    ShapeType::Polygon};
         for (int i = 0; i < 200; ++i) {
             GameObject* go = rt->CreateGameObject("Shape");
-            go->transform()->SetPosition({float(i % 20) - 10.0f, float(i / 20) - 5.0f, float(i % 7)});
+            // All on screen, so every one is drawn.
+            go->transform()->SetPosition({(float(i % 20) - 10.0f) * 0.3f, (float(i / 20) - 5.0f) * 0.8f, float(i % 7)});
             auto* s = go->AddComponent<ShapeRenderer>();
             s->shape = kinds[i % 4];
             s->points = {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.4f}, {0, 1}};
@@ -125,6 +126,7 @@ void RunFrames(benchmark::State& state, bool blur, bool execute) {
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     state.counters["triangles"] = static_cast<double>(scene.pipeline.drawList().TriangleCount());
+    state.counters["drawn"] = static_cast<double>(scene.pipeline.drawOrder().size());
 }
 
 void BM_DrawListBuild200Shapes(benchmark::State& state) { RunFrames(state, false, false); }

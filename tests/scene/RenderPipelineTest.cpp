@@ -169,6 +169,36 @@ TEST_F(RenderPipelineTest, OpaqueGoesBySortingOrderAndTransparentBackToFront) {
     EXPECT_EQ(pipeline.lastFrame().opaqueDrawn, 2u);
 }
 
+TEST_F(RenderPipelineTest, RenderersOutsideTheViewAreSkipped) {
+    Camera* cam = MainCamera({0, 0, -10});
+    const float edgeX = cam->ScreenToWorldPoint({1080, 960, 10}).x; // right edge at the shapes' depth
+    const struct {
+        const char* name;
+        glm::vec3 pos;
+        bool drawn;
+    } cases[] = {
+        {"Centre", {0, 0, 0}, true},
+        {"Behind", {0, 0, -20}, false},
+        {"BeyondFar", {0, 0, 2000}, false},
+        {"StraddlesEdge", {edgeX + 0.4f, 0, 0}, true}, // half a unit wide: still overlaps
+        {"PastEdge", {edgeX + 0.6f, 0, 0}, false},
+        {"Above", {0, 50, 0}, false},
+    };
+    for (const auto& c : cases) Shape(c.name, c.pos, 0);
+    Step();
+    const auto drawn = DrawnNames();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::find(drawn.begin(), drawn.end(), c.name) != drawn.end(), c.drawn);
+    }
+    EXPECT_EQ(pipeline.lastFrame().culled, 4u);
+    // Turning the camera brings what was behind into view.
+    cam->transform()->SetEulerAngles({0, 180, 0});
+    Step();
+    const auto turned = DrawnNames();
+    EXPECT_NE(std::find(turned.begin(), turned.end(), "Behind"), turned.end());
+}
+
 TEST_F(RenderPipelineTest, StageCallbacksRunAtTheirPointsInFrameOrder) {
     MainCamera({0, 0, -10});
     Shape("Prop", {0, 0, 0}, 0);

@@ -67,6 +67,28 @@ TEST_F(RendererTest, BlendShapeWeightsMoveVerticesLinearly) {
     EXPECT_FLOAT_EQ(smr->GetBlendShapeWeight(-1), 0.0f);
 }
 
+TEST_F(RendererTest, DrawnMeshesCarryTheBlendedVertices) {
+    MainCamera({0, 0, -10});
+    auto mesh = std::make_shared<Mesh>();
+    mesh->vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->triangles = {0, 1, 2};
+    mesh->AddBlendShape("Tall", {{0, 0, 0}, {0, 0, 0}, {0, 3, 0}});
+    GameObject* go = Create("Sail");
+    go->transform()->SetPosition({2, 0, 0});
+    auto* smr = go->AddComponent<SkinnedMeshRenderer>();
+    smr->SetSharedMesh(mesh);
+    for (float w : {0.0f, 100.0f, 50.0f}) {
+        SCOPED_TRACE(w);
+        smr->SetBlendShapeWeight(0, w);
+        pipeline.Render();
+        const auto verts = pipeline.drawList().Vertices();
+        ASSERT_EQ(verts.size(), 3u);
+        ExpectVec(verts[2].position, {2, 1 + 3 * w / 100.0f, 0});
+        ExpectVec(verts[1].position, {3, 0, 0});
+        EXPECT_EQ(device.LastFrame().triangles, 1u);
+    }
+}
+
 TEST_F(RendererTest, MeshAssetsAreCheckedWhenRead) {
     auto ok = Resources::ReadDataAsset<Mesh>(nlohmann::json::parse(R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],
         "triangles":[0,1,2],"blendShapes":[{"name":"Up","deltaVertices":[[0,1,0],[0,1,0],[0,1,0]]}]})"),

@@ -30,6 +30,25 @@ struct Installed {
     Runtime* rt = nullptr;
     std::weak_ptr<RenderPipeline> pipeline;
 };
+
+// The six planes of the view volume (inside: dot(n, p) + d >= 0), from the view-projection matrix.
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    return {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+}
+
+// Whether a box lies wholly outside one plane (its corner furthest along the plane's normal is behind).
+bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
+    const glm::vec3 lo = b.min(), hi = b.max();
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 far(p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+        if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0.0f) return true;
+    }
+    return false;
+}
 Installed& CurrentInstall() {
     static Installed i;
     return i;
@@ -395,11 +414,17 @@ void RenderPipeline::BuildFrame() {
         view.cameraToWorld = glm::inverse(view.worldToCamera);
         viewProjection_ = cam->viewProjectionMatrix();
 
+        const auto planes = FrustumPlanes(viewProjection_);
         for (const Renderer* r : Renderer::All()) {
             if (!r->IsAlive() || !r->isActiveAndEnabled()) continue;
+            const Bounds b = r->bounds();
+            if (OutsideFrustum(planes, b)) {
+                ++info_.culled;
+                continue;
+            }
             DrawItem item{r, r->sortingOrder, 0.0f, r->GetInstanceID()};
             if (r->IsTransparent()) {
-                item.depth = glm::dot(r->bounds().center() - view.position, view.forward);
+                item.depth = glm::dot(b.center() - view.position, view.forward);
                 transparent_.push_back(item);
             } else {
                 opaque_.push_back(item);

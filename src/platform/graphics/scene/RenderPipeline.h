@@ -8,6 +8,7 @@
 //   camera target bound (a temporary screen-sized target when any pass runs this frame, so passes
 //   can read it; else the screen), cleared to the camera's background, view-projection set
 //   "BeforeRendering"
+//   renderers whose bounds lie wholly outside the camera's view are skipped
 //   opaque renderers by sorting order (ties: creation order)
 //   "AfterOpaque"
 //   transparent renderers by sorting order, then back to front (distance along the view)
@@ -64,6 +65,7 @@ public:
         size_t opaqueDrawn = 0;
         size_t transparentDrawn = 0;
         size_t passesRun = 0;
+        size_t culled = 0; // renderers whose bounds lie outside the camera's view
         gfx::TargetHandle cameraTarget = 0;
     };
 
