@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/graphics/scene/Camera.h"
 #include "platform/serialize/Archive.h"
 #include "platform/serialize/Prefab.h"
 

@@ -11,6 +11,7 @@
 #include "platform/core/Event.h"
 
 namespace engine {
+class Camera;
 class Prefab;
 }
 class DialoguePanelController;
@@ -41,7 +42,7 @@ public:
 
     // Editor values.
     std::shared_ptr<const engine::Prefab> dialoguePanelTemplate;
-    engine::Ref<engine::Component> uiCamera; // the camera that renders the panel's canvas
+    engine::Ref<engine::Camera> uiCamera; // the camera that renders the panel's canvas
     bool initDialogOnAwake = false;
     std::shared_ptr<const DialogueDataSO> testDialogueDataSO;
 

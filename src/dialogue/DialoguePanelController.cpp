@@ -12,6 +12,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/ParticleSystem.h"
 #include "platform/serialize/Archive.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/ui/Canvas.h"
@@ -44,9 +46,9 @@ void DialoguePanelController::Serialize(engine::Archive& ar) {
 }
 
 void DialoguePanelController::InitializePanel(std::shared_ptr<const DialogueDataSO> dataSO,
-                                              engine::Ref<engine::Component> uiCamera) {
+                                              engine::Ref<engine::Camera> uiCamera) {
     dialogueDataSO = std::move(dataSO);
-    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->worldCamera = uiCamera;
+    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->worldCamera = engine::Ref<engine::Component>(uiCamera);
 }
 
 void DialoguePanelController::ToggleAutoProgress(bool active) { autoProgressDialog = active; }

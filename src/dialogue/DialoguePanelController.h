@@ -31,6 +31,8 @@
 #include "platform/core/Routine.h"
 
 namespace engine {
+class Camera;
+class ParticleSystem;
 class Prefab;
 class Text;
 }
@@ -40,7 +42,8 @@ class DialoguePanelController : public engine::Behaviour {
 public:
     static inline const std::string QueenName = "Queen";
 
-    void InitializePanel(std::shared_ptr<const DialogueDataSO> dataSO, engine::Ref<engine::Component> uiCamera);
+    // Keeps the asset and hands the camera to the canvas on this object.
+    void InitializePanel(std::shared_ptr<const DialogueDataSO> dataSO, engine::Ref<engine::Camera> uiCamera);
     void ToggleAutoProgress(bool active);
     void StartConversation(int dialogID, bool clickToNextDialog);
     void ShowConversation();
@@ -71,9 +74,9 @@ public:
     engine::Ref<engine::Transform> choicesContainer;
     std::shared_ptr<const engine::Prefab> listItemTemplate;
     // Emoji effects kept for content; nothing reads them.
-    std::vector<engine::Ref<engine::GameObject>> happyEmojis;
-    std::vector<engine::Ref<engine::GameObject>> heartEmojis;
-    std::vector<engine::Ref<engine::GameObject>> angryEmojis;
+    std::vector<engine::Ref<engine::ParticleSystem>> happyEmojis;
+    std::vector<engine::Ref<engine::ParticleSystem>> heartEmojis;
+    std::vector<engine::Ref<engine::ParticleSystem>> angryEmojis;
 
     // State, public for tests and tools to read.
     engine::RoutineHandle autoProgressRoutine;

@@ -2,6 +2,7 @@
 
 #include "DialogueFixture.h"
 #include "platform/core/ContentError.h"
+#include "platform/graphics/scene/Camera.h"
 #include "platform/ui/Canvas.h"
 
 namespace {
@@ -36,7 +37,7 @@ TEST_F(DialogueManagerTest, NoAssetDoesNothing) {
 }
 
 TEST_F(DialogueManagerTest, PanelIsCreatedOnceAndKeepsItsFirstAsset) {
-    Manager().uiCamera = Create("UICamera")->transform();
+    Manager().uiCamera = Create("UICamera")->AddComponent<engine::Camera>();
     Init();
     auto* panel = &Panel();
     Init();
@@ -51,7 +52,7 @@ TEST_F(DialogueManagerTest, PanelIsCreatedOnceAndKeepsItsFirstAsset) {
     // The panel is a root of the scene and its canvas got the manager's camera.
     EXPECT_EQ(panel->transform()->parent(), nullptr);
     EXPECT_TRUE(Manager().uiCamera);
-    EXPECT_EQ(panel->GetComponent<engine::Canvas>()->worldCamera, Manager().uiCamera);
+    EXPECT_EQ(panel->GetComponent<engine::Canvas>()->worldCamera.Get(), Manager().uiCamera.Get());
 }
 
 TEST_F(DialogueManagerTest, DestroyedPanelIsMadeAgain) {

@@ -138,6 +138,7 @@ TEST_F(DialoguePanelTest, NormalLookShowsTheBadChoicePictureForEveryOtherIndex) 
 }
 
 TEST_F(DialoguePanelTest, DialogueWithoutLinesListsItsChoicesAtOnce) {
+    EXPECT_FALSE(Panel().listItems) << "the list is made by the first clearing";
     Manager().StartConversation(3, true);
     EXPECT_EQ(started, (std::vector<int>{0}));
     EXPECT_EQ(Items().size(), 2u);
