@@ -2,6 +2,9 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
+#include "platform/graphics/scene/GraphicsTypes.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/input/model/Input.h"
 #include "platform/serialize/Registry.h"
 #include "platform/tween/TweenRuntime.h"
@@ -13,11 +16,14 @@ void RegisterPlatformTypes() {
     RegisterCoreTypes();
     RegisterAnimationTypes();
     RegisterUiTypes();
+    RegisterGraphicsTypes();
+    RegisterPhysicsTypes();
 }
 
 void InstallPlatform(Runtime& rt) {
     Input::Install(rt);
     InstallUi(rt); // interface events right after the input state
+    Physics::Install(rt); // collision-begin after each fixed step
     InstallTweens(rt);
     InstallAnimation(rt);
 }
