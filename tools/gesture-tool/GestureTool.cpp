@@ -4,6 +4,9 @@
 #include "GestureSet.h"
 #include "ToolError.h"
 
+#include "platform/core/ContentError.h"
+#include "platform/input/model/Input.h"
+#include "platform/input/model/ScriptedInput.h"
 #include "platform/recognizer/DecimalText.h"
 #include "platform/recognizer/FastClassifier.h"
 #include "platform/recognizer/PointCloud.h"
@@ -27,7 +30,9 @@ constexpr const char* UsageText =
     "  classify SET DRAWING...   class, score and acceptance of each drawing\n"
     "  points FILE               the normalised 32-point cloud of a template\n"
     "  check SET                 check a gesture set and its templates\n"
-    "  record NAME OUT.xml       write a template from \"X Y STROKE\" lines on standard input\n"
+    "  record NAME OUT.xml [--script FILE] [--fps N]\n"
+    "                            write a template from \"X Y STROKE\" lines on standard input, or\n"
+    "                            from a scripted input file played as the game records a drawing\n"
     "  accuracy DIR [--trials N] [--seed S]   user-dependent accuracy on recorded drawings\n"
     "SET is a gesture-set asset (JSON) or a folder of template files.\n";
 
@@ -194,12 +199,7 @@ int GestureTool::Check(const std::vector<std::string>& args) {
     return problems.empty() ? 0 : 1;
 }
 
-int GestureTool::Record(const std::vector<std::string>& args) {
-    if (args.size() != 2) return Usage("record needs a NAME and an OUT.xml");
-    const std::string& name = args[0];
-    const std::string& outPath = args[1];
-    if (name.empty()) return Usage("record needs a non-empty NAME");
-
+std::vector<Point> GestureTool::ReadPointLines() {
     std::vector<Point> points;
     std::string line;
     int lineNumber = 0;
@@ -223,10 +223,66 @@ int GestureTool::Record(const std::vector<std::string>& args) {
         points.push_back({*x, *y, *stroke});
     }
     if (in_.bad()) throw ToolError("stdin: cannot read the points");
-    if (points.empty()) throw ToolError("stdin: no points given; nothing written to " + outPath);
+    return points;
+}
+
+// Plays the script one frame at a time, as the game's input handler records a drawing with the whole
+// screen as its draw area: a press begins the next stroke, every frame the button is held adds the
+// pointer as (x, -y, stroke). Touches drive the primary button as they do in the game.
+std::vector<Point> GestureTool::ReadScriptedPoints(const std::string& path, int fps) {
+    std::shared_ptr<engine::ScriptedInput> script;
+    try {
+        script = engine::ScriptedInput::FromFile(path);
+    } catch (const engine::ContentError& e) {
+        throw ToolError(e.what());
+    }
+    engine::Input::Reset();
+    engine::Input::AddSource(script);
+    std::vector<Point> points;
+    int stroke = -1;
+    const double dt = 1.0 / fps;
+    for (long frame = 1; !script->Finished(); ++frame) {
+        engine::Input::BeginFrame(static_cast<double>(frame) * dt, frame);
+        if (engine::Input::GetMouseButtonDown(0)) ++stroke;
+        if (engine::Input::GetMouseButton(0) && stroke >= 0) {
+            const glm::vec3 p = engine::Input::mousePosition();
+            points.push_back({p.x, -p.y, stroke});
+        }
+    }
+    engine::Input::Reset();
+    return points;
+}
+
+int GestureTool::Record(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args;
+    std::string scriptPath;
+    int fps = 60;
+    for (std::size_t i = 0; i < argsIn.size(); ++i) {
+        if (argsIn[i] == "--script") {
+            if (i + 1 >= argsIn.size()) return Usage("record: --script needs a FILE");
+            scriptPath = argsIn[++i];
+        } else if (argsIn[i] == "--fps") {
+            const int value = i + 1 < argsIn.size() ? DecimalText::ParseInt(argsIn[i + 1]).value_or(0) : 0;
+            if (value <= 0 || value > 1000) return Usage("record: --fps needs a whole number from 1 to 1000");
+            fps = value;
+            ++i;
+        } else {
+            args.push_back(argsIn[i]);
+        }
+    }
+    if (args.size() != 2) return Usage("record needs a NAME and an OUT.xml");
+    const std::string& name = args[0];
+    const std::string& outPath = args[1];
+    if (name.empty()) return Usage("record needs a non-empty NAME");
+
+    const std::string source = scriptPath.empty() ? std::string("stdin") : scriptPath;
+    const std::vector<Point> points = scriptPath.empty() ? ReadPointLines() : ReadScriptedPoints(scriptPath, fps);
+    if (points.empty())
+        throw ToolError(source + ": no points " + (scriptPath.empty() ? "given" : "recorded (no press and hold)") +
+                        "; nothing written to " + outPath);
     if (!PointCloud(name, points).IsUsable())
-        throw ToolError("stdin: the points cannot make a template (it needs two points at different places on "
-                        "one stroke); nothing written to " +
+        throw ToolError(source + ": the points cannot make a template (it needs two points at different places on "
+                                 "one stroke); nothing written to " +
                         outPath);
     TemplateWriter::WriteFile(outPath, name, points);
     const std::string readsAs = TemplateReader::NormaliseName(name);

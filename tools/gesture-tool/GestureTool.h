@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/recognizer/Point.h"
+
 class GestureTool {
 public:
     GestureTool(std::istream& in, std::ostream& out, std::ostream& err) : in_(in), out_(out), err_(err) {}
@@ -19,6 +21,9 @@ private:
     int Record(const std::vector<std::string>& args);
     int Accuracy(const std::vector<std::string>& args);
     int Usage(const std::string& problem);
+    // Points for record: "X Y STROKE" lines on standard input, or a scripted input file played frame by frame.
+    std::vector<engine::recognizer::Point> ReadPointLines();
+    std::vector<engine::recognizer::Point> ReadScriptedPoints(const std::string& path, int fps);
 
     std::istream& in_;
     std::ostream& out_;
