@@ -48,6 +48,8 @@ protected:
     const std::vector<std::string>& LogLines() const { return log_.Lines(); }
     bool LogContains(const std::string& s) const { return log_.Contains(s); }
     const std::filesystem::path& dataDir() const { return dataDir_; }
+    // Destroys the runtime now (its objects get OnDestroy), for fixtures whose members it uses.
+    void EndRuntime() { runtime_.reset(); }
 
     float dt = 1.0f / 60.0f;
 
