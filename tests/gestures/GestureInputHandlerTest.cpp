@@ -133,6 +133,31 @@ TEST_F(GestureInputHandlerTest, HeldFramesAddPointsAndAStrokeContinuesAfterLeavi
     EXPECT_EQ(h->strokeId, -1);
 }
 
+TEST_F(GestureInputHandlerTest, OnPhonesTheFirstTouchDraws) {
+    const struct {
+        engine::RuntimePlatform platform;
+        bool touch;
+    } cases[] = {{engine::RuntimePlatform::Android, true},
+                 {engine::RuntimePlatform::IPhonePlayer, true},
+                 {engine::RuntimePlatform::LinuxPlayer, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(engine::Application::PlatformName(c.platform));
+        engine::Application::SetPlatform(c.platform);
+        GestureInputHandler* h = MakeHandler(); // reads the platform when its scene starts
+        h->canInput = true;
+        Press(100, 200, c.touch);
+        Step();
+        Move(150, 250, c.touch);
+        Step();
+        Release(c.touch);
+        Step();
+        ASSERT_EQ(h->points.size(), 2u);
+        EXPECT_EQ(h->points[1].x, 150.0f);
+        EXPECT_EQ(h->points[1].y, -250.0f);
+        EXPECT_EQ(h->virtualKeyPosition, glm::vec3(150, 250, 0));
+    }
+}
+
 TEST_F(GestureInputHandlerTest, AScoreEqualToTheMinimumIsAcceptedAndOneUlpBelowIsNot) {
     GestureInputHandler* h = MakeHandler();
     Listen(h);
