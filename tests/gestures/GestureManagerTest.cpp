@@ -170,10 +170,11 @@ TEST_F(GestureManagerTest, ATwoChoicePhaseNeedsTwoEntries) {
 
 TEST_F(GestureManagerTest, ASecondManagerDestroysItself) {
     Load();
-    engine::GameObject* second = Create("SecondManager");
+    engine::Ref<engine::GameObject> second = Create("SecondManager");
     second->AddComponent<GestureManager>();
+    EXPECT_TRUE(second); // destroyed at the end of the frame, as every destruction
     Step();
-    EXPECT_FALSE(second->IsAlive());
+    EXPECT_FALSE(second);
     EXPECT_EQ(GestureManager::Instance.Get(), manager);
 }
 
