@@ -4,6 +4,7 @@
 #include "dialogue/DialogueTypes.h"
 #include "environment/EnvironmentTypes.h"
 #include "flow/GameManager.h"
+#include "gestures/GestureTypes.h"
 #include "flow/LevelManager.h"
 #include "flow/ScenarioSequencer.h"
 #include "loading/FadeOnEnable.h"
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
         .Method("ReloadCurrentScene", &LoadingScreen::ReloadCurrentScene);
     r.Add<FadeOnEnable>("FadeOnEnable");
     RegisterDialogueTypes();
+    RegisterGestureTypes();
     RegisterEnvironmentTypes();
     RegisterMotionTypes();
     RegisterBehaviourTypes();
