@@ -3,6 +3,8 @@
 // (expected 0), counted by replacing the global operator new in this program.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -15,26 +17,6 @@
 #include "platform/animation/AnimatorStateMachine.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/animation/StateMachineBehaviourFields.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch; here it is the pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 

@@ -6,6 +6,8 @@
 // Allocations per iteration are counted by replacing the global operator new in this program.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -25,25 +27,6 @@
 #include "platform/recognizer/Recognizer.h"
 #include "platform/recognizer/TemplateReader.h"
 #include "platform/serialize/SceneFile.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 

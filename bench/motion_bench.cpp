@@ -4,6 +4,8 @@
 // operator new in this program; "empty frame" is the runtime's own cost with no components.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -26,26 +28,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/TweenRuntime.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-} // namespace
-
-// GCC takes free() inside a replaced operator delete for a mismatch; here it is the pair.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
