@@ -6,6 +6,7 @@
 #include "flow/GameManager.h"
 #include "gestures/GestureTypes.h"
 #include "flow/LevelManager.h"
+#include "flow/Scenario.h"
 #include "flow/ScenarioSequencer.h"
 #include "loading/FadeOnEnable.h"
 #include "loading/FadingPanel.h"
@@ -22,6 +23,14 @@ void RegisterGameTypes() {
         .Method("StartLevel", &LevelManager::StartLevel)
         .Method("NextScenario", &LevelManager::NextScenario);
     r.AddAbstract<Quillora::Scenarios::ScenarioSequencer>("ScenarioSequencer");
+    r.Add<Scenario>("Scenario")
+        .Method("OnStepStarted", &Scenario::OnStepStarted)
+        .Method("OnStepEnded", &Scenario::OnStepEnded)
+        .Method("DoRoutine", &Scenario::DoRoutine)
+        .Method("AvoidRoutine", &Scenario::AvoidRoutine)
+        .Method("ContinueFromIntro", &Scenario::ContinueFromIntro)
+        .Method("ShowChoices", &Scenario::ShowChoices)
+        .Method("ShowInstruction", &Scenario::ShowInstruction);
     r.Add<FadingPanel>("FadingPanel").Method("Show", &FadingPanel::Show).Method("Close", &FadingPanel::Close);
     r.Add<TransitionScreen>("TransitionScreen")
         .Base<FadingPanel>()

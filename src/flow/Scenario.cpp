@@ -1,0 +1,45 @@
+#include "flow/Scenario.h"
+
+#include "loading/FadingPanel.h"
+#include "platform/core/GameObject.h"
+#include "platform/graphics/scene/VirtualCamera.h"
+#include "platform/serialize/Archive.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+void Scenario::Serialize(engine::Archive& ar) {
+    Behaviour::Serialize(ar);
+    ar.Field("scenarioIndex", scenarioIndex);
+    ar.Field("environmentType", environmentType);
+    ar.Field("stepCamera", stepCamera);
+    ar.Field("stepCanvas", stepCanvas);
+    ar.Field("instructionLabel", instructionLabel);
+    ar.Field("hasIntro", hasIntro);
+    ar.Field("skipChoices", skipChoices);
+    ar.Field("choicePanel", choicePanel);
+    ar.Field("choiceOneText", choiceOneText);
+    ar.Field("choiceTwoText", choiceTwoText);
+    if (static_cast<int>(environmentType) < 0 || static_cast<int>(environmentType) > 6)
+        ar.Fail("environmentType", "expected 0..6");
+}
+
+void Scenario::OnStepStarted() {
+    gameObject()->SetActive(true);
+    if (hasIntro) return;
+    if (skipChoices) DoRoutine();
+    else choicePanel->Show();
+}
+
+void Scenario::OnStepEnded() { gameObject()->SetActive(false); }
+void Scenario::DoRoutine() { choicePanel->Close(); }
+void Scenario::AvoidRoutine() { choicePanel->Close(); }
+void Scenario::ContinueFromIntro() {}
+
+void Scenario::ShowChoices(bool show) {
+    if (show) choicePanel->Show();
+    else choicePanel->Close();
+}
+
+void Scenario::ShowInstruction() {
+    if (instructionLabel) instructionLabel->SetActive(true);
+}
