@@ -25,6 +25,8 @@ void RegisterGestureTypes() {
     r.Add<FacelessInstructionPanelController>("FacelessInstructionPanelController")
         .Method("InitializeText", &FacelessInstructionPanelController::InitializeText);
     r.Add<GestureOutputHandler>("GestureOutputHandler");
-    r.Add<Utility>("Utility");
+    r.Add<Utility>("Utility")
+        .Method("ChangeVirtualCamera", &Utility::ChangeVirtualCamera)
+        .Method("DeactivateChildrenExceptIndex", &Utility::DeactivateChildrenExceptIndex);
     r.Add<SetCanvasCameraOnStart>("SetCanvasCameraOnStart");
 }

@@ -50,6 +50,26 @@ TEST_F(Serialize, EveryFieldKindReadsFromASceneFile) {
     EXPECT_EQ(Journal(), std::vector<std::string>{"r.Ping(7)"});
 }
 
+TEST_F(Serialize, BindingsPassObjectsAndTwoArguments) {
+    LoadSceneJson(json::parse(R"({"objects": [
+      {"id": "rec", "name": "Rec", "components": [{"type": "Recorder", "label": "r"}]},
+      {"id": "cams", "name": "Cams"},
+      {"id": "all", "name": "All", "components": [{"type": "Everything", "onDone": [
+         {"target": {"ref": "rec"}, "component": "Recorder", "method": "PingObject", "arg": {"ref": "cams"}},
+         {"target": {"ref": "rec"}, "component": "Recorder", "method": "Place", "args": [{"ref": "cams"}, 2]}]}]}
+    ]})"));
+    auto* e = rt().Find("All")->GetComponent<Everything>();
+    Journal().clear();
+    e->onDone.Invoke();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"r.PingObject(Cams)", "r.Place(Cams,2)"}));
+    Object::Destroy(rt().Find("Cams"));
+    Step();
+    Journal().clear();
+    e->onDone.Invoke();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"r.PingObject(null)", "r.Place(null,2)"}))
+        << "a destroyed argument arrives as null";
+}
+
 struct BadCase {
     const char* what;
     const char* scene;
@@ -80,6 +100,14 @@ TEST_F(Serialize, ErrorsNameFileObjectAndField) {
            "components": [{"type": "Everything", "onDone": [{"target": {"ref": "r"}, "component": "Recorder",
            "method": "Nope"}]}]}]})",
          "Recorder has no method 'Nope'"},
+        {"two args for one", R"({"objects": [{"id": "r", "components": [{"type": "Recorder"}]}, {"name": "D",
+           "components": [{"type": "Everything", "onDone": [{"target": {"ref": "r"}, "component": "Recorder",
+           "method": "Ping", "args": [1, 2]}]}]}]})",
+         "Recorder has no two-argument method 'Ping'"},
+        {"dangling arg", R"({"objects": [{"id": "r", "components": [{"type": "Recorder"}]}, {"name": "D",
+           "components": [{"type": "Everything", "onDone": [{"target": {"ref": "r"}, "component": "Recorder",
+           "method": "PingObject", "arg": {"ref": "nobody"}}]}]}]})",
+         "onDone[0].arg': dangling reference"},
         {"vector size", R"({"objects": [{"name": "D", "components": [{"type": "Everything", "offset": [1, 2]}]}]})",
          "field 'offset': expected an array of 3 numbers"},
     };

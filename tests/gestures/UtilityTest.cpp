@@ -4,6 +4,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/VirtualCamera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 
 namespace gestures_test {
@@ -158,6 +159,27 @@ TEST_F(UtilityTest, SetCanvasCameraOnStartWithoutAUiCameraNamesWhatIsMissing) {
         for (engine::GameObject* go : s->GetRootGameObjects()) engine::Object::Destroy(go);
         Step();
     }
+}
+
+} // namespace
+} // namespace gestures_test
+
+namespace gestures_test {
+namespace {
+
+TEST_F(UtilityTest, SceneDataBindsChangeVirtualCameraWithBothArguments) {
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+      {"id": "events", "name": "EventSystem", "components": [{"type": "EventSystem"}, {"type": "Utility"}]},
+      {"id": "cams", "name": "Cameras", "children": [
+        {"name": "A", "components": [{"type": "VirtualCamera"}]}, {"name": "B", "components": [{"type": "VirtualCamera"}]}]},
+      {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"id": "next", "name": "Next", "components": [{"type": "Image"}, {"type": "Button", "onClick": [
+          {"target": {"ref": "events"}, "component": "Utility", "method": "ChangeVirtualCamera",
+           "args": [{"ref": "cams"}, 1]}]}]}]}]})"));
+    Step();
+    rt().Find("Next")->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(rt().Find("A")->GetComponent<engine::VirtualCamera>()->priority, 10);
+    EXPECT_EQ(rt().Find("B")->GetComponent<engine::VirtualCamera>()->priority, 11);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/serialize/Archive.h"
@@ -28,6 +29,10 @@ public:
     }
     void Ping() { Journal().push_back(Name() + ".Ping"); }
     void PingWith(int v) { Journal().push_back(Name() + ".Ping(" + std::to_string(v) + ")"); }
+    void PingObject(engine::Transform* t) { Journal().push_back(Name() + ".PingObject(" + (t ? t->GetName() : "null") + ")"); }
+    void Place(engine::Transform* t, int index) {
+        Journal().push_back(Name() + ".Place(" + (t ? t->GetName() : "null") + "," + std::to_string(index) + ")");
+    }
 
 protected:
     void Awake() override { Journal().push_back(Name() + ".Awake"); }

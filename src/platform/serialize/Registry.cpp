@@ -55,6 +55,15 @@ std::function<void(Component&, const MethodArg&)> Registry::FindMethodWithArg(co
     return {};
 }
 
+std::function<void(Component&, const MethodArg&, const MethodArg&)> Registry::FindMethodWithTwoArgs(
+    const Component& c, const std::string& method) const {
+    for (const TypeInfo* t = Find(std::type_index(typeid(c))); t; t = t->base) {
+        auto it = t->methods2.find(method);
+        if (it != t->methods2.end()) return it->second;
+    }
+    return {};
+}
+
 std::function<void(Component*)> Registry::FindMethod(const Component& c, const std::string& method) const {
     auto m = FindMethodWithArg(c, method);
     if (!m) return {};

@@ -15,8 +15,13 @@ namespace engine {
 class Component;
 class Object;
 
-// The one optional argument a bound method can take.
+// An argument a bound method can take: none, a number, a flag, a text or an object.
 using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Object*>;
+
+// The argument as the method's parameter type wants it: numbers convert between int and float; an object
+// stands for its first component of the wanted type (and a component for its object); anything else that
+// does not fit gives the type's default (null, 0, false, "").
+template <class P> P ArgAs(const MethodArg& arg);
 
 struct TypeInfo {
     std::string name;
@@ -24,6 +29,7 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> factory;
     std::function<bool(const Component&)> isInstance;
     std::map<std::string, std::function<void(Component&, const MethodArg&)>> methods;
+    std::map<std::string, std::function<void(Component&, const MethodArg&, const MethodArg&)>> methods2;
     const TypeInfo* base = nullptr;
 };
 
@@ -34,16 +40,23 @@ public:
     template <class T> class Builder {
     public:
         explicit Builder(TypeInfo& info) : info_(info) {}
-        // Methods without arguments, or with one argument of a bindable type.
+        // Methods without arguments, or with one or two arguments of bindable types (see ArgAs).
         Builder& Method(const std::string& name, void (T::*m)()) {
             info_.methods[name] = [m](Component& c, const MethodArg&) { (static_cast<T&>(c).*m)(); };
             return *this;
         }
         template <class A> Builder& Method(const std::string& name, void (T::*m)(A)) {
             using Plain = std::remove_cvref_t<A>;
-            info_.methods[name] = [m, name](Component& c, const MethodArg& arg) {
-                if (auto* v = std::get_if<Plain>(&arg)) (static_cast<T&>(c).*m)(*v);
-                else (static_cast<T&>(c).*m)(Plain{});
+            info_.methods[name] = [m](Component& c, const MethodArg& arg) {
+                (static_cast<T&>(c).*m)(ArgAs<Plain>(arg));
+            };
+            return *this;
+        }
+        template <class A, class B> Builder& Method(const std::string& name, void (T::*m)(A, B)) {
+            using PA = std::remove_cvref_t<A>;
+            using PB = std::remove_cvref_t<B>;
+            info_.methods2[name] = [m](Component& c, const MethodArg& a, const MethodArg& b) {
+                (static_cast<T&>(c).*m)(ArgAs<PA>(a), ArgAs<PB>(b));
             };
             return *this;
         }
@@ -75,6 +88,8 @@ public:
     std::function<void(Component*)> FindMethod(const Component& c, const std::string& method) const;
     std::function<void(Component&, const MethodArg&)> FindMethodWithArg(const Component& c,
                                                                         const std::string& method) const;
+    std::function<void(Component&, const MethodArg&, const MethodArg&)> FindMethodWithTwoArgs(
+        const Component& c, const std::string& method) const;
     std::vector<std::string> TypeNames() const;
 
 private:
@@ -88,3 +103,5 @@ private:
 void RegisterCoreTypes();
 
 } // namespace engine
+
+#include "platform/serialize/MethodArgs.h"

@@ -12,7 +12,14 @@ void SceneEvent::AddBinding(Component* target, const std::string& method, Method
     b.target = Ref<Component>(target);
     b.targetObject = Ref<GameObject>(target->gameObject());
     b.method = method;
-    b.arg = std::move(arg);
+    Arg a;
+    if (Object* const* o = std::get_if<Object*>(&arg)) {
+        a.isObject = true;
+        a.object = Ref<Object>(*o);
+    } else {
+        a.value = std::move(arg);
+    }
+    b.args.push_back(std::move(a));
     b.call = std::move(call);
     bindings_.push_back(std::move(b));
 }
@@ -20,8 +27,12 @@ void SceneEvent::AddBinding(Component* target, const std::string& method, Method
 void SceneEvent::Invoke() {
     // Copy: a binding may change this event (or destroy its owner) while it runs.
     std::vector<Binding> now = bindings_;
-    for (const Binding& b : now)
-        if (Component* c = b.target.Get()) b.call(*c, b.arg);
+    for (const Binding& b : now) {
+        Component* c = b.target.Get();
+        if (!c) continue;
+        if (b.call2) b.call2(*c, b.args[0].Get(), b.args[1].Get());
+        else b.call(*c, b.args.empty() ? MethodArg{} : b.args[0].Get());
+    }
     listeners_.Raise();
 }
 
@@ -35,25 +46,39 @@ void SceneEvent::ReadContent(Archive& ar, const nlohmann::json& j, const std::st
         if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("method"))
             ar.Fail(f, "a binding needs \"target\", \"component\" and \"method\"");
         for (auto it = b.begin(); it != b.end(); ++it)
-            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg")
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg" &&
+                it.key() != "args")
                 ar.Fail(f + "." + it.key(), "unknown field");
         if (!b["component"].is_string() || !b["method"].is_string()) ar.Fail(f, "component and method are strings");
+        if (b.contains("arg") && b.contains("args")) ar.Fail(f, "give either \"arg\" or \"args\", not both");
         Binding binding;
         binding.method = b["method"].get<std::string>();
-        if (b.contains("arg")) {
-            const auto& a = b["arg"];
-            if (a.is_boolean()) binding.arg = a.get<bool>();
-            else if (a.is_number_integer()) binding.arg = a.get<int>();
-            else if (a.is_number()) binding.arg = a.get<float>();
-            else if (a.is_string()) binding.arg = a.get<std::string>();
-            else ar.Fail(f + ".arg", "expected a boolean, number or string");
+        std::vector<std::pair<const nlohmann::json*, std::string>> written;
+        if (b.contains("arg")) written.emplace_back(&b["arg"], f + ".arg");
+        if (b.contains("args")) {
+            const auto& list = b["args"];
+            if (!list.is_array() || list.size() != 2) ar.Fail(f + ".args", "expected an array of two arguments");
+            for (size_t k = 0; k < list.size(); ++k) written.emplace_back(&list[k], f + ".args[" + std::to_string(k) + "]");
         }
+        binding.args.resize(written.size());
         std::string componentName = b["component"].get<std::string>();
         const TypeInfo* type = Registry::Instance().Find(componentName);
         if (!type) ar.Fail(f + ".component", "unknown component type '" + componentName + "'");
         bindings_.push_back(std::move(binding));
         Binding& stored = bindings_[bindings_.size() - 1]; // stable: reserved above
         ar.Read(b["target"], stored.targetObject, f + ".target");
+        for (size_t k = 0; k < written.size(); ++k) {
+            const nlohmann::json& a = *written[k].first;
+            Arg& arg = stored.args[k];
+            if (a.is_boolean()) arg.value = a.get<bool>();
+            else if (a.is_number_integer()) arg.value = a.get<int>();
+            else if (a.is_number()) arg.value = a.get<float>();
+            else if (a.is_string()) arg.value = a.get<std::string>();
+            else if (a.is_object()) {
+                arg.isObject = true;
+                ar.Read(a, arg.object, written[k].second);
+            } else ar.Fail(written[k].second, "expected a boolean, number, string or {\"ref\": \"<id>\"}");
+        }
         std::string where = ar.context().Where(f);
         // Runs after the target's own fixup, which was queued first.
         ar.context().fixups.push_back([&stored, type, componentName, where]() {
@@ -67,9 +92,15 @@ void SceneEvent::ReadContent(Archive& ar, const nlohmann::json& j, const std::st
                 }
             if (!found)
                 throw ContentError(where + ": object '" + go->name() + "' has no component " + componentName);
-            stored.call = Registry::Instance().FindMethodWithArg(*found, stored.method);
-            if (!stored.call)
-                throw ContentError(where + ": " + componentName + " has no method '" + stored.method + "'");
+            if (stored.args.size() == 2) {
+                stored.call2 = Registry::Instance().FindMethodWithTwoArgs(*found, stored.method);
+                if (!stored.call2)
+                    throw ContentError(where + ": " + componentName + " has no two-argument method '" + stored.method + "'");
+            } else {
+                stored.call = Registry::Instance().FindMethodWithArg(*found, stored.method);
+                if (!stored.call)
+                    throw ContentError(where + ": " + componentName + " has no method '" + stored.method + "'");
+            }
             stored.target = Ref<Component>(found);
         });
     }

@@ -4,7 +4,9 @@
 // then the code listeners in the order they were added.
 //
 // In a file: "onClick": [{"target": {"ref": "levelManager"}, "component": "LevelManager",
-//                         "method": "StartLevel"}]   (an optional "arg": int, float, bool or string)
+//                         "method": "StartLevel"}]
+// with an optional "arg" (a number, flag, text or {"ref": "<id>"}) for one-argument methods, or "args": [a, b]
+// for two-argument methods.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,12 +19,21 @@ namespace engine {
 
 class SceneEvent {
 public:
+    // An argument as written: a plain value, or a reference that is read again at every call so a
+    // destroyed object arrives as null.
+    struct Arg {
+        MethodArg value;
+        bool isObject = false;
+        Ref<Object> object;
+        MethodArg Get() const { return isObject ? MethodArg(object.Get()) : value; }
+    };
     struct Binding {
         Ref<Component> target;
         Ref<GameObject> targetObject;
         std::string method;
-        MethodArg arg;
+        std::vector<Arg> args; // none, one or two
         std::function<void(Component&, const MethodArg&)> call;
+        std::function<void(Component&, const MethodArg&, const MethodArg&)> call2;
     };
 
     Event<>::Token AddListener(std::function<void()> fn) { return listeners_.Add(std::move(fn)); }
