@@ -1,6 +1,8 @@
 // Runtime core costs: one frame with 1,000 updating objects and 100 running routines, and reading a
-// 500-object scene file.
+// 500-object scene file. Allocations per steady-state frame are counted (expected 0).
 #include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -57,7 +59,10 @@ void BM_FrameStep_1000Objects_100Routines(benchmark::State& state) {
     int ticks = 0;
     for (int i = 0; i < 100; ++i) spinners[static_cast<size_t>(i)]->StartRoutine(Ticker(ticks));
     rt.RunFrame(1.0f / 60.0f);
+    const long long before = g_allocations.load();
     for (auto _ : state) rt.RunFrame(1.0f / 60.0f);
+    state.counters["allocs/frame"] =
+        static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(ticks);
     state.counters["objects"] = 1000;
     state.counters["routines"] = static_cast<double>(rt.runningRoutineCount());
