@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "app/DemoDriver.h"
 #include "app/RenderHost.h"
 #include "flow/GameTypes.h"
 #include "platform/core/Application.h"
@@ -111,8 +110,6 @@ Options Parse(int argc, char** argv) {
     return o;
 }
 
-void RegisterAppTypes() { engine::Registry::Instance().Add<DemoDriver>("DemoDriver"); }
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +125,6 @@ int main(int argc, char** argv) {
         }
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
-        RegisterAppTypes();
 
         // The renderer outlives the runtime: the runtime's pipeline draws through it until the end.
         std::unique_ptr<RenderHost> render;

@@ -1,5 +1,7 @@
 #include "platform/host/Engine.h"
 
+#include "platform/host/DemoDriver.h"
+
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
@@ -18,6 +20,7 @@ void RegisterPlatformTypes() {
     RegisterUiTypes();
     RegisterGraphicsTypes();
     RegisterPhysicsTypes();
+    Registry::Instance().Add<DemoDriver>("DemoDriver");
 }
 
 void InstallPlatform(Runtime& rt) {

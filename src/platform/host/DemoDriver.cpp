@@ -1,4 +1,4 @@
-#include "app/DemoDriver.h"
+#include "platform/host/DemoDriver.h"
 
 #include <cstdio>
 
@@ -9,18 +9,18 @@
 #include "platform/serialize/Archive.h"
 #include "platform/tween/TweenRuntime.h"
 
-void DemoDriver::Serialize(engine::Archive& ar) {
+void engine::DemoDriver::Serialize(engine::Archive& ar) {
     Behaviour::Serialize(ar);
     ar.Field("rise", rise);
     ar.Field("duration", duration);
 }
 
-void DemoDriver::Start() {
+void engine::DemoDriver::Start() {
     engine::Log::Write("Demo: '" + GetName() + "' started in frame " + std::to_string(engine::Time::frameCount));
     StartRoutine(Play());
 }
 
-engine::Routine DemoDriver::Play() {
+engine::Routine engine::DemoDriver::Play() {
     if (transform()->childCount() == 0) {
         engine::Log::Write("Demo: nothing to move");
         engine::Application::Quit(0);

@@ -4,15 +4,19 @@
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 
-class DemoDriver : public engine::Behaviour {
+namespace engine {
+
+class DemoDriver : public Behaviour {
 public:
     float rise = 1.0f;
     float duration = 0.5f;
-    void Serialize(engine::Archive& ar) override;
+    void Serialize(Archive& ar) override;
 
 protected:
     void Start() override;
 
 private:
-    engine::Routine Play();
+    Routine Play();
 };
+
+} // namespace engine

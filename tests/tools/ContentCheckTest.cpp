@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "ContentChecker.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+bool Mentions(const ContentChecker::Result& r, const std::string& a, const std::string& b) {
+    for (const auto& p : r.problems)
+        if (p.find(a) != std::string::npos && p.find(b) != std::string::npos) return true;
+    return false;
+}
+
+TEST(ContentCheck, TheShippedContentHasNoProblems) {
+    ContentChecker::Result r = ContentChecker::CheckAll(QUILL_CONTENT_DIR);
+    EXPECT_GT(r.filesChecked, 10);
+    EXPECT_TRUE(r.problems.empty()) << ::testing::PrintToString(r.problems);
+}
+
+class ContentCheckBroken : public testing_support::RuntimeFixture {};
+
+TEST_F(ContentCheckBroken, EachProblemNamesItsFileAndEntry) {
+    auto dir = dataDir() / "content";
+    using testing_support::WriteFile;
+    WriteFile(dir, "build.json", R"({"scenes": ["Scenes/Good", "Scenes/Missing"]})");
+    WriteFile(dir, "Scenes/Good.scene.json", R"({"objects": [{"name": "Door", "components": [{"type": "Nope"}]}]})");
+    WriteFile(dir, "Scenes/Orphan.scene.json", R"({"objects": []})");
+    WriteFile(dir, "Prefabs/Bad.prefab.json", R"({"objects": [{"name": "A"}, {"name": "B"}]})");
+    WriteFile(dir, "Animators/Bad.controller.json", R"({"parameters": [], "clips": [], "layers": [{"name": "Base",
+        "defaultState": "Idle", "states": [{"name": "Idle", "transitions": [{"to": "Gone", "exitTime": 1}]}]}]})");
+    WriteFile(dir, "LevelData/LevelData_1.json", R"({"levelScenarios": [{"sceneName": ""}]})");
+    WriteFile(dir, "GestureSet/Shapes.json",
+              R"({"gestureDatas": [{"gestureName": "Heart", "gestureTextAsset": "GestureSet/Star", "index": 0}]})");
+    WriteFile(dir, "GestureSet/Star.xml",
+              "<Gesture Name=\"Star\"><Stroke><Point X=\"0\" Y=\"0\"/><Point X=\"1\" Y=\"1\"/></Stroke></Gesture>");
+    ContentChecker::Result r = ContentChecker::CheckAll(dir.string());
+    EXPECT_TRUE(Mentions(r, "build.json", "'Scenes/Missing' has no file")) << ::testing::PrintToString(r.problems);
+    EXPECT_TRUE(Mentions(r, "Good.scene.json", "object 'Door'"));
+    EXPECT_TRUE(Mentions(r, "Orphan.scene.json", "not in build.json"));
+    EXPECT_TRUE(Mentions(r, "Bad.prefab.json", "exactly one root object"));
+    EXPECT_TRUE(Mentions(r, "Bad.controller.json", "Gone"));
+    EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[0].sceneName"));
+    EXPECT_TRUE(Mentions(r, "Shapes.json", "gestureName 'Heart' but the template is named 'Star'"));
+    EXPECT_EQ(r.problems.size(), 7u) << ::testing::PrintToString(r.problems);
+}
+
+} // namespace

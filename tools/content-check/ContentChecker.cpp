@@ -1,0 +1,139 @@
+#include "ContentChecker.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "dialogue/DialogueDataSO.h"
+#include "flow/GameTypes.h"
+#include "flow/LevelDataSO.h"
+#include "gestures/GestureDataSO.h"
+#include "platform/animation/AnimationError.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/host/Engine.h"
+#include "platform/recognizer/TemplateError.h"
+#include "platform/recognizer/TemplateReader.h"
+#include "platform/serialize/Prefab.h"
+#include "platform/serialize/SceneFile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Data assets by the folder they live in: the folder says which type reads them.
+enum class Kind { Level, Dialogue, GestureSet };
+struct Folder {
+    const char* prefix;
+    Kind kind;
+};
+const Folder kDataFolders[] = {{"LevelData/", Kind::Level}, {"Dialogue/", Kind::Dialogue}, {"GestureSet/", Kind::GestureSet}};
+
+bool EndsWith(const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string Strip(const std::string& rel, const std::string& ext) { return rel.substr(0, rel.size() - ext.size()); }
+
+} // namespace
+
+ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) {
+    Result r;
+    engine::Log::Capture quiet; // loading may log; the checker reports problems itself
+    const bool echo = engine::Log::Echo();
+    engine::Log::SetEcho(false);
+    engine::Resources::SetContentRoot(contentRoot);
+    engine::RegisterPlatformTypes();
+    RegisterGameTypes();
+
+    auto problem = [&](const std::string& what) { r.problems.push_back(what); };
+    auto guarded = [&](const std::string& file, auto&& check) {
+        ++r.filesChecked;
+        try {
+            check();
+        } catch (const engine::ContentError& e) {
+            problem(e.what());
+        } catch (const engine::AnimationError& e) {
+            problem(e.what());
+        } catch (const engine::recognizer::TemplateError& e) {
+            problem(e.what());
+        } catch (const std::exception& e) {
+            problem(file + ": " + e.what());
+        }
+    };
+
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(contentRoot, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), contentRoot).generic_string());
+    if (ec) problem(contentRoot + ": cannot read the content folder: " + ec.message());
+    std::sort(files.begin(), files.end());
+
+    std::set<std::string> buildScenes;
+    {
+        engine::Runtime rt;
+        guarded("build.json", [&] {
+            rt.LoadBuildList();
+            for (const auto& e : rt.buildList()) {
+                buildScenes.insert(e.path);
+                if (!fs::is_regular_file(fs::path(contentRoot) / (e.path + ".scene.json")))
+                    problem(engine::Resources::FullPath("build.json") + ": scene '" + e.path + "' has no file " +
+                            e.path + ".scene.json");
+            }
+        });
+    }
+
+    for (const std::string& rel : files) {
+        const std::string full = engine::Resources::FullPath(rel);
+        if (EndsWith(rel, ".scene.json")) {
+            guarded(full, [&] {
+                engine::Runtime rt;
+                engine::Scene* scene = rt.CreateScene(rel);
+                engine::SceneFile::LoadScene(rt, *scene, Strip(rel, ".scene.json"));
+            });
+            if (!buildScenes.count(Strip(rel, ".scene.json")))
+                problem(full + ": not in build.json, so the game can never load it");
+        } else if (EndsWith(rel, ".prefab.json")) {
+            guarded(full, [&] {
+                engine::Runtime rt;
+                engine::Scene* scene = rt.CreateScene("Check");
+                auto prefab = engine::Resources::Load<engine::Prefab>(Strip(rel, ".prefab.json"));
+                engine::SceneFile::Instantiate(rt, *prefab, *scene, nullptr);
+            });
+        } else if (EndsWith(rel, ".controller.json")) {
+            guarded(full, [&] { engine::AnimatorController::LoadFile(full); });
+        } else if (EndsWith(rel, ".json") && rel != "build.json") {
+            const std::string path = Strip(rel, ".json");
+            for (const Folder& f : kDataFolders) {
+                if (rel.rfind(f.prefix, 0) != 0) continue;
+                guarded(full, [&] {
+                    switch (f.kind) {
+                    case Kind::Level: engine::Resources::Load<LevelDataSO>(path); break;
+                    case Kind::Dialogue: engine::Resources::Load<DialogueDataSO>(path)->Initialize(); break;
+                    case Kind::GestureSet: {
+                        auto set = engine::Resources::Load<GestureDataSO>(path);
+                        for (size_t i = 0; i < set->GesturesData().size(); ++i) {
+                            const GestureData& g = set->GesturesData()[i];
+                            if (!g.GestureTextAsset()) continue;
+                            auto cloud = engine::recognizer::TemplateReader::ReadData(g.GestureTextAsset()->text,
+                                                                                     g.GestureTextAsset()->name + ".xml");
+                            if (cloud.name != g.GestureName())
+                                problem(full + ": gestureDatas[" + std::to_string(i) + "]: gestureName '" +
+                                        g.GestureName() + "' but the template is named '" + cloud.name + "'");
+                        }
+                        break;
+                    }
+                    }
+                });
+            }
+        }
+    }
+    engine::Resources::ClearCache();
+    engine::Log::SetEcho(echo);
+    return r;
+}
