@@ -18,6 +18,10 @@ void ScenarioSequencer::Serialize(engine::Archive& ar) {
 
 void ScenarioSequencer::Start() {
     if (isFirstSequence) {
+        // A first scenario waits for the level to be started, so it cannot play without a level manager.
+        if (!LevelManager::Instance)
+            throw engine::ContentError("ScenarioSequencer on '" + GetName() +
+                                       "': isFirstSequence is set but there is no LevelManager");
         LevelManager::Instance->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
         return;
     }

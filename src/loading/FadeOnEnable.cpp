@@ -23,6 +23,9 @@ void FadeOnEnable::OnEnable() {
     StartRoutine(FadeOut());
 }
 
+// Switched off mid-fade (the object or just this component): the fade stops; the next enabling starts over.
+void FadeOnEnable::OnDisable() { StopAllRoutines(); }
+
 engine::Routine FadeOnEnable::FadeOut() {
     numberShown += 1;
     canvasGroup->alpha = 1.0f;

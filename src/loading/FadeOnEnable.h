@@ -20,6 +20,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     engine::Routine FadeOut();

@@ -99,6 +99,33 @@ TEST_F(Panels, FadeOnEnableOnceOnlyAndZeroDuration) {
     EXPECT_EQ(f->numberShown, 1);
 }
 
+TEST_F(Panels, FadeOnEnableStopsWhenSwitchedOffAndStartsOverWhenEnabledAgain) {
+    engine::GameObject* go = Create("Hint");
+    auto* group = go->AddComponent<engine::CanvasGroup>();
+    go->SetActive(false);
+    auto* f = go->AddComponent<FadeOnEnable>();
+    f->canvasGroup = group;
+    f->waitDuration = 0.5f;
+    go->SetActive(true);
+    Step(10);
+    f->SetEnabled(false); // the component alone
+    Step(60);
+    EXPECT_TRUE(go->activeSelf()) << "the stopped fade never deactivates its object";
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    f->SetEnabled(true);
+    EXPECT_EQ(f->numberShown, 2);
+    ASSERT_TRUE(StepUntil([&] { return !go->activeSelf(); }, 120));
+}
+
+TEST_F(Panels, AFirstScenarioWithoutALevelManagerIsAClearError) {
+    engine::GameObject* go = Create("Scenario");
+    auto* overlay = Create("Overlay", go->transform())->AddComponent<engine::CanvasGroup>();
+    auto* s = go->AddComponent<RecordingSequence>();
+    s->isFirstSequence = true;
+    (void)overlay;
+    EXPECT_THROW(Step(), engine::ContentError);
+}
+
 TEST_F(Panels, FadeOnEnableFallsFasterThanLinear) {
     engine::GameObject* go = Create("Hint");
     auto* group = go->AddComponent<engine::CanvasGroup>();
