@@ -12,8 +12,11 @@ void RegisterEnvironmentTypes() {
         .Method("ReactToGf", &NPCAnimatorController::ReactToGf);
     r.Add<NPCManager>("NPCManager")
         .Method("SetNPCToLaugh", &NPCManager::SetNPCToLaugh)
+        .Method("SetNPCToLookAt", &NPCManager::SetNPCToLookAt)
         .Method("SetNPCToReactAtGF", &NPCManager::SetNPCToReactAtGF);
+    // No code calls the environment manager: scene data is its only way in, the look-at target included.
     r.Add<EnvironmentManager>("EnvironmentManager")
         .Method("SetNPCToLaugh", &EnvironmentManager::SetNPCToLaugh)
+        .Method("SetNPCToLookAt", &EnvironmentManager::SetNPCToLookAt)
         .Method("SetNPCToReactAtGF", &EnvironmentManager::SetNPCToReactAtGF);
 }

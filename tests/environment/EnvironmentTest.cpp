@@ -7,6 +7,7 @@
 #include "environment/NPCAnimatorController.h"
 #include "environment/NPCManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/serialize/SceneEvent.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -98,6 +99,26 @@ TEST_F(EnvironmentTest, SecondEnvironmentManagerDestroysItsOwnObject) {
     Step(2);
     EXPECT_EQ(Anim("BystanderA")->GetCurrentAnimatorStateInfo(0).name, "Laugh");
     EXPECT_NE(Anim("BystanderB")->GetCurrentAnimatorStateInfo(0).name, "Laugh");
+}
+
+// The environment manager has no caller in code, so a scene binding with the target as its argument is
+// how it turns a crowd; the per-scene group takes the same binding.
+TEST_F(EnvironmentTest, SceneBindingsTurnTheCrowdTowardsTheirTarget) {
+    LoadCrowd();
+    auto* env = Create("Env")->AddComponent<EnvironmentManager>();
+    env->npcAnimators = {Npc("BystanderA")};
+    Crowd()->npcAnimators = {Npc("BystanderB")};
+    engine::SceneEvent onClick;
+    const engine::MethodArg bully(static_cast<engine::Object*>(rt().Find("Bully")));
+    onClick.AddBinding(env, "SetNPCToLookAt", bully);
+    onClick.AddBinding(Crowd(), "SetNPCToLookAt", bully);
+    onClick.Invoke();
+    StepSeconds(0.6f);
+    for (const char* name : {"BystanderA", "BystanderB"}) {
+        engine::Transform* t = rt().Find(name)->transform();
+        const glm::vec3 to = glm::normalize(glm::vec3(3, t->position().y, 6) - t->position());
+        EXPECT_NEAR(glm::dot(t->forward(), to), 1.0f, 1e-4f) << name;
+    }
 }
 
 } // namespace
