@@ -16,7 +16,9 @@ void FadingPanel::Serialize(engine::Archive& ar) {
 engine::Tween FadingPanel::FadeTo(float target) {
     engine::CanvasGroup* group = canvasGroup.Get();
     if (!group) throw engine::ContentError("FadingPanel on '" + GetName() + "' has no canvasGroup");
-    return engine::DOFade(group, target, fadeDuration);
+    fade_.Kill(); // a stale or finished handle kills nothing
+    fade_ = engine::DOFade(group, target, fadeDuration);
+    return fade_;
 }
 
 void FadingPanel::Show() {

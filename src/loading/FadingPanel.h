@@ -1,7 +1,9 @@
 #pragma once
 // FadingPanel: a panel shown by fading its canvas group in from transparent and closed by fading it out,
 // raising OnViewReadyEvent when fully visible and OnViewClosedEvent when gone (then hidden).
-// Show and Close return at once and never stop a fade that an earlier call started.
+// Show and Close return at once. A new Show or Close replaces a fade still running from an earlier call
+// (that fade stops where it is and raises nothing): otherwise a Close's fade-out finishing during a newer
+// Show would hide a panel that is meant to be up.
 #include "platform/core/Component.h"
 #include "platform/serialize/SceneEvent.h"
 #include "platform/tween/Tween.h"
@@ -27,4 +29,7 @@ public:
 
 protected:
     engine::Tween FadeTo(float target);
+
+private:
+    engine::Tween fade_;
 };

@@ -54,6 +54,21 @@ TEST_F(Panels, ShowAndCloseFromEachState) {
     EXPECT_FALSE(p->gameObject()->activeSelf());
 }
 
+TEST_F(Panels, ANewShowReplacesACloseStillFading) {
+    FadingPanel* p = MakePanel<FadingPanel>("Panel", false);
+    p->Show();
+    Step(18);
+    ASSERT_EQ(ready, 1);
+    p->Close();
+    Step(5);
+    p->Show(); // before the fade-out has finished
+    Step(30);
+    EXPECT_TRUE(p->gameObject()->activeSelf()) << "the old fade-out no longer hides the panel";
+    EXPECT_FLOAT_EQ(p->canvasGroup->alpha, 1.0f);
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(ready, 2);
+}
+
 TEST_F(Panels, TransitionScreenRunsOnlyTheLastCallbackOnceAndClosesItself) {
     TransitionScreen* t = MakePanel<TransitionScreen>("Cover", true);
     EXPECT_FALSE(t->gameObject()->activeSelf()) << "starts hidden";
