@@ -55,7 +55,9 @@ void Tweener::Update() {
 void Tweener::StepPosition(Transform& self, const Transform& goal, float dt) {
     const float f = Mathf::Clamp01(dt * speed);
     const glm::vec3 p = self.position();
-    self.SetPosition(p + (goal.position() - p) * f);
+    const glm::vec3 q = goal.position();
+    // A full step lands on q itself: p + (q - p) can round off it by a unit in the last place.
+    self.SetPosition(f >= 1.0f ? q : p + (q - p) * f);
     // Read back: the world position goes through the parent chain and may round.
     const float d = glm::distance(self.position(), goal.position());
     const float threshold = overrideSensitivity ? sensitivity : DefaultArrivalDistance;
@@ -76,7 +78,8 @@ void Tweener::StepRotation(Transform& self, const Transform& goal, float dt) {
 void Tweener::StepScale(Transform& self, const Transform& goal, float dt) {
     const float f = Mathf::Clamp01(dt * scaleSpeed);
     const glm::vec3 s = self.localScale();
-    self.SetLocalScale(s + (goal.localScale() - s) * f);
+    const glm::vec3 t = goal.localScale();
+    self.SetLocalScale(f >= 1.0f ? t : s + (t - s) * f);
 }
 
 } // namespace Brightfen::Utility

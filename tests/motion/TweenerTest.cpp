@@ -60,6 +60,8 @@ TEST_F(TweenerTest, DefaultSpeedCoversOneSixthPerFrameAtSixtyFrames) {
 struct SnapCase {
     float speed;
     float dt;
+    glm::vec3 start;
+    glm::vec3 end;
 };
 
 class TweenerSnap : public TweenerTest, public ::testing::WithParamInterface<SnapCase> {};
@@ -70,19 +72,26 @@ TEST_P(TweenerSnap, AFrameWithFactorAtLeastOneLandsOnTheTarget) {
     tweener->SetRotationSpeed(GetParam().speed);
     tweener->SetScaleSpeed(GetParam().speed);
     tweener->UpdateTarget(goal->transform());
-    goal->transform()->SetPositionAndRotation({3, -4, 12}, Yaw(70));
-    goal->transform()->SetLocalScale({2, 3, 4});
+    mover->transform()->SetPosition(GetParam().start);
+    mover->transform()->SetLocalScale(GetParam().start);
+    goal->transform()->SetPositionAndRotation(GetParam().end, Yaw(70));
+    goal->transform()->SetLocalScale(GetParam().end);
     Step();
-    EXPECT_EQ(mover->transform()->position(), glm::vec3(3, -4, 12));
-    EXPECT_EQ(mover->transform()->localScale(), glm::vec3(2, 3, 4));
+    EXPECT_EQ(mover->transform()->position(), GetParam().end);
+    EXPECT_EQ(mover->transform()->localScale(), GetParam().end);
     EXPECT_LT(AngleBetween(mover->transform()->rotation(), Yaw(70)), 1e-3f);
     EXPECT_TRUE(tweener->finishedTweening) << "in the same frame";
     EXPECT_TRUE(tweener->finishedRotating);
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, TweenerSnap,
-                         ::testing::Values(SnapCase{60.0f, 1.0f / 60.0f}, SnapCase{1000.0f, 1.0f / 60.0f},
-                                           SnapCase{10.0f, 0.1f}, SnapCase{10.0f, 0.5f}));
+                         ::testing::Values(SnapCase{60.0f, 1.0f / 60.0f, {0, 0, 0}, {3, -4, 12}},
+                                           SnapCase{1000.0f, 1.0f / 60.0f, {0, 0, 0}, {3, -4, 12}},
+                                           SnapCase{10.0f, 0.1f, {0, 0, 0}, {3, -4, 12}},
+                                           SnapCase{10.0f, 0.5f, {0, 0, 0}, {3, -4, 12}},
+                                           // p + (q - p) rounds off q for these: the snap must still be exact.
+                                           SnapCase{60.0f, 1.0f / 60.0f, {-3, -3, -3}, {0.1f, 0.3f, -0.7f}},
+                                           SnapCase{10.0f, 0.5f, {-3, -3, -3}, {0.1f, 0.3f, -0.7f}}));
 
 struct StillCase {
     float speed;
