@@ -6,6 +6,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Scene.h"
 
 namespace engine {
@@ -239,17 +240,8 @@ glm::vec3 Transform::ToEuler(const glm::quat& qIn) {
     return glm::vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
 }
 
-glm::quat Transform::LookRotation(const glm::vec3& forwardIn, const glm::vec3& upIn) {
-    glm::vec3 f = glm::normalize(forwardIn);
-    glm::vec3 r = glm::cross(upIn, f);
-    if (glm::dot(r, r) < 1e-12f) {
-        // Forward parallel to up: any right vector perpendicular to forward will do.
-        r = glm::cross(std::abs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0), f);
-    }
-    r = glm::normalize(r);
-    glm::vec3 u = glm::cross(f, r);
-    glm::mat3 m(r, u, f); // columns: right, up, forward
-    return glm::normalize(glm::quat_cast(m));
+glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    return Mathf::LookRotation(forward, up);
 }
 
 } // namespace engine
