@@ -45,13 +45,13 @@ struct Options {
     std::vector<std::pair<long, std::string>> screenshots;
 };
 
-[[noreturn]] void Usage(const std::string& why) {
-    std::fprintf(stderr, "game: %s\n", why.c_str());
-    std::fprintf(stderr,
+[[noreturn]] void Usage(const std::string& why, int code = 2) {
+    if (!why.empty()) std::fprintf(stderr, "game: %s\n", why.c_str());
+    std::fprintf(code == 0 ? stdout : stderr,
                  "usage: game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT]\n"
                  "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n"
                  "            [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...\n");
-    std::exit(2);
+    std::exit(code);
 }
 
 double Number(const std::string& opt, const char* v) {
@@ -103,7 +103,7 @@ Options Parse(int argc, char** argv) {
             if (frame < 1 || colon + 1 >= v.size()) Usage("--screenshot needs FRAME:PATH with FRAME >= 1, got '" + v + "'");
             o.screenshots.emplace_back(frame, v.substr(colon + 1));
         }
-        else if (a == "--help" || a == "-h") Usage("help");
+        else if (a == "--help" || a == "-h") Usage("", 0);
         else Usage("unknown option '" + a + "'");
     }
     if (!o.screenshots.empty() && o.mode == Options::Mode::Headless) o.mode = Options::Mode::Offscreen;
