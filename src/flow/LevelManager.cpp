@@ -51,6 +51,20 @@ const LevelDataSO& LevelManager::Level() const {
     return *currentLevelData;
 }
 
+// The loading screen and the two panels are parts of the launch scene; one that is missing there is a
+// content error naming this manager, not a crash later in the run.
+LoadingScreen& LevelManager::Loader(const std::string& sceneName) const {
+    if (!LoadingScreen::Instance)
+        throw engine::ContentError("LevelManager on '" + GetName() + "': there is no LoadingScreen to load '" +
+                                   sceneName + "'");
+    return *LoadingScreen::Instance;
+}
+
+FadingPanel& LevelManager::Panel(const engine::Ref<FadingPanel>& panel, const char* field) const {
+    if (!panel) throw engine::ContentError("LevelManager on '" + GetName() + "' has no " + field);
+    return *panel;
+}
+
 const LevelData& LevelManager::ScenarioData() const {
     return Level().LevelScenarios().at(static_cast<size_t>(currentScenarioIndex));
 }
@@ -72,9 +86,10 @@ void LevelManager::LoadScenario() {
     if (currentScenarioIndex > 0) previous = &scenarios[static_cast<size_t>(currentScenarioIndex - 1)];
     else if (!fromMainScene) previous = &current;
 
-    LoadingScreen::Instance->AddLoadingNewSceneCompletedListener(this, &LevelManager::InitializeScenario);
-    if (previous && previous->SceneName() == current.SceneName()) LoadingScreen::Instance->ReloadCurrentScene();
-    else LoadingScreen::Instance->StartLoadingNewScene(current.SceneName(), "", false);
+    LoadingScreen& loader = Loader(current.SceneName());
+    loader.AddLoadingNewSceneCompletedListener(this, &LevelManager::InitializeScenario);
+    if (previous && previous->SceneName() == current.SceneName()) loader.ReloadCurrentScene();
+    else loader.StartLoadingNewScene(current.SceneName(), "", false);
 }
 
 void LevelManager::InitializeScenario(std::string /*scene*/) {
@@ -89,7 +104,7 @@ void LevelManager::InitializeScenario(std::string /*scene*/) {
     }
     if (current.HasDialogue()) HandOverDialogue();
     if (fromMainScene) {
-        startPanel->Show();
+        Panel(startPanel, "startPanel").Show();
         fromMainScene = false;
     } else if (sequencer) {
         sequencer->isFirstSequence = false;
@@ -98,7 +113,7 @@ void LevelManager::InitializeScenario(std::string /*scene*/) {
 }
 
 void LevelManager::StartLevel() {
-    startPanel->Close();
+    Panel(startPanel, "startPanel").Close();
     isStarted_ = true;
     LevelStartedEvent.Raise();
 }
@@ -113,5 +128,5 @@ void LevelManager::NextScenario() {
         currentLevelIndex += 1;
         engine::Settings::SetInt(Prefix_CurrentLevelDataIndex, currentLevelIndex);
     }
-    endPanel->Show();
+    Panel(endPanel, "endPanel").Show();
 }

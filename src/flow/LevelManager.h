@@ -10,6 +10,7 @@
 #include "platform/core/Event.h"
 
 class FadingPanel;
+class LoadingScreen;
 namespace Quillora::Scenarios {
 class ScenarioSequencer;
 }
@@ -52,5 +53,7 @@ private:
     void InitializeScenario(std::string scene);
     void HandOverDialogue();
     const LevelDataSO& Level() const;
+    LoadingScreen& Loader(const std::string& sceneName) const;
+    FadingPanel& Panel(const engine::Ref<FadingPanel>& panel, const char* field) const;
     bool isStarted_ = false;
 };

@@ -1,6 +1,7 @@
 #include "flow/Scenario.h"
 
 #include "loading/FadingPanel.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/graphics/scene/VirtualCamera.h"
 #include "platform/serialize/Archive.h"
@@ -23,21 +24,27 @@ void Scenario::Serialize(engine::Archive& ar) {
         ar.Fail("environmentType", "expected 0..6");
 }
 
+FadingPanel& Scenario::Choices() const {
+    FadingPanel* panel = choicePanel.Get();
+    if (!panel) throw engine::ContentError("Scenario on '" + GetName() + "' has no choicePanel");
+    return *panel;
+}
+
 void Scenario::OnStepStarted() {
     gameObject()->SetActive(true);
     if (hasIntro) return;
     if (skipChoices) DoRoutine();
-    else choicePanel->Show();
+    else Choices().Show();
 }
 
 void Scenario::OnStepEnded() { gameObject()->SetActive(false); }
-void Scenario::DoRoutine() { choicePanel->Close(); }
-void Scenario::AvoidRoutine() { choicePanel->Close(); }
+void Scenario::DoRoutine() { Choices().Close(); }
+void Scenario::AvoidRoutine() { Choices().Close(); }
 void Scenario::ContinueFromIntro() {}
 
 void Scenario::ShowChoices(bool show) {
-    if (show) choicePanel->Show();
-    else choicePanel->Close();
+    if (show) Choices().Show();
+    else Choices().Close();
 }
 
 void Scenario::ShowInstruction() {

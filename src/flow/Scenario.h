@@ -36,6 +36,7 @@ protected:
     bool hasIntro = false;
 
 private:
+    FadingPanel& Choices() const;
     engine::Ref<engine::GameObject> instructionLabel;
     bool skipChoices = false;
     engine::Ref<FadingPanel> choicePanel;

@@ -25,14 +25,18 @@ void ScenarioSequencer::Start() {
         LevelManager::Instance->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
         return;
     }
-    canvasGroup->alpha = 1.0f;
+    Overlay().alpha = 1.0f;
     StartRoutine(BeginSequence());
 }
 
-engine::Tween ScenarioSequencer::FadeOverlay(float target, float duration) {
+engine::CanvasGroup& ScenarioSequencer::Overlay() const {
     engine::CanvasGroup* group = canvasGroup.Get();
     if (!group) throw engine::ContentError("ScenarioSequencer on '" + GetName() + "' has no canvasGroup");
-    return engine::DOFade(group, target, duration);
+    return *group;
+}
+
+engine::Tween ScenarioSequencer::FadeOverlay(float target, float duration) {
+    return engine::DOFade(&Overlay(), target, duration);
 }
 
 void ScenarioSequencer::FadeIn() {

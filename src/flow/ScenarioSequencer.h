@@ -35,6 +35,7 @@ protected:
 private:
     void FadeIn();
     engine::Tween FadeOverlay(float target, float duration);
+    engine::CanvasGroup& Overlay() const;
 };
 
 } // namespace Quillora::Scenarios

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/serialize/Archive.h"
@@ -27,6 +28,7 @@ void FadeOnEnable::OnEnable() {
 void FadeOnEnable::OnDisable() { StopAllRoutines(); }
 
 engine::Routine FadeOnEnable::FadeOut() {
+    if (!canvasGroup) throw engine::ContentError("FadeOnEnable on '" + GetName() + "' has no canvasGroup");
     numberShown += 1;
     canvasGroup->alpha = 1.0f;
     float elapsed = 0.0f;

@@ -62,6 +62,9 @@ void LoadingScreen::ReloadCurrentScene() { StartRoutine(ReloadScene()); }
 void LoadingScreen::StartEmptyLoading() { StartRoutine(EmptyLoad()); }
 
 Routine LoadingScreen::Fade(float targetValue, float duration) {
+    // Every load, reload and empty load begins with a fade, so the view's required parts are checked here.
+    if (!loadingScreen) throw engine::ContentError("LoadingScreen on '" + GetName() + "' has no loadingScreen");
+    if (!canvasGroup) throw engine::ContentError("LoadingScreen on '" + GetName() + "' has no canvasGroup");
     if (!loadingScreen->activeSelf()) loadingScreen->SetActive(true);
     bool progress = InProgressMode();
     if (whiteScreen) whiteScreen->SetActive(!progress);
