@@ -15,6 +15,6 @@ else
   mkdir -p out
   exec ./build/default/game --offscreen --seconds 26 --platform android \
     --data-dir out/data --input content/Replays/level1-skip.txt \
-    --screenshot 60:out/first-load.png --screenshot 200:out/start-panel.png \
+    --screenshot 60:out/first-load.png --screenshot 150:out/start-panel.png \
     --screenshot 320:out/later-load.png --screenshot 1500:out/end-panel.png
 fi
