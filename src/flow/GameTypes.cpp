@@ -3,6 +3,7 @@
 #include "behaviours/BehaviourTypes.h"
 #include "dialogue/DialogueTypes.h"
 #include "environment/EnvironmentTypes.h"
+#include "faceless/FacelessTypes.h"
 #include "flow/GameManager.h"
 #include "gestures/GestureTypes.h"
 #include "flow/LevelManager.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
     r.Add<FadeOnEnable>("FadeOnEnable");
     RegisterDialogueTypes();
     RegisterGestureTypes();
+    RegisterFacelessTypes();
     RegisterEnvironmentTypes();
     RegisterMotionTypes();
     RegisterBehaviourTypes();
