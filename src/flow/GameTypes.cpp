@@ -15,6 +15,7 @@
 #include "loading/TransitionScreen.h"
 #include "motion/MotionTypes.h"
 #include "platform/serialize/Registry.h"
+#include "render/KawaseBlur.h"
 
 void RegisterGameTypes() {
     auto& r = engine::Registry::Instance();
@@ -48,4 +49,5 @@ void RegisterGameTypes() {
     RegisterEnvironmentTypes();
     RegisterMotionTypes();
     RegisterBehaviourTypes();
+    KawaseBlur::Register();
 }

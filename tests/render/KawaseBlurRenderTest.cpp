@@ -1,0 +1,96 @@
+// The Kawase blur on the GPU: written back, a sharp black-and-white edge becomes a gradient; published,
+// the camera image reaches the screen untouched.
+#include "OffscreenFixture.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/ShapeRenderer.h"
+#include "render/KawaseBlur.h"
+
+namespace {
+
+class KawaseBlurRender : public render_test::OffscreenFixture {
+protected:
+    void SetUp() override {
+        Open(360, 640);
+        if (!device) return;
+        engine::GameObject* cam = Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 0, -10});
+        auto* camera = cam->AddComponent<engine::Camera>();
+        camera->orthographic = true;
+        camera->orthographicSize = 5.0f;
+        camera->backgroundColor = {1, 1, 1, 1};
+        // Black over the left half of the view: one sharp vertical edge at the centre.
+        engine::GameObject* half = Create("LeftHalf");
+        half->transform()->SetPosition({-5, 0, 0});
+        auto* shape = half->AddComponent<engine::ShapeRenderer>();
+        shape->size = {10, 20};
+        shape->color = {0, 0, 0, 1};
+        auto m = std::make_shared<engine::Material>();
+        m->name = "Blur";
+        m->shader = "kawase";
+        material = m;
+    }
+    std::shared_ptr<KawaseBlur> Feature(bool copyBack) {
+        auto f = std::make_shared<KawaseBlur>();
+        f->settings.blurMaterial = material;
+        f->settings.blurPasses = 4;
+        f->settings.downsample = 2;
+        f->settings.copyToFramebuffer = copyBack;
+        return f;
+    }
+    // Red channel along the middle row, left to right.
+    std::vector<int> Row() const {
+        std::vector<int> out;
+        for (int x = 0; x < width; ++x) out.push_back(PixelAt(x, height / 2).r);
+        return out;
+    }
+    static int GreyPixels(const std::vector<int>& row) {
+        int n = 0;
+        for (int v : row)
+            if (v > 20 && v < 235) ++n;
+        return n;
+    }
+    std::shared_ptr<const engine::Material> material;
+};
+
+TEST_F(KawaseBlurRender, WrittenBackASharpEdgeBecomesAGradient) {
+    Step();
+    Capture();
+    const std::vector<int> sharp = Row();
+    ASSERT_LT(sharp.front(), 10);
+    ASSERT_GT(sharp.back(), 245);
+    EXPECT_LE(GreyPixels(sharp), 2) << "without the blur the edge is one step";
+
+    engine::RenderPipeline::Current()->AddFeature(Feature(true));
+    Step();
+    Capture();
+    SaveCapture(std::string(QUILL_BINARY_DIR) + "/kawase-written-back.png");
+    const std::vector<int> blurred = Row();
+    EXPECT_GE(GreyPixels(blurred), 12) << "the edge spreads over many pixels";
+    // A gradient: dark to light without going back, and the far sides keep their colours.
+    for (size_t x = 1; x < blurred.size(); ++x) EXPECT_GE(blurred[x] + 3, blurred[x - 1]) << "at x = " << x;
+    EXPECT_LT(blurred.front(), 10);
+    EXPECT_GT(blurred.back(), 245);
+    const int mid = blurred[static_cast<size_t>(width / 2)];
+    EXPECT_GT(mid, 60);
+    EXPECT_LT(mid, 195);
+}
+
+TEST_F(KawaseBlurRender, PublishedTheCameraImageIsUnchanged) {
+    Step();
+    Capture();
+    const engine::gfx::Image before = frame;
+    auto* pipeline = engine::RenderPipeline::Current();
+    pipeline->AddFeature(Feature(false));
+    Step();
+    Capture();
+    ASSERT_EQ(pipeline->lastFrame().passesRun, 1u);
+    EXPECT_TRUE(pipeline->GetGlobalTexture("_blurTexture"));
+    ASSERT_EQ(frame.Pixels().size(), before.Pixels().size());
+    EXPECT_TRUE(std::equal(frame.Pixels().begin(), frame.Pixels().end(), before.Pixels().begin()))
+        << "the screen shows the sharp image";
+}
+
+} // namespace
