@@ -10,6 +10,8 @@ class FacelessDrawingTest : public FacelessFixture {};
 
 TEST_F(FacelessDrawingTest, TheFivePartsDrawnInOrderCompleteTheFaceOnce) {
     LoadFace({{"useSpawnMethod", true}});
+    // As the faceless scenes do: the completed face ends the drawing phase, inside the recognition.
+    face->OnFaceCompletedEvent.Add([this] { manager->StopDrawing(); });
     const struct {
         const char* part;
         glm::vec2 at; // screen pixels, over the head
@@ -36,6 +38,8 @@ TEST_F(FacelessDrawingTest, TheFivePartsDrawnInOrderCompleteTheFaceOnce) {
     }
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(LogContains("Done!"));
+    EXPECT_FALSE(handler->canInput);
+    EXPECT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 60));
     ASSERT_EQ(Spawned("Eye").size(), 2u);
     // Each part sits on the head in front of where it was drawn.
     const auto* camera = engine::Camera::main();
