@@ -22,7 +22,8 @@ class RenderHost {
 public:
     RenderHost(glm::ivec2 size, bool window);
     ~RenderHost();
-    // Adds the pipeline to the runtime; call once, after the platform modules are installed.
+    // Adds the pipeline to the runtime with the game's pipeline data; call once, after the platform
+    // modules are installed.
     void Attach(engine::Runtime& rt);
     // Before a frame: window events (input, quit). After a frame: screenshots due, then presenting.
     void BeforeFrame();

@@ -12,6 +12,7 @@ namespace {
 class KawaseBlurRender : public render_test::OffscreenFixture {
 protected:
     void SetUp() override {
+        loadPipelineData = false; // these tests add their own blur
         Open(360, 640);
         if (!device) return;
         engine::GameObject* cam = Create("Main Camera");

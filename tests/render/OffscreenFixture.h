@@ -40,6 +40,8 @@ protected:
         engine::InstallUi(rt());
         engine::Physics::Install(rt());
         auto& pipeline = engine::RenderPipeline::Install(rt(), *device);
+        // The game's renderer features, as the game's hosts load them.
+        if (loadPipelineData) pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
         pipeline.SetUiDrawer([this](engine::gfx::DrawList& list, glm::ivec2 size) { ui->Append(rt(), list, size); });
         rt().LoadBuildList();
     }
@@ -66,6 +68,7 @@ protected:
     // before the device (members are destroyed before the base fixture that owns the runtime).
     void TearDown() override { EndRuntime(); }
 
+    bool loadPipelineData = true; // off for tests that set up their own features
     int width = 0, height = 0;
     engine::gfx::Image frame;
     std::unique_ptr<engine::gfx::GlesHost> host;

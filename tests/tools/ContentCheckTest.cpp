@@ -45,3 +45,19 @@ TEST_F(ContentCheckBroken, EachProblemNamesItsFileAndEntry) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContentCheckBroken, RenderPipelineDataAndMaterialsAreChecked) {
+    auto dir = dataDir() / "content";
+    using testing_support::WriteFile;
+    WriteFile(dir, "build.json", R"({"scenes": []})");
+    WriteFile(dir, "Materials/Blur.json", R"({"shader": "gaussian"})");
+    WriteFile(dir, "Rendering/PipelineData.json",
+              R"({"features": [{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/Blur", "downsample": 0}}]})");
+    ContentChecker::Result r = ContentChecker::CheckAll(dir.string());
+    EXPECT_TRUE(Mentions(r, "Blur.json", "unknown built-in shader 'gaussian'")) << ::testing::PrintToString(r.problems);
+    EXPECT_TRUE(Mentions(r, "PipelineData.json", "features[0]")) << ::testing::PrintToString(r.problems);
+}
+
+} // namespace

@@ -15,6 +15,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/graphics/null/NullDevice.h"
+#include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
 #include "platform/recognizer/TemplateError.h"
 #include "platform/recognizer/TemplateReader.h"
@@ -26,12 +29,14 @@ namespace fs = std::filesystem;
 namespace {
 
 // Data assets by the folder they live in: the folder says which type reads them.
-enum class Kind { Level, Dialogue, GestureSet };
+enum class Kind { Level, Dialogue, GestureSet, Material, Pipeline };
 struct Folder {
     const char* prefix;
     Kind kind;
 };
-const Folder kDataFolders[] = {{"LevelData/", Kind::Level}, {"Dialogue/", Kind::Dialogue}, {"GestureSet/", Kind::GestureSet}};
+const Folder kDataFolders[] = {{"LevelData/", Kind::Level},   {"Dialogue/", Kind::Dialogue},
+                               {"GestureSet/", Kind::GestureSet}, {"Materials/", Kind::Material},
+                               {"Rendering/", Kind::Pipeline}};
 
 bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -115,6 +120,13 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                     switch (f.kind) {
                     case Kind::Level: engine::Resources::Load<LevelDataSO>(path); break;
                     case Kind::Dialogue: engine::Resources::Load<DialogueDataSO>(path)->Initialize(); break;
+                    case Kind::Material: engine::Resources::Load<engine::Material>(path); break;
+                    case Kind::Pipeline: {
+                        engine::gfx::NullDevice device;
+                        engine::RenderPipeline pipeline(device);
+                        pipeline.LoadAsset(path);
+                        break;
+                    }
                     case Kind::GestureSet: {
                         auto set = engine::Resources::Load<GestureDataSO>(path);
                         for (size_t i = 0; i < set->GesturesData().size(); ++i) {

@@ -165,6 +165,7 @@ void RenderPipeline::LoadFeatures(const nlohmann::json& data, const std::string&
             auto feature = f->second();
             ReadContext ctx;
             ctx.file = file;
+            ctx.object = "features[" + std::to_string(i) + "]"; // names the entry in checks a feature makes itself
             ctx.component = type;
             Archive ar(entry, ctx, "features[" + std::to_string(i) + "]");
             ar.Consume("type");

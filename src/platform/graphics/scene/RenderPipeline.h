@@ -108,8 +108,10 @@ public:
     // Pipeline data: {"features": [{"type": "KawaseBlur", "name": "Blur", ...fields}]}. Replaces the
     // features. Unknown types and fields are ContentErrors naming `file` and the entry.
     void LoadFeatures(const nlohmann::json& data, const std::string& file);
-    // Pipeline data from content/<resourcePath>.json.
+    // Pipeline data from content/<resourcePath>.json; a missing file is a ContentError.
     void LoadAsset(const std::string& resourcePath);
+    // The game's pipeline data, which every host that renders loads (docs/content-format.md).
+    static constexpr const char* DataAsset = "Rendering/PipelineData";
 
     // [SECTION] globals
     void SetGlobalFloat(const std::string& name, float value);

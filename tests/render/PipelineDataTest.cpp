@@ -1,0 +1,73 @@
+// The render pipeline's data: the shipped file gives the game its blur, and broken entries are content
+// errors naming the file and the entry.
+#include "platform/core/ContentError.h"
+#include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/ShapeRenderer.h"
+#include "render/KawaseBlur.h"
+#include "scene/SceneFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class PipelineData : public scene_test::SceneFixture {
+protected:
+    void SetUp() override { KawaseBlur::Register(); }
+};
+
+TEST_F(PipelineData, TheShippedDataGivesTheGameItsBlur) {
+    pipeline.LoadAsset(RenderPipeline::DataAsset);
+    ASSERT_EQ(pipeline.features().size(), 1u);
+    auto* blur = dynamic_cast<KawaseBlur*>(pipeline.features()[0].get());
+    ASSERT_NE(blur, nullptr);
+    ASSERT_NE(blur->settings.blurMaterial, nullptr);
+    EXPECT_EQ(blur->settings.blurMaterial->name, "Materials/KawaseBlur");
+    EXPECT_FALSE(blur->settings.copyToFramebuffer);
+    EXPECT_EQ(blur->settings.targetName, "_blurTexture");
+    // Before the transparent stage, so strokes and the draw panel drawn there are not in the blur.
+    EXPECT_EQ(blur->settings.renderPassEvent, RenderPassEvent::AfterOpaque);
+
+    MainCamera({0, 0, -10});
+    Create("Prop")->AddComponent<ShapeRenderer>();
+    Step();
+    EXPECT_EQ(pipeline.lastFrame().passesRun, 1u);
+    auto published = pipeline.GetGlobalTexture("_blurTexture");
+    ASSERT_TRUE(published);
+    EXPECT_EQ(pipeline.drawList().TargetSize(published->id),
+              glm::ivec2(1080, 1920) / blur->settings.downsample);
+}
+
+TEST_F(PipelineData, BrokenEntriesNameTheFileAndTheEntry) {
+    const std::string good = R"("renderPassEvent": 300, "blurMaterial": "Materials/KawaseBlur", "blurPasses": 3)";
+    const struct {
+        std::string features;
+        std::string mentions;
+    } cases[] = {
+        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(, "downsample": 0}}])",
+         "downsample"},
+        {R"([{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/KawaseBlur", "blurPasses": 0}}])",
+         "blurPasses"},
+        {R"([{"type": "KawaseBlur", "settings": {"blurPasses": 3}}])", "blurMaterial"},
+        {R"([{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/Nowhere"}}])", "Materials/Nowhere"},
+        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(, "blurPass": 2}}])", "blurPass"},
+        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(, "copyToFramebuffer": false, "targetName": ""}}])",
+         "targetName"},
+        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(}}, {"type": "Bloom"}])", "unknown feature type 'Bloom'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.features);
+        const auto data = nlohmann::json::parse(R"({"features": )" + c.features + "}");
+        try {
+            pipeline.LoadFeatures(data, "content/Rendering/Broken.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("content/Rendering/Broken.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(&c == &cases[6] ? "features[1]" : "features[0]"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
+        }
+        EXPECT_TRUE(pipeline.features().empty()) << "a broken file adds nothing";
+    }
+}
+
+} // namespace
