@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "ContentChecker.h"
 #include "support/RuntimeFixture.h"
 
@@ -42,6 +44,24 @@ TEST_F(ContentCheckBroken, EachProblemNamesItsFileAndEntry) {
     EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[0].sceneName"));
     EXPECT_TRUE(Mentions(r, "Shapes.json", "gestureName 'Heart' but the template is named 'Star'"));
     EXPECT_EQ(r.problems.size(), 7u) << ::testing::PrintToString(r.problems);
+}
+
+TEST_F(ContentCheckBroken, LinksOutOfTheFolderAndLoopsAreProblemsNotAStop) {
+    namespace fs = std::filesystem;
+    auto dir = dataDir() / "content";
+    using testing_support::WriteFile;
+    WriteFile(dir, "build.json", R"({"scenes": ["Scenes/Good"]})");
+    WriteFile(dir, "Scenes/Good.scene.json", R"({"objects": []})");
+    WriteFile(dataDir() / "outside", "Secret.json", R"({"levelScenarios": []})");
+    fs::create_symlink(dataDir() / "outside" / "Secret.json", dir / "Escape.json");
+    fs::create_directory_symlink(dataDir() / "outside", dir / "LevelData");
+    fs::create_symlink(dir / "Loop.json", dir / "Loop.json");
+    fs::create_symlink(dir / "Scenes" / "Good.scene.json", dir / "Alias.json"); // stays inside: fine
+    ContentChecker::Result r = ContentChecker::CheckAll(dir.string());
+    EXPECT_TRUE(Mentions(r, "Escape.json", "links outside the content folder")) << ::testing::PrintToString(r.problems);
+    EXPECT_TRUE(Mentions(r, "LevelData", "links outside the content folder"));
+    EXPECT_TRUE(Mentions(r, "Loop.json", "cannot be followed"));
+    EXPECT_EQ(r.problems.size(), 3u) << ::testing::PrintToString(r.problems);
 }
 
 } // namespace

@@ -62,21 +62,50 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             check();
         } catch (const engine::ContentError& e) {
             problem(e.what());
-        } catch (const engine::AnimationError& e) {
-            problem(e.what());
         } catch (const engine::recognizer::TemplateError& e) {
             problem(e.what());
         } catch (const std::exception& e) {
             problem(file + ": " + e.what());
+        } catch (...) {
+            problem(file + ": cannot be checked (an unknown error)");
         }
     };
 
+    // Every file under the root, by its path relative to the root. A link counts while it leads to somewhere
+    // inside the root, as the game's reads do; one that leads out or in a circle is a problem, not a stop.
     std::vector<std::string> files;
+    const fs::path rootPath(contentRoot);
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(contentRoot, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
-        if (it->is_regular_file()) files.push_back(fs::relative(it->path(), contentRoot).generic_string());
-    if (ec) problem(contentRoot + ": cannot read the content folder: " + ec.message());
+    const fs::path realRoot = fs::canonical(rootPath, ec);
+    if (ec) {
+        problem(contentRoot + ": cannot read the content folder: " + ec.message());
+    } else {
+        fs::recursive_directory_iterator it(rootPath, fs::directory_options::skip_permission_denied, ec), end;
+        for (; !ec && it != end; it.increment(ec)) {
+            const fs::path& p = it->path();
+            const std::string rel = p.lexically_relative(rootPath).generic_string();
+            std::error_code fileEc;
+            const fs::file_status link = it->symlink_status(fileEc);
+            if (fs::is_symlink(link)) {
+                const fs::path real = fs::canonical(p, fileEc);
+                if (fileEc) {
+                    problem(p.string() + ": a link that cannot be followed (" + fileEc.message() + ")");
+                    continue;
+                }
+                const fs::path inside = real.lexically_relative(realRoot);
+                if (inside.empty() || *inside.begin() == "..") {
+                    problem(p.string() + ": links outside the content folder (to " + real.string() +
+                            "); the game refuses to read it");
+                    continue;
+                }
+                // A linked folder is checked where it really is, inside the root.
+                if (fs::is_regular_file(real, fileEc)) files.push_back(rel);
+                continue;
+            }
+            if (fs::is_regular_file(link)) files.push_back(rel);
+        }
+        if (ec) problem(contentRoot + ": cannot read the content folder: " + ec.message());
+    }
     std::sort(files.begin(), files.end());
 
     std::set<std::string> buildScenes;
@@ -94,7 +123,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     }
 
     for (const std::string& rel : files) {
-        const std::string full = engine::Resources::FullPath(rel);
+        const std::string full = (rootPath / rel).string();
         if (EndsWith(rel, ".scene.json")) {
             guarded(full, [&] {
                 engine::Runtime rt;

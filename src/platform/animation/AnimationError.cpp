@@ -10,6 +10,6 @@ std::string Compose(const std::string& file, const std::string& entry, const std
 } // namespace
 
 AnimationError::AnimationError(std::string file, std::string entry, const std::string& message)
-    : std::runtime_error(Compose(file, entry, message)), file_(std::move(file)), entry_(std::move(entry)) {}
+    : ContentError(Compose(file, entry, message)), file_(std::move(file)), entry_(std::move(entry)) {}
 
 } // namespace engine

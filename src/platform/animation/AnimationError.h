@@ -1,12 +1,14 @@
 #pragma once
 // A content error in an animator controller file: names the file and the entry (a path such as
 // "layers[0] 'Base' / states[2] 'Speech1' / transitions[0]") so an author can find it at once.
-#include <stdexcept>
 #include <string>
+
+#include "platform/core/ContentError.h"
 
 namespace engine {
 
-class AnimationError : public std::runtime_error {
+// A ContentError, so every loader's caller reports it the same way.
+class AnimationError : public ContentError {
 public:
     AnimationError(std::string file, std::string entry, const std::string& message);
 

@@ -3,6 +3,7 @@
 #include "platform/animation/AnimationError.h"
 #include "platform/animation/AnimationJsonObject.h"
 #include "platform/animation/AnimatorStateMachine.h"
+#include "platform/serialize/JsonReader.h"
 
 #include <fstream>
 #include <sstream>
@@ -233,9 +234,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
                                                                     const StateMachineBehaviourRegistry& registry) {
     Json root;
     try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        throw AnimationError(file, "", std::string("is not valid JSON: ") + e.what());
+        root = ParseJson(text, file);
+    } catch (const JsonError& e) {
+        throw AnimationError(file, "", e.detail());
     }
     AnimationJsonObject top(root, file, "");
     top.AllowKeys({"parameters", "clips", "layers"});
@@ -280,12 +281,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
 
 std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& path,
                                                                        const StateMachineBehaviourRegistry& registry) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw AnimationError(path, "", "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw AnimationError(path, "", "cannot be read");
-    return Parse(text.str(), path, registry);
+    std::string text;
+    try {
+        text = ReadTextFile(path);
+    } catch (const JsonError& e) {
+        throw AnimationError(path, "", "cannot be opened: " + e.detail());
+    }
+    return Parse(text, path, registry);
 }
 
 int AnimatorController::FindParameter(int hash) const {

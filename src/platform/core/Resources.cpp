@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/ContentError.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/SceneFile.h"
 
@@ -27,18 +28,17 @@ State& S() {
     return s;
 }
 
+// Whether there is an asset file at `p`; something else there (a folder) is damage, not a missing asset.
 bool FileExists(const std::string& p) {
     std::error_code ec;
-    return fs::is_regular_file(p, ec);
+    auto st = fs::status(p, ec);
+    if (st.type() == fs::file_type::not_found) return false;
+    if (ec) throw ContentError(p + ": cannot be read: " + ec.message());
+    if (!fs::is_regular_file(st)) throw ContentError(p + ": is a folder or device, not a file");
+    return true;
 }
 
-std::string ReadText(const std::string& p) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throw ContentError(p + ": cannot open the file");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+std::string ReadText(const std::string& p) { return ReadTextFile(p); }
 
 } // namespace
 
@@ -58,8 +58,19 @@ bool Resources::IsSafeRelativePath(const std::string& path) {
 
 std::string Resources::FullPath(const std::string& relative) {
     if (!IsSafeRelativePath(relative))
-        throw ContentError("resource path '" + relative + "' must be relative to the content root, without '..'");
-    return (fs::path(S().root) / relative).string();
+        throw ContentError("resource path '" + Clip(relative) + "' must be relative to the content root, without '..'");
+    const fs::path full = fs::path(S().root) / relative;
+    // Links inside the content folder are allowed while they lead to somewhere inside it; one that leads
+    // out (or in a circle) is refused like a "..", so content can never read files beyond its root.
+    std::error_code ec;
+    const fs::path root = fs::canonical(S().root, ec);
+    if (ec) return full.string(); // no content folder: nothing under it exists either
+    const fs::path real = fs::weakly_canonical(full, ec);
+    if (ec) throw ContentError(Clip(full.string(), 200) + ": the path cannot be resolved: " + ec.message());
+    const fs::path inside = real.lexically_relative(root);
+    if (inside.empty() || *inside.begin() == "..")
+        throw ContentError(Clip(full.string(), 200) + ": leads outside the content root through a link (to " + Clip(real.string()) + ")");
+    return full.string();
 }
 
 void Resources::RegisterLoader(std::type_index type, Loader loader) { S().loaders[type] = std::move(loader); }
@@ -67,18 +78,13 @@ void Resources::RegisterLoader(std::type_index type, Loader loader) { S().loader
 std::optional<nlohmann::json> Resources::ReadJsonIfExists(const std::string& relative) {
     std::string full = FullPath(relative);
     if (!FileExists(full)) return std::nullopt;
-    std::ifstream in(full, std::ios::binary);
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(full + ": not valid JSON: " + e.what());
-    }
+    return ReadJsonFile(full);
 }
 
 std::shared_ptr<const void> Resources::LoadAny(std::type_index type, const std::string& path,
                                                DataAssetFactory factory) {
     if (!IsSafeRelativePath(path))
-        throw ContentError("resource path '" + path + "' must be relative to the content root, without '..'");
+        throw ContentError("resource path '" + Clip(path) + "' must be relative to the content root, without '..'");
     auto key = std::make_pair(type, path);
     if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
 

@@ -4,7 +4,9 @@
 //   object templates (Prefab)                       <path>.prefab.json
 //   text assets (TextAsset)                         <path>.xml, else <path>.txt, else <path>.json
 // A path that names no file gives "none" (nullptr), as game code expects of a missing asset; a file
-// that exists but is malformed is a ContentError naming it. Paths may not leave the content root.
+// that exists but is malformed is a ContentError naming it. Paths may not leave the content root: no
+// absolute paths, no "..", and no link that resolves to a place outside the root (links within it are
+// fine).
 // Loaded assets are cached by type and path until UnloadUnusedAssets drops those nobody holds.
 #include <functional>
 #include <map>
@@ -37,7 +39,8 @@ class Resources {
 public:
     static void SetContentRoot(const std::string& dir);
     static const std::string& ContentRoot();
-    // Content root + relative file; throws ContentError for absolute paths or "..".
+    // Content root + relative file; throws ContentError for absolute paths, "..", a path that a link
+    // leads outside the content root, or one that cannot be resolved (a link loop).
     static std::string FullPath(const std::string& relative);
     static bool IsSafeRelativePath(const std::string& path);
 

@@ -15,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Prefab.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Registry.h"
 #include "platform/serialize/SceneFile.h"
 
@@ -363,14 +364,7 @@ void Runtime::SetBuildList(std::vector<BuildEntry> entries) { buildList_ = std::
 
 void Runtime::LoadBuildList(const std::string& resourcePath) {
     std::string file = Resources::FullPath(resourcePath + ".json");
-    std::ifstream in(file);
-    if (!in) throw ContentError(file + ": cannot read the build list");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw ContentError(file + ": " + e.what());
-    }
+    nlohmann::json j = ReadJsonFile(file);
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw ContentError(file + ": expected {\"scenes\": [\"Scenes/Name\", ...]}");
     std::vector<BuildEntry> list;

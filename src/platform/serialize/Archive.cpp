@@ -9,7 +9,7 @@ std::string ReadContext::Where(const std::string& field) const {
     std::string s = file;
     if (!object.empty()) s += ": object " + object;
     if (!component.empty()) s += ", component " + component;
-    if (!field.empty()) s += ", field '" + field + "'";
+    if (!field.empty()) s += ", field '" + Clip(field, 120) + "'";
     return s;
 }
 

@@ -23,6 +23,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Object.h"
+#include "platform/serialize/JsonReader.h"
 
 namespace engine {
 
@@ -190,7 +191,7 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
         } catch (const ContentError& e) {
             Fail(field, e.what());
         }
-        if (!a) Fail(field, "no asset at resource path '" + path + "'");
+        if (!a) Fail(field, "no asset at resource path '" + Clip(path) + "'");
         v = std::static_pointer_cast<const std::remove_const_t<Asset>>(a);
     } else if constexpr (requires { v.ReadContent(*this, j, field); }) {
         v.ReadContent(*this, j, field);

@@ -12,21 +12,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/Registry.h"
 
 namespace engine {
 namespace {
 
-nlohmann::json ParseFile(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) throw ContentError(fullPath + ": cannot open the file");
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(fullPath + ": not valid JSON: " + e.what());
-    }
-}
+nlohmann::json ParseFile(const std::string& fullPath) { return ReadJsonFile(fullPath); }
 
 // One read of a file: its id scope and its pending reference fixups.
 struct Reader {
@@ -47,14 +40,14 @@ struct Reader {
 
     std::string Describe(const nlohmann::json& o, const std::string& fallback) const {
         std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : fallback;
-        std::string s = "'" + name + "'";
-        if (o.contains("id") && o["id"].is_string()) s += " (id " + o["id"].get<std::string>() + ")";
+        std::string s = "'" + Clip(name) + "'";
+        if (o.contains("id") && o["id"].is_string()) s += " (id " + Clip(o["id"].get<std::string>()) + ")";
         return s;
     }
 
     void AddId(const std::string& id, Object* obj, const std::string& where) {
         if (id.empty()) throw ContentError(where + ": empty id");
-        if (!ids.emplace(id, obj).second) throw ContentError(where + ": id '" + id + "' is used twice");
+        if (!ids.emplace(id, obj).second) throw ContentError(where + ": id '" + Clip(id) + "' is used twice");
     }
 
     static void Link(Transform* child, Transform* parent) { SceneFile::LinkUnchecked(child, parent); }
@@ -83,7 +76,7 @@ struct Reader {
                 throw ContentError(where + ": a component needs a \"type\"");
             std::string type = cj["type"].get<std::string>();
             const TypeInfo* info = Registry::Instance().Find(type);
-            if (!info) throw ContentError(where + ": unknown component type '" + type + "'");
+            if (!info) throw ContentError(where + ": unknown component type '" + Clip(type) + "'");
             if (!info->factory) throw ContentError(where + ": '" + type + "' cannot be created from a file");
             std::unique_ptr<Component> c = info->factory();
             ctx.component = type;
@@ -116,8 +109,13 @@ struct Reader {
         if (o.contains("template")) {
             if (!o["template"].is_string()) throw ContentError(ctx.Where("template") + ": expected a resource path");
             std::string path = o["template"].get<std::string>();
-            auto prefab = Resources::Load<Prefab>(path);
-            if (!prefab) throw ContentError(ctx.Where("template") + ": no template at resource path '" + path + "'");
+            std::shared_ptr<const Prefab> prefab;
+            try {
+                prefab = Resources::Load<Prefab>(path);
+            } catch (const ContentError& e) {
+                throw ContentError(ctx.Where("template") + ": " + e.what());
+            }
+            if (!prefab) throw ContentError(ctx.Where("template") + ": no template at resource path '" + Clip(path) + "'");
             // The template's ids live in their own scope; the scene reaches them as "<id>/<inner id>".
             Reader inner(rt, scene, prefab->file());
             inner.depth = depth;
@@ -147,7 +145,7 @@ struct Reader {
             if (l.is_number_integer()) go->SetLayer(l.get<int>());
             else if (l.is_string()) {
                 int n = Layers::NameToLayer(l.get<std::string>());
-                if (n < 0) throw ContentError(ctx.Where("layer") + ": unknown layer '" + l.get<std::string>() + "'");
+                if (n < 0) throw ContentError(ctx.Where("layer") + ": unknown layer '" + Clip(l.get<std::string>()) + "'");
                 go->SetLayer(n);
             } else throw ContentError(ctx.Where("layer") + ": expected a layer number or name");
         }
@@ -177,7 +175,7 @@ const nlohmann::json& ObjectsOf(const nlohmann::json& j, const std::string& file
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
         throw ContentError(file + ": expected {\"objects\": [...]}");
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "objects") throw ContentError(file + ": unknown field '" + it.key() + "'");
+        if (it.key() != "objects") throw ContentError(file + ": unknown field '" + Clip(it.key()) + "'");
     return j["objects"];
 }
 
@@ -207,9 +205,10 @@ std::vector<GameObject*> SceneFile::LoadScene(Runtime& rt, Scene& scene, const s
 
 nlohmann::json SceneFile::ReadTemplateFile(const std::string& fullPath) {
     nlohmann::json j = ParseFile(fullPath);
-    const auto& objects = ObjectsOf(j, fullPath);
+    ObjectsOf(j, fullPath);
+    auto& objects = j["objects"];
     if (objects.size() != 1) throw ContentError(fullPath + ": a template holds exactly one root object");
-    return objects[0];
+    return std::move(objects[0]);
 }
 
 std::vector<GameObject*> SceneFile::Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent) {

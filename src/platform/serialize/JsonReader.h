@@ -1,0 +1,43 @@
+#pragma once
+// JsonReader: how every content loader reads JSON (scenes, templates, data assets, animator controllers,
+// the build list, settings). The parse never recurses on the input and refuses, as a ContentError that
+// names the file and the field:
+//   - nesting deeper than kMaxJsonDepth arrays/objects (content needs far less; a deeper file is damage),
+//   - a key given twice in one object (the second would silently win),
+//   - a number that is not finite (1e400 reads as infinity),
+//   - an integer outside the signed 64-bit range (18446744073709551615 would read back as -1).
+// Values quoted in messages are cut to a readable length.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ContentError.h"
+
+namespace engine {
+
+constexpr int kMaxJsonDepth = 100;
+
+// What ParseJson and ReadJsonFile throw: what() is "<file>: <detail>".
+class JsonError : public ContentError {
+public:
+    JsonError(const std::string& file, const std::string& detail)
+        : ContentError(file + ": " + detail), detail_(detail) {}
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;
+};
+
+// Parses `text`; `file` names it in errors.
+nlohmann::json ParseJson(std::string_view text, const std::string& file);
+// Reads and parses a file; a missing file, a folder or an unreadable file is a ContentError naming it.
+nlohmann::json ReadJsonFile(const std::string& fullPath);
+// Reads a whole file as text, with the same errors as ReadJsonFile.
+std::string ReadTextFile(const std::string& fullPath);
+
+// `value` for an error message: at most `max` characters, longer ones cut with "...".
+std::string Clip(std::string_view value, std::size_t max = 80);
+
+} // namespace engine

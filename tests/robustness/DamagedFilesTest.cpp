@@ -1,0 +1,153 @@
+// Every loader refuses each kind of damage with a ContentError that names the file and the field, and
+// never recurses on the input first (a million nested arrays is a 2 MB file, not a stack overflow).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "dialogue/DialogueDataSO.h"
+#include "flow/GameTypes.h"
+#include "flow/LevelDataSO.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Resources.h"
+#include "platform/host/Engine.h"
+#include "platform/serialize/JsonReader.h"
+#include "platform/serialize/Prefab.h"
+#include "platform/serialize/SceneFile.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+using testing_support::WriteFile;
+
+// A loader: the file it reads (relative to the content root), a valid body with a slot "@" where the
+// damage goes in as the value of one field, and how the game loads it.
+struct Loader {
+    const char* kind;
+    const char* file;
+    const char* body;
+    const char* field; // how the error names the damaged field
+    std::function<void(engine::Runtime&)> load;
+};
+
+// One kind of damage: the text put into the slot, and a fragment of the error.
+struct Damage {
+    std::string value;
+    const char* message;
+};
+
+class DamagedFiles : public testing_support::RuntimeFixture {
+protected:
+    void SetUp() override {
+        engine::RegisterPlatformTypes();
+        RegisterGameTypes();
+        root = dataDir() / "content";
+        engine::Resources::SetContentRoot(root.string());
+    }
+    void TearDown() override { engine::Resources::SetContentRoot(QUILL_CONTENT_DIR); }
+    std::filesystem::path root;
+};
+
+std::vector<Loader> Loaders() {
+    auto scene = [](engine::Runtime& rt) {
+        engine::SceneFile::LoadScene(rt, *rt.CreateScene("S"), "Scenes/S");
+    };
+    auto prefab = [](engine::Runtime& rt) {
+        auto p = engine::Resources::Load<engine::Prefab>("Prefabs/P");
+        engine::SceneFile::Instantiate(rt, *p, *rt.CreateScene("S"), nullptr);
+    };
+    return {
+        {"scene", "Scenes/S.scene.json", R"({"objects": [{"name": "A", "tag": @}]})", "objects[0].tag", scene},
+        {"template", "Prefabs/P.prefab.json", R"({"objects": [{"name": "A", "tag": @}]})", "objects[0].tag", prefab},
+        {"level asset", "LevelData/L.json", R"({"levelScenarios": [{"sceneName": @}]})", "levelScenarios[0].sceneName",
+         [](engine::Runtime&) { engine::Resources::Load<LevelDataSO>("LevelData/L"); }},
+        {"dialogue asset", "Dialogue/D.json", R"({"dialogues": [{"dialogueID": @}]})", "dialogues[0].dialogueID",
+         [](engine::Runtime&) { engine::Resources::Load<DialogueDataSO>("Dialogue/D"); }},
+        {"animator controller", "Animators/A.controller.json", R"({"layers": @})", "layers",
+         [](engine::Runtime&) {
+             engine::AnimatorController::LoadFile(engine::Resources::FullPath("Animators/A.controller.json"));
+         }},
+        {"build list", "build.json", R"({"scenes": @})", "scenes", [](engine::Runtime& rt) { rt.LoadBuildList(); }},
+    };
+}
+
+TEST_F(DamagedFiles, EveryLoaderNamesTheFileAndTheField) {
+    const std::string deep = std::string(1000000, '[') + std::string(1000000, ']');
+    const Damage damages[] = {
+        {deep, "nested deeper than"},
+        {"1e400", "out of range"},
+        {"-1e400", "out of range"},
+        {"18446744073709551615", "integer 18446744073709551615 is out of range"},
+        {"{\"k\": 1, \"k\": 2}", "the key is given twice"},
+    };
+    for (const Loader& l : Loaders()) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(l.kind) + " with " + d.value.substr(0, 24));
+            std::string body = l.body;
+            body.replace(body.find('@'), 1, d.value);
+            const std::string full = WriteFile(root, l.file, body);
+            engine::Resources::ClearCache();
+            engine::Runtime rt;
+            try {
+                l.load(rt);
+                ADD_FAILURE() << "loaded without error";
+            } catch (const engine::ContentError& e) {
+                const std::string what = e.what();
+                EXPECT_EQ(what.rfind(full, 0), 0u) << what;
+                EXPECT_NE(what.find(d.message), std::string::npos) << what;
+                EXPECT_NE(what.find(l.field), std::string::npos) << what;
+                EXPECT_LT(what.size(), 400u) << "messages stay short";
+            }
+            std::filesystem::remove(full);
+        }
+    }
+}
+
+TEST_F(DamagedFiles, AFolderWhereAFileShouldBeIsNamed) {
+    for (const Loader& l : Loaders()) {
+        SCOPED_TRACE(l.kind);
+        std::filesystem::create_directories(root / l.file);
+        engine::Resources::ClearCache();
+        engine::Runtime rt;
+        try {
+            l.load(rt);
+            ADD_FAILURE() << "loaded a folder";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find((root / l.file).string()), std::string::npos) << e.what();
+        }
+        std::filesystem::remove(root / l.file);
+    }
+}
+
+TEST_F(DamagedFiles, NestingWithinTheLimitLoads) {
+    // Depth counts every array and object: the document, the list, the record, then the nested arrays.
+    const int room = engine::kMaxJsonDepth - 3;
+    const std::string ok = std::string(room, '[') + std::string(room, ']');
+    EXPECT_NO_THROW(engine::ParseJson("{\"a\": [{\"b\": " + ok + "}]}", "ok.json"));
+    const std::string over = std::string(room + 1, '[') + std::string(room + 1, ']');
+    EXPECT_THROW(engine::ParseJson("{\"a\": [{\"b\": " + over + "}]}", "over.json"), engine::ContentError);
+}
+
+TEST_F(DamagedFiles, LongValuesAreCutInMessages) {
+    const std::string junk(5000, 'x');
+    WriteFile(root, "Scenes/S.scene.json", "{\"objects\": [{\"name\": \"A\", \"template\": \"" + junk + "\"}]}");
+    engine::Runtime rt;
+    try {
+        engine::SceneFile::LoadScene(rt, *rt.CreateScene("S"), "Scenes/S");
+        ADD_FAILURE() << "loaded a bad template path";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("S.scene.json"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("field 'template'"), std::string::npos) << e.what();
+        EXPECT_LT(std::string(e.what()).size(), 400u) << e.what();
+    }
+    WriteFile(root, "Scenes/S.scene.json", "{\"objects\": [{\"name\": \"" + junk);
+    try {
+        engine::SceneFile::LoadScene(rt, *rt.CreateScene("S2"), "Scenes/S");
+        ADD_FAILURE() << "loaded a cut file";
+    } catch (const engine::ContentError& e) {
+        EXPECT_LT(std::string(e.what()).size(), 400u) << e.what();
+    }
+}
+
+} // namespace
