@@ -1,13 +1,22 @@
 #include "platform/core/Settings.h"
 
-#include <cstdio>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/serialize/JsonReader.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -50,23 +59,43 @@ void Settings::EnsureLoaded() {
     if (s.loaded) return;
     s.loaded = true;
     s.values.clear();
-    std::string path = FilePath();
+    const std::string path = FilePath();
     std::error_code ec;
-    if (!fs::exists(path, ec)) return;
-    std::ifstream in(path, std::ios::binary);
+    auto status = fs::status(path, ec);
+    if (ec || status.type() == fs::file_type::not_found) return; // first run (or no data folder yet)
+    // Anything that is not a readable settings file - a folder, no permission, damage - gives the defaults:
+    // losing the level number is better than a game that does not start.
+    std::string why;
     nlohmann::json j;
-    bool ok = static_cast<bool>(in);
-    if (ok) {
-        j = nlohmann::json::parse(in, nullptr, false);
-        ok = !j.is_discarded() && j.is_object();
+    if (!fs::is_regular_file(status)) {
+        why = "is not a file";
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        std::string text;
+        if (in) {
+            std::ostringstream ss;
+            ss << in.rdbuf();
+            text = ss.str();
+        }
+        if (!in || in.bad()) {
+            why = std::string("cannot be read: ") + std::strerror(errno);
+        } else {
+            try {
+                j = ParseJson(text, path);
+                if (!j.is_object()) why = "is corrupt: not a JSON object";
+            } catch (const ContentError& e) {
+                why = std::string("is corrupt: ") + e.what();
+            }
+        }
+        if (why.empty())
+            for (auto it = j.begin(); it != j.end() && why.empty(); ++it)
+                if (!it.value().is_number_integer() || it.value().get<long long>() < INT32_MIN ||
+                    it.value().get<long long>() > INT32_MAX)
+                    why = "is corrupt: '" + Clip(it.key()) + "' is not a 32-bit integer";
     }
-    if (ok)
-        for (auto it = j.begin(); it != j.end(); ++it)
-            ok = ok && it.value().is_number_integer() && it.value().get<long long>() >= INT32_MIN &&
-                 it.value().get<long long>() <= INT32_MAX;
-    if (!ok) {
-        Log::Write("Settings: " + path + " is unreadable or corrupt; using defaults (kept as settings.json.bad)");
-        fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
+    if (!why.empty()) {
+        bool kept = fs::is_regular_file(status) && fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
+        Log::Write("Settings: " + path + " " + why + "; using defaults" + (kept ? " (kept as settings.json.bad)" : ""));
         return;
     }
     for (auto it = j.begin(); it != j.end(); ++it) s.values[it.key()] = static_cast<int>(it.value().get<long long>());
@@ -101,32 +130,58 @@ void Settings::DeleteAll() {
     Save();
 }
 
+namespace {
+
+// Writes `text` to `path` so that a crash or power cut at any moment leaves either the old file or the
+// new one: temporary file, flush and sync, rename over, sync the folder so the rename itself is kept.
+bool WriteDurably(const std::string& path, const std::string& text, std::string& why) {
+    const std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = "cannot write " + tmp + ": " + std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == text.size();
+    if (ok && ::fsync(fd) != 0) ok = false;
+    int err = errno;
+    if (::close(fd) != 0) ok = false;
+    if (!ok) {
+        why = "writing " + tmp + " failed (" + std::strerror(err) + "); " + path + " is unchanged";
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = "cannot replace " + path + ": " + std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    std::string dir = fs::path(path).parent_path().string();
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace
+
 void Settings::Save() {
     EnsureLoaded();
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : S().values) j[k] = v;
-    std::string path = FilePath();
     std::error_code ec;
     fs::create_directories(DataDirectory(), ec);
-    std::string tmp = path + ".tmp";
-    {
-        std::FILE* f = std::fopen(tmp.c_str(), "wb");
-        if (!f) {
-            Log::Write("Settings: cannot write " + tmp + "; the value is kept for this run only");
-            return;
-        }
-        std::string text = j.dump(2) + "\n";
-        bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = std::fflush(f) == 0 && ok;
-        ok = std::fclose(f) == 0 && ok;
-        if (!ok) {
-            Log::Write("Settings: writing " + tmp + " failed; " + path + " is unchanged");
-            fs::remove(tmp, ec);
-            return;
-        }
-    }
-    fs::rename(tmp, path, ec);
-    if (ec) Log::Write("Settings: cannot replace " + path + ": " + ec.message());
+    std::string why;
+    if (!WriteDurably(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why))
+        Log::Write("Settings: " + why + "; the value is kept for this run only");
 }
 
 } // namespace engine

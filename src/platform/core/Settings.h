@@ -1,9 +1,11 @@
 #pragma once
 // Settings: the persistent integer store (the game keeps one value in it: the level number).
 // Stored as a small JSON object in <data dir>/settings.json. Every SetInt is written through at once,
-// atomically (temporary file, flush, rename), so a crash mid-write leaves the old file readable and
-// nothing set before the crash is lost. An unreadable or corrupt file gives defaults and one log line;
-// the bad file is kept beside as settings.json.bad for inspection.
+// atomically and durably (temporary file, flush and sync, rename, sync the folder), so a crash or power
+// cut mid-write leaves the old file readable and nothing set before it is lost. A settings.json that
+// cannot be used - corrupt, a folder, no permission to read it - gives defaults and one log line, never
+// an error; a corrupt file is kept beside as settings.json.bad for inspection. A value that cannot be
+// written is kept for the run and logged.
 //
 // The data directory: SetDataDirectory(), else $QUILL_DATA_DIR, else $XDG_DATA_HOME/quillora, else
 // ~/.local/share/quillora. Tests always point it at a temporary folder.
