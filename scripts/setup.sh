@@ -6,6 +6,7 @@ packages=(
   libsdl2-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   libglm-dev nlohmann-json3-dev libpugixml-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  xvfb xauth libxtst-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -8,7 +8,11 @@
 #include "platform/graphics/gles/GlesDevice.h"
 #include "platform/graphics/gles/GlesHost.h"
 #include "platform/graphics/scene/RenderPipeline.h"
-#include "platform/input/sdl/SdlInput.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/input/web/WebCanvas.h"
+#else
+#include "platform/input/sdl/SdlWindow.h"
+#endif
 #include "platform/ui/UiRenderer.h"
 
 RenderHost::RenderHost(glm::ivec2 size, bool window) : window_(window) {
@@ -22,7 +26,12 @@ RenderHost::RenderHost(glm::ivec2 size, bool window) : window_(window) {
     ui_ = std::make_unique<engine::UiRenderer>(*device_);
     engine::Screen::width = size.x;
     engine::Screen::height = size.y;
-    input_ = std::make_unique<engine::SdlInput>(size, size);
+    // A window's screen is its drawable pixels (more than `size` on a high-DPI display) and follows resizes.
+#ifdef __EMSCRIPTEN__
+    if (window) canvas_ = std::make_unique<engine::WebCanvas>(*host_, *device_);
+#else
+    if (window) windowEvents_ = std::make_unique<engine::SdlWindow>(*host_, *device_);
+#endif
 }
 
 RenderHost::~RenderHost() = default;
@@ -37,8 +46,14 @@ void RenderHost::Attach(engine::Runtime& rt) {
 
 void RenderHost::BeforeFrame() {
     if (!window_) return;
-    host_->PollEvents([this](const SDL_Event& e) { input_->Handle(e); });
-    if (host_->QuitRequested()) engine::Application::Quit(0);
+#ifdef __EMSCRIPTEN__
+    canvas_->Follow();
+#else
+    windowEvents_->Pump();
+    // Closing the window ends the run like a quit: the loop stops, the store is already written
+    // (every change is written through) and the process exits 0.
+    if (windowEvents_->CloseRequested()) engine::Application::Quit(0);
+#endif
 }
 
 void RenderHost::AfterFrame(long frame) {
@@ -50,5 +65,10 @@ void RenderHost::AfterFrame(long frame) {
     if (window_) device_->Present();
 }
 
-bool RenderHost::QuitRequested() const { return host_->QuitRequested(); }
+bool RenderHost::QuitRequested() const {
+#ifndef __EMSCRIPTEN__
+    if (windowEvents_) return windowEvents_->CloseRequested();
+#endif
+    return host_->QuitRequested();
+}
 std::string RenderHost::Describe() const { return host_->BackendName() + " (" + host_->Renderer() + ")"; }

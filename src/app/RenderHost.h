@@ -1,7 +1,7 @@
 #pragma once
 // RenderHost: real pixels for the game - a GLES context offscreen (no display needed) or in a window,
-// the render pipeline with the interface drawn at its UI stage, SDL input for the window, and
-// screenshots of chosen frames.
+// the render pipeline with the interface drawn at its UI stage, the window's input, size and fullscreen
+// behaviour, and screenshots of chosen frames.
 #include <map>
 #include <memory>
 #include <string>
@@ -15,7 +15,8 @@ class GlesHost;
 class GlesDevice;
 } // namespace gfx
 class UiRenderer;
-class SdlInput;
+class SdlWindow;
+class WebCanvas;
 } // namespace engine
 
 class RenderHost {
@@ -36,7 +37,11 @@ private:
     std::unique_ptr<engine::gfx::GlesHost> host_;
     std::unique_ptr<engine::gfx::GlesDevice> device_;
     std::unique_ptr<engine::UiRenderer> ui_;
-    std::unique_ptr<engine::SdlInput> input_;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<engine::WebCanvas> canvas_; // the browser's page is the window
+#else
+    std::unique_ptr<engine::SdlWindow> windowEvents_; // window mode only
+#endif
     std::map<long, std::string> shots_;
     bool window_;
 };

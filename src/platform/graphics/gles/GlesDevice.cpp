@@ -300,6 +300,19 @@ void GlesDevice::Execute(const DrawList& list) {
     if (err != GL_NO_ERROR) throw GlesError("GL error " + std::to_string(err) + " while drawing a frame");
 }
 
+void GlesDevice::Resize(glm::ivec2 size) {
+    if (size == screen_.size) return;
+    if (size.x < 1 || size.y < 1)
+        throw GlesError("cannot resize the screen to " + std::to_string(size.x) + "x" + std::to_string(size.y));
+    host_.MakeCurrent();
+    GlesTargetPool::Target next = GlesTargetPool::Create(size);
+    GlesTargetPool::Destroy(screen_);
+    screen_ = next;
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
 Image GlesDevice::ReadPixels() {
     host_.MakeCurrent();
     Image img(screen_.size.x, screen_.size.y);

@@ -30,6 +30,9 @@ public:
     bool HasTexture(TextureId id) const override;
     void Execute(const DrawList& list) override;
     glm::ivec2 ScreenSize() const override { return screen_.size; }
+    // A new screen target of `size` (a resized window or canvas); it starts black. Throws GlesError
+    // for a size below 1x1 or one GL cannot make, keeping the old target.
+    void Resize(glm::ivec2 size);
 
     // The last frame as an image, rows top-down (waits for the GPU).
     Image ReadPixels();

@@ -1,5 +1,8 @@
 #include "platform/graphics/gles/GlesHost.h"
 
+// The browser's host is GlesHostWeb.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -97,6 +100,7 @@ bool GlesHost::TrySdl(const HostOptions& options, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+    else if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                options.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
@@ -174,11 +178,29 @@ glm::ivec2 GlesHost::DrawableSize() const {
     return {w, h};
 }
 
+bool GlesHost::HasWindow() const { return window_ != nullptr; }
+
+glm::ivec2 GlesHost::WindowSize() const {
+    if (!window_) return size_;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void GlesHost::SetFullscreen(bool on) {
+    if (window_ && backend_ == Backend::SdlWindow) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool GlesHost::IsFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 std::string GlesHost::BackendName() const {
     switch (backend_) {
     case Backend::SdlWindow: return "sdl-window";
     case Backend::SdlOffscreen: return "sdl-offscreen";
     case Backend::Egl: return eglSurface_ ? "egl-pbuffer" : "egl-surfaceless";
+    case Backend::WebGl: return "webgl2";
     }
     return "?";
 }
@@ -211,3 +233,5 @@ void GlesHost::MakeCurrent() {
 }
 
 } // namespace engine::gfx
+
+#endif // __EMSCRIPTEN__

@@ -7,10 +7,14 @@
 // 1x1 pbuffer) context. The device renders into its own framebuffer either way, so the size
 // of whatever surface the context has does not matter.
 // Only one host may exist at a time (SDL's video subsystem is process-wide).
+// In the browser (GlesHostWeb.cpp) the host is a WebGL 2 context on the page's canvas instead; the
+// canvas's size is the host's drawable size and events come from the browser, not from SDL.
 #include <functional>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL.h>
+#endif
 #include <glm/vec2.hpp>
 
 namespace engine::gfx {
@@ -21,6 +25,8 @@ struct HostOptions {
     bool offscreen = true;
     std::string title = "Quillora";
     bool vsync = false;
+    // Windowed: the player may resize the window; the host's owner follows the new size.
+    bool resizable = true;
     // Skip SDL and make the context with EGL directly (offscreen only): the fallback path,
     // selectable so it stays tested.
     bool forceEgl = false;
@@ -28,7 +34,7 @@ struct HostOptions {
 
 class GlesHost {
 public:
-    enum class Backend { SdlWindow, SdlOffscreen, Egl };
+    enum class Backend { SdlWindow, SdlOffscreen, Egl, WebGl };
 
     // Throws GlesError with one line naming the step that failed.
     explicit GlesHost(const HostOptions& options);
@@ -36,16 +42,28 @@ public:
     GlesHost(const GlesHost&) = delete;
     GlesHost& operator=(const GlesHost&) = delete;
 
-    glm::ivec2 Size() const { return size_; }        // the frame the device renders
-    glm::ivec2 DrawableSize() const;                 // the window's pixels (HiDPI), or Size()
+    glm::ivec2 Size() const { return size_; }        // the frame the device renders at start
+    glm::ivec2 DrawableSize() const;                 // the window's pixels now (HiDPI), or Size()
+    glm::ivec2 WindowSize() const;                   // the window in SDL's window coordinates, or Size()
+#ifndef __EMSCRIPTEN__
+    SDL_Window* Window() const { return window_; }
+#endif
+    // Desktop fullscreen (the display's own mode) or back to the window; no-op without a window.
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const;
     Backend GetBackend() const { return backend_; }
     std::string BackendName() const;
-    bool HasWindow() const { return window_ != nullptr; }
+    bool HasWindow() const;
     std::string Renderer() const; // GL_RENDERER and GL_VERSION, for logs
 
+#ifndef __EMSCRIPTEN__
     // Hands every pending SDL event to `handler` (input, window, quit). Safe on every backend;
     // the EGL fallback has no window and so only sees events pushed by the program.
     void PollEvents(const std::function<void(const SDL_Event&)>& handler);
+#else
+    // The canvas's backing store in pixels; the caller keeps it at its CSS size x pixel ratio.
+    void SetDrawableSize(glm::ivec2 size);
+#endif
     bool QuitRequested() const { return quit_; }
 
     // Shows the default framebuffer (swap). The device's Present() fills it first.
@@ -59,8 +77,13 @@ private:
 
     glm::ivec2 size_{0};
     Backend backend_ = Backend::SdlOffscreen;
+#ifndef __EMSCRIPTEN__
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+#else
+    int webgl_ = 0; // the WebGL context's handle
+    glm::ivec2 drawable_{0};
+#endif
     bool videoInit_ = false;
     bool eventsInit_ = false;
     bool quit_ = false;

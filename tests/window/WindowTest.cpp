@@ -1,0 +1,178 @@
+// The desktop window under a real X server: input follows the window's size, fullscreen toggles, close quits.
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include "platform/core/Screen.h"
+#include "platform/graphics/gles/GlesDevice.h"
+#include "platform/graphics/gles/GlesError.h"
+#include "platform/graphics/gles/GlesHost.h"
+#include "platform/input/model/Input.h"
+#include "platform/input/sdl/SdlInput.h"
+#include "platform/input/sdl/SdlWindow.h"
+
+using namespace engine;
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+protected:
+    static constexpr int kW = 270, kH = 480;
+
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through xvfb-run)";
+        display_ = XOpenDisplay(nullptr);
+        ASSERT_NE(display_, nullptr);
+        gfx::HostOptions o{kW, kH, false};
+        try {
+            host_ = std::make_unique<gfx::GlesHost>(o);
+        } catch (const gfx::GlesError& e) {
+            GTEST_SKIP() << "no GLES 3 window on this display: " << e.what();
+        }
+        device_ = std::make_unique<gfx::GlesDevice>(*host_);
+        window_ = std::make_unique<SdlWindow>(*host_, *device_);
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        ASSERT_TRUE(SDL_GetWindowWMInfo(host_->Window(), &info)) << SDL_GetError();
+        ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+        xid_ = info.info.x11.window;
+        Input::Reset();
+        ASSERT_TRUE(PumpUntil([&] { return (SDL_GetWindowFlags(host_->Window()) & SDL_WINDOW_SHOWN) != 0; }));
+    }
+    void TearDown() override {
+        Input::Reset();
+        window_.reset();
+        device_.reset();
+        host_.reset();
+        if (display_) XCloseDisplay(display_);
+        engine::Screen::Reset();
+    }
+
+    // Pumps the window's events (and one input frame each time) until `done` holds or two seconds pass.
+    bool PumpUntil(const std::function<bool()>& done) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < until) {
+            XSync(display_, False);
+            SDL_Delay(10);
+            window_->Pump();
+            Input::BeginFrame(0.0, ++frame_);
+            if (done()) return true;
+        }
+        return false;
+    }
+
+    // A left-button press at `p`, in window coordinates from the top left, sent as real X input.
+    void PressAt(glm::ivec2 p) {
+        int rx = 0, ry = 0;
+        Window child;
+        XTranslateCoordinates(display_, xid_, DefaultRootWindow(display_), p.x, p.y, &rx, &ry, &child);
+        XTestFakeMotionEvent(display_, -1, rx, ry, CurrentTime);
+        XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+        XFlush(display_);
+    }
+    void Release() {
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XFlush(display_);
+        PumpUntil([] { return !Input::GetMouseButton(0); });
+    }
+    void Key(KeySym sym) {
+        const KeyCode code = XKeysymToKeycode(display_, sym);
+        XTestFakeKeyEvent(display_, code, True, CurrentTime);
+        XTestFakeKeyEvent(display_, code, False, CurrentTime);
+        XFlush(display_);
+    }
+
+    Display* display_ = nullptr;
+    ::Window xid_ = 0;
+    long frame_ = 0;
+    std::unique_ptr<gfx::GlesHost> host_;
+    std::unique_ptr<gfx::GlesDevice> device_;
+    std::unique_ptr<SdlWindow> window_;
+};
+
+TEST_F(WindowTest, PressesLandOnTheGameScreenAtEverySize) {
+    struct Case {
+        glm::ivec2 size;      // the window, as the player resizes it
+        glm::ivec2 pressAt;   // window coordinates, top left
+    };
+    const Case cases[] = {
+        {{kW, kH}, {200, 120}},
+        {{540, 400}, {400, 100}}, // wider than tall: the old fixed mapping put this far off
+        {{200, 700}, {50, 650}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("window " + std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        XResizeWindow(display_, xid_, static_cast<unsigned>(c.size.x), static_cast<unsigned>(c.size.y));
+        ASSERT_TRUE(PumpUntil([&] { return host_->WindowSize() == c.size; }));
+        // The screen follows the window's drawable pixels before the next frame.
+        EXPECT_EQ(window_->ScreenSize(), host_->DrawableSize());
+        EXPECT_EQ(device_->ScreenSize(), host_->DrawableSize());
+        EXPECT_EQ(glm::ivec2(engine::Screen::width, engine::Screen::height), host_->DrawableSize());
+
+        PressAt(c.pressAt);
+        ASSERT_TRUE(PumpUntil([] { return Input::GetMouseButton(0); }));
+        const glm::vec2 scale = glm::vec2(host_->DrawableSize()) / glm::vec2(c.size);
+        const glm::vec3 pos = Input::mousePosition();
+        EXPECT_NEAR(pos.x, c.pressAt.x * scale.x, 1.0f);
+        EXPECT_NEAR(pos.y, (c.size.y - c.pressAt.y) * scale.y, 1.0f);
+        Release();
+    }
+}
+
+TEST_F(WindowTest, FullscreenKeyTogglesAndTheScreenFollows) {
+    PressAt({kW / 2, kH / 2}); // keyboard focus follows the pointer on a bare X server
+    Release();
+    Key(XK_F11);
+    ASSERT_TRUE(PumpUntil([&] { return host_->IsFullscreen() && host_->WindowSize() != glm::ivec2(kW, kH); }));
+    EXPECT_EQ(window_->ScreenSize(), host_->DrawableSize());
+    EXPECT_EQ(glm::ivec2(engine::Screen::width, engine::Screen::height), host_->DrawableSize());
+    window_->ToggleFullscreen();
+    const bool back = PumpUntil([&] { return !host_->IsFullscreen() && host_->WindowSize() == glm::ivec2(kW, kH); });
+    ASSERT_TRUE(back) << "fullscreen " << host_->IsFullscreen() << " window " << host_->WindowSize().x << "x"
+                      << host_->WindowSize().y;
+    EXPECT_EQ(glm::ivec2(engine::Screen::width, engine::Screen::height), host_->DrawableSize());
+}
+
+TEST_F(WindowTest, ClosingTheWindowRequestsClose) {
+    // What a window manager sends when the player clicks the close button.
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = xid_;
+    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display_, xid_, False, NoEventMask, &e);
+    XFlush(display_);
+    EXPECT_TRUE(PumpUntil([&] { return window_->CloseRequested(); }));
+}
+
+// High-DPI: SDL reports pointers in window coordinates, the game's screen is the drawable's pixels.
+TEST(SdlInputMapping, WindowPointsBecomeDrawablePixels) {
+    Input::Reset();
+    SdlInput input({540, 960}, {1080, 1920});
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 135;
+    e.button.y = 240;
+    EXPECT_TRUE(input.Handle(e));
+    Input::BeginFrame(0.0, 1);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 270.0f);
+    EXPECT_FLOAT_EQ(Input::mousePosition().y, 1920.0f - 480.0f);
+    Input::Reset();
+}
+
+} // namespace
