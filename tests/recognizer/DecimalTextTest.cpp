@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 using engine::recognizer::DecimalText;
 
@@ -50,4 +52,38 @@ TEST(DecimalText, ShortestFormReadsBackExactly) {
     EXPECT_EQ(DecimalText::FormatShortest(0.1f), "0.1");
     EXPECT_EQ(DecimalText::FormatG9(0.1f), "0.100000001");
     EXPECT_EQ(DecimalText::FormatG9(1.0f), "1");
+}
+
+// Builds whose library lacks floating-point <charconv> (the web page) read and write templates through
+// the C library; both paths must give the same floats and the same text.
+TEST(DecimalText, CLibraryPathMatchesCharconv) {
+    namespace detail = engine::recognizer::detail;
+    auto sameParse = [](const std::string& text) {
+        float a = 0, b = 0;
+        const auto [end, ecA] = std::from_chars(text.data(), text.data() + text.size(), a);
+        const std::errc ecB = detail::ParseFloatC(text, b);
+        EXPECT_EQ(ecA, ecB) << text;
+        if (ecA == std::errc()) {
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << text;
+        }
+    };
+    for (const char* t : {"0", "-0", "0.1", "1e-05", "1E+3", ".5", "5.", "3.4028235e38", "3.40282357e38", "1e39",
+                          "1e-40", "1.4e-45", "7e-46", "1e-50", "0e-99", "123456789012345678901234567890"})
+        sameParse(t);
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t b = bits(rng);
+        float f;
+        std::memcpy(&f, &b, sizeof f);
+        if (!std::isfinite(f)) continue;
+        ASSERT_EQ(detail::FormatShortestC(f), DecimalText::FormatShortest(f));
+        ASSERT_EQ(detail::FormatG9C(f), DecimalText::FormatG9(f));
+        sameParse(DecimalText::FormatG9(f));
+    }
+    for (float f : {0.0f, -0.0f, 1.0f, 100000.0f, 1e20f, 1e-5f, 123.456f, 1e16f, 0.001f, -2.5e-7f,
+                    std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
+        EXPECT_EQ(detail::FormatShortestC(f), DecimalText::FormatShortest(f)) << f;
+        EXPECT_EQ(detail::FormatG9C(f), DecimalText::FormatG9(f)) << f;
+    }
 }

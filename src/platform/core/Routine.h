@@ -11,7 +11,7 @@
 //   }
 //
 // StartRoutine runs the routine at once, inside the caller, up to its first wait.
-#include <coroutine>
+#include "platform/core/Coroutine.h"
 #include <exception>
 #include <memory>
 #include <utility>
@@ -49,7 +49,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept;
+            // Plain suspension, back to whoever resumed the routine: a handed-over handle would need
+            // tail calls, which WebAssembly builds may not have.
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept;
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }

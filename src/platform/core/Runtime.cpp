@@ -584,10 +584,8 @@ void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     c.resumeFrame = Time::frameCount + 1; // never resumes within the frame that began the wait
 }
 
-std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
-    std::coroutine_handle<promise_type> h) noexcept {
+void Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     h.promise().control->done = true;
-    return std::noop_coroutine();
 }
 
 void Runtime::ResumeRoutine(const std::shared_ptr<RoutineControl>& start) {

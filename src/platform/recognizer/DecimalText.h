@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine::recognizer {
 
@@ -24,5 +25,13 @@ public:
     // printf's "%.9g" in the C locale: enough digits to tell any two floats apart.
     static std::string FormatG9(float value);
 };
+
+// The C-library path of the above, for standard libraries without floating-point <charconv>; the same
+// results as from_chars / to_chars (ParseFloatC takes text that ParseFloat's scan has accepted).
+namespace detail {
+std::errc ParseFloatC(std::string_view text, float& value);
+std::string FormatShortestC(float value);
+std::string FormatG9C(float value);
+} // namespace detail
 
 } // namespace engine::recognizer
