@@ -16,6 +16,7 @@
 #include "motion/MotionTypes.h"
 #include "platform/serialize/Registry.h"
 #include "render/KawaseBlur.h"
+#include "scenarios/ScenarioTypes.h"
 
 void RegisterGameTypes() {
     auto& r = engine::Registry::Instance();
@@ -50,4 +51,5 @@ void RegisterGameTypes() {
     RegisterMotionTypes();
     RegisterBehaviourTypes();
     KawaseBlur::Register();
+    RegisterScenarioTypes();
 }

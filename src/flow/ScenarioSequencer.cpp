@@ -1,8 +1,13 @@
 #include "flow/ScenarioSequencer.h"
 
 #include "flow/LevelManager.h"
-#include "platform/core/ContentError.h"
+#include "gestures/GestureOutputHandler.h"
+#include "loading/LoadingScreen.h"
+#include "loading/TransitionScreen.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
+#include "platform/tween/TweenRuntime.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/UiTweens.h"
 
@@ -16,12 +21,13 @@ void ScenarioSequencer::Serialize(engine::Archive& ar) {
     ar.Field("fadeOutDuration", fadeOutDuration);
 }
 
+std::string ScenarioSequencer::Describe() const { return std::string(scriptName) + " on '" + GetName() + "'"; }
+
 void ScenarioSequencer::Start() {
     if (isFirstSequence) {
         // A first scenario waits for the level to be started, so it cannot play without a level manager.
         if (!LevelManager::Instance)
-            throw engine::ContentError("ScenarioSequencer on '" + GetName() +
-                                       "': isFirstSequence is set but there is no LevelManager");
+            throw engine::ContentError(Describe() + ": isFirstSequence is set but there is no LevelManager");
         LevelManager::Instance->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
         return;
     }
@@ -31,7 +37,7 @@ void ScenarioSequencer::Start() {
 
 engine::CanvasGroup& ScenarioSequencer::Overlay() const {
     engine::CanvasGroup* group = canvasGroup.Get();
-    if (!group) throw engine::ContentError("ScenarioSequencer on '" + GetName() + "' has no canvasGroup");
+    if (!group) throw engine::ContentError(Describe() + " has no canvasGroup");
     return *group;
 }
 
@@ -52,6 +58,74 @@ engine::Tween ScenarioSequencer::FadeOut() { return FadeOverlay(0.0f, fadeOutDur
 engine::Routine ScenarioSequencer::LoadNextScenario() {
     co_await engine::WaitSeconds(0.5f);
     if (LevelManager::Instance) LevelManager::Instance->NextScenario();
+}
+
+engine::Routine ScenarioSequencer::RevealScene() {
+    if (LoadingScreen::Instance)
+        co_await engine::WaitUntil([] {
+            const LoadingScreen* loading = LoadingScreen::Instance.Get();
+            return !loading || !loading->loadingScreen || !loading->loadingScreen->activeSelf();
+        });
+    co_await FadeOut();
+}
+
+engine::Routine ScenarioSequencer::HandOver(float endingDuration) {
+    co_await engine::WaitSeconds(endingDuration);
+    co_await StartRoutine(LoadNextScenario());
+}
+
+void ScenarioSequencer::StartChoice(int index) {
+    if (index == 0) StartRoutine(ChoiceOneSequence());
+    else if (index == 1) StartRoutine(ChoiceTwoSequence());
+}
+
+GestureInputHandler* ScenarioSequencer::SceneInputHandler() {
+    return GestureManager::Instance ? GestureManager::Instance->InputHandler() : nullptr;
+}
+
+GestureManager& ScenarioSequencer::Gestures() const {
+    if (!GestureManager::Instance) throw engine::ContentError(Describe() + ": the scene has no GestureManager");
+    return *GestureManager::Instance;
+}
+
+DialogueManager& ScenarioSequencer::Dialogue() const {
+    if (!DialogueManager::Instance) throw engine::ContentError(Describe() + ": the scene has no DialogueManager");
+    return *DialogueManager::Instance;
+}
+
+TransitionScreen& ScenarioSequencer::Transition() const {
+    if (!TransitionScreen::Instance) throw engine::ContentError(Describe() + ": the scene has no TransitionScreen");
+    return *TransitionScreen::Instance;
+}
+
+void ScenarioSequencer::PlaceUnderKeepingLocal(engine::Transform& item, engine::Transform& parent) {
+    item.SetParent(&parent, false);
+}
+
+void ScenarioSequencer::PlaceUnderKeepingWorld(engine::Transform& item, engine::Transform& parent) {
+    item.SetParent(&parent, true);
+}
+
+void ScenarioSequencer::PlaceAt(engine::Transform& object, const engine::Transform& place) {
+    object.SetPositionAndRotation(place.position(), place.rotation());
+}
+
+void ScenarioSequencer::SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+engine::Ref<engine::GameObject> ScenarioSequencer::RecognisedItem(const GestureOutputHandler* outputHandler) const {
+    if (!outputHandler) throw engine::ContentError(Describe() + ": outputHandler is not set");
+    engine::GameObject* item = outputHandler->CurrentItem();
+    if (!item)
+        throw engine::ContentError(Describe() + ": the output handler on '" + outputHandler->GetName() +
+                                   "' made no item for the recognised symbol (no row or no itemTemplate)");
+    return engine::Ref<engine::GameObject>(item);
+}
+
+void ScenarioSequencer::Require(std::initializer_list<std::pair<const char*, bool>> fields) const {
+    for (const auto& [name, set] : fields)
+        if (!set) throw engine::ContentError(Describe() + ": " + name + " is not set");
 }
 
 } // namespace Quillora::Scenarios

@@ -2,13 +2,33 @@
 // ScenarioSequencer: the base of every scenario script. It decides when the opening begins (at once, or
 // after the player starts the level), owns the cover overlay that each opening fades out, and hands over
 // to the next scenario after an ending.
+//
+// It also holds the steps the seven scripts share, so that each script reads like its own step list:
+// revealing the scene once the loading view has gone, listening for the player's symbol and starting the
+// ending of its choice, the two ways of re-parenting, the per-frame waits and the closing hand-over.
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "gestures/GestureInputHandler.h"
+#include "gestures/GestureManager.h"
 #include "platform/core/Component.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Routine.h"
 #include "platform/tween/Tween.h"
 
+class CharacterAnimatorController;
+class GestureOutputHandler;
+class DialogueManager;
+class TransitionScreen;
+namespace Brightfen::Utility {
+class Tweener;
+}
 namespace engine {
 class CanvasGroup;
-}
+class GameObject;
+class Transform;
+} // namespace engine
 
 namespace Quillora::Scenarios {
 
@@ -32,10 +52,88 @@ protected:
     float fadeInDuration = 0.3f;
     float fadeOutDuration = 0.5f;
 
+    // ---- Steps the scenario scripts share ----
+
+    // How messages name this script: "ScenarioSequence_1A on 'Scenario_1A'".
+    std::string Describe() const;
+    // The script's class name, set by each script's constructor.
+    const char* scriptName = "ScenarioSequencer";
+
+    // The opening's common beginning: if there is a loading screen, wait until its view has gone; then
+    // fade the cover out and wait for it.
+    engine::Routine RevealScene();
+    // The ending's common close: wait `endingDuration`, then hand over and wait for the hand-over.
+    engine::Routine HandOver(float endingDuration);
+
+    // Adds `handler` to the scene's recognition event, when the scene has a gesture manager.
+    template <class T> void ListenForRecognition(void (T::*handler)(GestureResult)) {
+        if (GestureInputHandler* input = SceneInputHandler()) input->OnRecognizedEvent.Add(static_cast<T*>(this), handler);
+    }
+    template <class T> void StopListeningForRecognition(void (T::*handler)(GestureResult)) {
+        if (GestureInputHandler* input = SceneInputHandler()) input->OnRecognizedEvent.Remove(static_cast<T*>(this), handler);
+    }
+    // The ending of a recognised symbol: result index 0 starts ChoiceOneSequence, 1 ChoiceTwoSequence,
+    // any other index starts nothing.
+    void StartChoice(int index);
+
+    // The scene's shared pieces; a script that needs one where the scene has none is a content error.
+    GestureManager& Gestures() const;
+    DialogueManager& Dialogue() const;
+    TransitionScreen& Transition() const;
+
+    // Re-parenting. Keeping the local placement: the local position, rotation and scale numbers stay and
+    // are from then on relative to `parent`. Keeping the world placement: the object does not move.
+    static void PlaceUnderKeepingLocal(engine::Transform& item, engine::Transform& parent);
+    static void PlaceUnderKeepingWorld(engine::Transform& item, engine::Transform& parent);
+    // World position and rotation of `place`.
+    static void PlaceAt(engine::Transform& object, const engine::Transform& place);
+    // Camera objects and other things switched on and off.
+    static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
+
+    // Waits, each tested now and then once per frame. They take the script's own reference fields and
+    // hold only their address: a predicate that owns a reference would be a non-trivial temporary in
+    // the co_await expression, which our compiler can destroy twice when the wait is already over.
+    // A character or tweener destroyed while waited on ends the wait rather than holding the scene.
+    static auto WaitForAnimation(const engine::Ref<CharacterAnimatorController>& character);
+    static auto WaitForDialogue();
+    static auto WaitForDrawingClosed();
+    static auto WaitForTweener(const engine::Ref<Brightfen::Utility::Tweener>& tweener);
+
+    // The item the output handler made for the recognised symbol; none is a content error (the set's
+    // symbol has no row, or its row has no template).
+    engine::Ref<engine::GameObject> RecognisedItem(const GestureOutputHandler* outputHandler) const;
+
+    // Start-up check of the references a script uses without testing them: each pair is a field name
+    // and whether the field is set. The first unset one is a content error naming it.
+    void Require(std::initializer_list<std::pair<const char*, bool>> fields) const;
+
 private:
     void FadeIn();
     engine::Tween FadeOverlay(float target, float duration);
     engine::CanvasGroup& Overlay() const;
+    static GestureInputHandler* SceneInputHandler();
 };
+
+} // namespace Quillora::Scenarios
+
+// The wait helpers need the full types; they stay inline so each wait is one predicate object.
+#include "dialogue/CharacterAnimatorController.h"
+#include "dialogue/DialogueManager.h"
+#include "motion/Tweener.h"
+
+namespace Quillora::Scenarios {
+
+inline auto ScenarioSequencer::WaitForAnimation(const engine::Ref<CharacterAnimatorController>& character) {
+    return engine::WaitUntil([c = &character] { return !*c || !(*c)->IsWaitingForAnimation(); });
+}
+inline auto ScenarioSequencer::WaitForDialogue() {
+    return engine::WaitUntil([] { return !DialogueManager::Instance || !DialogueManager::Instance->IsShowingDialogue(); });
+}
+inline auto ScenarioSequencer::WaitForDrawingClosed() {
+    return engine::WaitUntil([] { return !GestureManager::Instance || !GestureManager::Instance->IsDrawing(); });
+}
+inline auto ScenarioSequencer::WaitForTweener(const engine::Ref<Brightfen::Utility::Tweener>& tweener) {
+    return engine::WaitUntil([t = &tweener] { return !*t || (*t)->finishedTweening; });
+}
 
 } // namespace Quillora::Scenarios
