@@ -39,9 +39,7 @@ RenderHost::~RenderHost() = default;
 void RenderHost::Attach(engine::Runtime& rt) {
     engine::RenderPipeline& pipeline = engine::RenderPipeline::Install(rt, *device_);
     pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
-    engine::UiRenderer* ui = ui_.get();
-    engine::Runtime* runtime = &rt;
-    pipeline.SetUiDrawer([ui, runtime](engine::gfx::DrawList& list, glm::ivec2 screen) { ui->Append(*runtime, list, screen); });
+    ui_->Attach(pipeline, rt);
 }
 
 void RenderHost::BeforeFrame() {

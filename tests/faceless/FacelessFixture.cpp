@@ -33,9 +33,10 @@ FacelessFixture::FacelessFixture() {
     RegisterGameTypes();
     engine::InstallUi(rt());
     const std::filesystem::path content = dataDir() / "content";
-    for (const char* prefab : {"DrawPanel", "GestureLine", "GestureMarker"}) {
-        const std::string file = std::string("Prefabs/") + prefab + ".prefab.json";
-        std::filesystem::create_directories(content / "Prefabs");
+    // The draw panel's templates and the material of its backdrop.
+    for (const char* file : {"Prefabs/DrawPanel.prefab.json", "Prefabs/GestureLine.prefab.json",
+                             "Prefabs/GestureMarker.prefab.json", "Materials/BlurredBackdrop.json"}) {
+        std::filesystem::create_directories((content / file).parent_path());
         std::filesystem::copy_file(std::filesystem::path(QUILL_CONTENT_DIR) / file, content / file);
     }
     testing_support::WriteFile(content, "Prefabs/FaceEye.prefab.json", PartTemplate("Eye", 0.5f));

@@ -42,7 +42,7 @@ protected:
         auto& pipeline = engine::RenderPipeline::Install(rt(), *device);
         // The game's renderer features, as the game's hosts load them.
         if (loadPipelineData) pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
-        pipeline.SetUiDrawer([this](engine::gfx::DrawList& list, glm::ivec2 size) { ui->Append(rt(), list, size); });
+        ui->Attach(pipeline, rt());
         rt().LoadBuildList();
     }
     // Reads the last frame back; the pixel queries below look at this capture.

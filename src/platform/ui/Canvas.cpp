@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/scene/Camera.h"
 #include "platform/serialize/Archive.h"
 #include "platform/ui/CanvasScaler.h"
 
@@ -57,6 +58,12 @@ bool Canvas::isRootCanvas() const {
 }
 
 const std::vector<Canvas*>& Canvas::Enabled() { return List(); }
+
+const Component* Canvas::RenderCamera() const {
+    if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
+    if (const Component* c = worldCamera.Get()) return c;
+    return Camera::main();
+}
 
 void Canvas::OnEnable() {
     auto& l = List();

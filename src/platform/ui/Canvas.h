@@ -4,8 +4,11 @@
 // (0, 0) at the bottom-left like input.
 //
 // Render modes: ScreenSpaceOverlay draws over everything. ScreenSpaceCamera belongs to `worldCamera`
-// (filled at run time with the UI camera; any component reference, normally a Camera); it is drawn flat in
-// screen space like an overlay, below every overlay canvas. Without a live camera it behaves as an overlay.
+// (filled at run time with the UI camera; any component reference, normally a Camera), or to the main
+// camera while `worldCamera` is unset; it is drawn flat in screen space, below every overlay canvas. A
+// host that draws the interface through UiRenderer::Attach puts it into that camera's image, behind the
+// camera's transparent renderers (so world strokes drawn in front of a panel stay in front of it).
+// Without a live camera it behaves as an overlay.
 // `planeDistance` is kept for content and not used by screen-space drawing.
 //
 // In a scene file "worldCamera" may name the camera component or its object; an object reference is taken
@@ -36,7 +39,9 @@ public:
     gfx::Rect CanvasRect(glm::vec2 screenSize) const;
     // No canvas on any object above this one.
     bool isRootCanvas() const;
-    bool DrawsThroughCamera() const { return renderMode == RenderMode::ScreenSpaceCamera && worldCamera; }
+    bool DrawsThroughCamera() const { return RenderCamera() != nullptr; }
+    // The camera this canvas is drawn through, or null when it draws as an overlay.
+    const Component* RenderCamera() const;
 
     // Canvases whose objects are active and which are enabled, in the order they were enabled.
     static const std::vector<Canvas*>& Enabled();

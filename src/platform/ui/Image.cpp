@@ -6,6 +6,9 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
 #include "platform/graphics/model/Shapes.h"
+#include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/RenderPipeline.h"
+#include "platform/graphics/scene/Shader.h"
 #include "platform/serialize/Archive.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/TextureCache.h"
@@ -67,14 +70,28 @@ void Image::Serialize(Archive& ar) {
     ar.Field("fillAmount", fillAmount);
     ar.Field("fillClockwise", fillClockwise);
     ar.Field("preserveAspect", preserveAspect);
+    ar.Field("material", material);
 }
 
 void Image::Draw(UiDrawContext& ctx, const UiLayout::Element& e) const {
-    const glm::vec4 c = FinalColor(e.alpha);
+    glm::vec4 c = FinalColor(e.alpha);
+    if (material) c *= material->color;
     if (!(c.a > 0.0f)) return;
     gfx::TextureRef tex = gfx::TextureRef::White();
     gfx::Rect r = e.rect;
-    if (!sprite.empty()) {
+    gfx::Rect uv = gfx::kFullUv;
+    const gfx::BlendMode blend = material ? material->blend : gfx::BlendMode::Alpha;
+    if (material && !material->globalTexture.empty()) {
+        const std::optional<gfx::TextureRef> global =
+            ctx.pipeline ? ctx.pipeline->GetGlobalTexture(material->globalTexture) : std::nullopt;
+        if (!global) return;
+        tex = *global;
+        // The texture stands for the whole screen: sample it where the image lies.
+        const glm::vec3 lo = e.toScreen * glm::vec3(r.x, r.y, 1.0f);
+        const glm::vec3 hi = e.toScreen * glm::vec3(r.x + r.width, r.y + r.height, 1.0f);
+        const glm::vec2 screen = glm::max(ctx.screenSize, glm::vec2(1.0f));
+        uv = gfx::Rect{lo.x / screen.x, lo.y / screen.y, (hi.x - lo.x) / screen.x, (hi.y - lo.y) / screen.y};
+    } else if (!sprite.empty()) {
         const TextureCache::Entry& t = ctx.textures.Get(sprite);
         if (t.loaded) {
             tex = gfx::TextureRef::Texture(t.id);
@@ -89,14 +106,16 @@ void Image::Draw(UiDrawContext& ctx, const UiLayout::Element& e) const {
                 r.height = h;
             }
         }
+    } else if (material && material->mainTexture && ctx.pipeline) {
+        tex = ctx.pipeline->TextureFor(material->mainTexture);
     }
-    ctx.list.SetMaterial(tex, gfx::BlendMode::Alpha);
+    ctx.list.SetMaterial(tex, blend);
     const glm::mat4 model = UiLayout::ToMatrix4(e.toScreen);
     const gfx::Color32 col = gfx::Color32::FromFloat(c);
     if (type == Type::Filled)
-        gfx::Shapes::AddFilledImage(ctx.list, model, r, gfx::kFullUv, col, ToShapes(fillMethod),
+        gfx::Shapes::AddFilledImage(ctx.list, model, r, uv, col, ToShapes(fillMethod),
                                     ToShapes(fillMethod, fillOrigin), fillAmount, fillClockwise);
-    else gfx::Shapes::AddSprite(ctx.list, model, r, gfx::kFullUv, col);
+    else gfx::Shapes::AddSprite(ctx.list, model, r, uv, col);
 }
 
 } // namespace engine

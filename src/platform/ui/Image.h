@@ -8,11 +8,21 @@
 // `preserveAspect` fits the picture inside the rectangle at its own proportions, placed by the pivot.
 // Raycasts hit the whole rectangle whatever the fill.
 // In scene files `type` is written "imageType": "type" already names the component's own type there.
+//
+// `material` (resource path of a material asset, null for none) tints the image with its colour and
+// blends with its blend mode. A material with a `globalTexture` shows that texture of the frame where
+// the image lies on screen (screen-space uvs: a published blur of the camera image lines up with what
+// is behind the image); in a frame where nothing published it, the image is not drawn at all, so the
+// scene shows through unblurred rather than hidden behind a blank sheet. Otherwise the sprite, else
+// the material's main texture, is shown.
+#include <memory>
 #include <string>
 
 #include "platform/ui/Graphic.h"
 
 namespace engine {
+
+class Material;
 
 class Image : public Graphic {
 public:
@@ -26,6 +36,7 @@ public:
     float fillAmount = 1.0f;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    std::shared_ptr<const Material> material;
 
     void Serialize(Archive& ar) override;
     void Draw(UiDrawContext& ctx, const UiLayout::Element& e) const override;

@@ -7,6 +7,11 @@
 // and leaves it set. Sprites are loaded into the device on first use (TextureCache); the font is read
 // from `fontPath` on the first label (a font that cannot be read is logged once and text is skipped).
 // The device must outlive the renderer, which unloads its textures when it goes.
+//
+// Attach installs the renderer on a pipeline in two parts: canvases drawn through the pipeline's camera
+// go into the camera's image at the start of its transparent stage (AppendCameraCanvases), the rest at
+// the UI stage on the screen (Append). Without Attach, Append draws every canvas at the UI stage.
+// Images whose material samples a global texture (a published blur) find it through the pipeline.
 #include <memory>
 #include <string>
 
@@ -19,6 +24,8 @@
 
 namespace engine {
 
+class Camera;
+class RenderPipeline;
 class Runtime;
 
 class UiRenderer {
@@ -28,7 +35,12 @@ public:
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
 
+    // Every canvas, or, after AppendCameraCanvases in this frame, the canvases it did not draw.
     void Append(Runtime& rt, gfx::DrawList& list, glm::ivec2 screenSize);
+    // The canvases drawn through `camera`, into the list's current target.
+    void AppendCameraCanvases(Runtime& rt, gfx::DrawList& list, glm::ivec2 screenSize, const Camera& camera);
+    // Installs both drawers on the pipeline; the renderer must outlive the pipeline's frames.
+    void Attach(RenderPipeline& pipeline, Runtime& rt);
 
     TextureCache& textures() { return textures_; }
     // The font, loading it if needed; null if it cannot be read.
@@ -36,12 +48,16 @@ public:
     const UiLayout& layout() const { return layout_; }
 
 private:
+    // Draws the laid-out elements whose canvas is (drawThrough) or is not (!drawThrough) drawn through `camera`.
+    void Draw(gfx::DrawList& list, glm::ivec2 screenSize, const Camera* camera, bool drawThrough);
+
     gfx::Device& device_;
     std::string fontPath_;
     std::unique_ptr<gfx::Font> font_;
     bool fontFailed_ = false;
     TextureCache textures_;
     UiLayout layout_;
+    const Camera* cameraDrawn_ = nullptr; // the camera whose canvases went into its image this frame
 };
 
 } // namespace engine

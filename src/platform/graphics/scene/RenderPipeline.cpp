@@ -452,6 +452,12 @@ void RenderPipeline::BuildFrame() {
         }
         info_.opaqueDrawn = opaque_.size();
         RunPoint(RenderPassEvent::AfterOpaque, info_.cameraTarget, true);
+        if (cameraUiDrawer_) {
+            list_.Marker("CameraUI");
+            cameraUiDrawer_(list_, screen, *cam);
+            list_.SetTarget(info_.cameraTarget);
+            list_.SetViewProjection(viewProjection_);
+        }
         list_.Marker("Transparent");
         for (const DrawItem& d : transparent_) {
             d.renderer->Draw(list_, view);

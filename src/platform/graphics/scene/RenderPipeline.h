@@ -11,6 +11,7 @@
 //   renderers whose bounds lie wholly outside the camera's view are skipped
 //   opaque renderers by sorting order (ties: creation order)
 //   "AfterOpaque"
+//   the interface's canvases drawn through this camera (SetCameraUiDrawer), in screen space
 //   transparent renderers by sorting order, then back to front (distance along the view)
 //   "AfterTransparent"
 //   the camera target copied to the screen (when it is not the screen)
@@ -58,6 +59,7 @@ class RenderPipeline {
 public:
     using StageCallback = std::function<void(RenderPipeline& pipeline, gfx::DrawList& list)>;
     using UiDrawer = std::function<void(gfx::DrawList& list, glm::ivec2 screenSize)>;
+    using CameraUiDrawer = std::function<void(gfx::DrawList& list, glm::ivec2 screenSize, const Camera& camera)>;
     using FeatureFactory = std::function<std::shared_ptr<ScriptableRendererFeature>()>;
 
     struct FrameInfo {
@@ -95,6 +97,9 @@ public:
     void RemoveStageCallback(int token);
     // The interface's drawing, between "BeforeUI" and "AfterUI", on the screen.
     void SetUiDrawer(UiDrawer drawer) { uiDrawer_ = std::move(drawer); }
+    // Canvases that belong to the camera, drawn into its image before its transparent renderers; the
+    // drawer may set its own view-projection, the camera's is restored after it.
+    void SetCameraUiDrawer(CameraUiDrawer drawer) { cameraUiDrawer_ = std::move(drawer); }
 
     // [SECTION] features
     // Adds the feature and calls its Create.
@@ -172,6 +177,7 @@ private:
     std::vector<Stage> stages_;
     int nextStageToken_ = 1;
     UiDrawer uiDrawer_;
+    CameraUiDrawer cameraUiDrawer_;
     std::vector<std::shared_ptr<ScriptableRendererFeature>> features_;
     std::vector<ScriptableRenderPass*> passes_;
     std::vector<std::pair<int, gfx::TargetHandle>> temporaries_;
