@@ -423,16 +423,16 @@ void RenderPipeline::BuildFrame() {
                 ++info_.culled;
                 continue;
             }
-            DrawItem item{r, r->sortingOrder, 0.0f, r->GetInstanceID()};
-            if (r->IsTransparent()) {
-                item.depth = glm::dot(b.center() - view.position, view.forward);
-                transparent_.push_back(item);
-            } else {
-                opaque_.push_back(item);
-            }
+            DrawItem item{r, r->sortingOrder, glm::dot(b.center() - view.position, view.forward), r->GetInstanceID()};
+            if (r->IsTransparent()) transparent_.push_back(item);
+            else opaque_.push_back(item);
         }
+        // The camera target has no depth buffer: flat shapes cover each other by drawing the far ones first,
+        // so the order holds from wherever the camera looks (list order would break once it moves round).
         std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.order != b.order ? a.order < b.order : a.id < b.id;
+            if (a.order != b.order) return a.order < b.order;
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.id < b.id;
         });
         std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
             if (a.order != b.order) return a.order < b.order;

@@ -9,7 +9,7 @@
 //   can read it; else the screen), cleared to the camera's background, view-projection set
 //   "BeforeRendering"
 //   renderers whose bounds lie wholly outside the camera's view are skipped
-//   opaque renderers by sorting order (ties: creation order)
+//   opaque renderers by sorting order, then back to front (distance along the view; ties: creation order)
 //   "AfterOpaque"
 //   the interface's canvases drawn through this camera (SetCameraUiDrawer), in screen space
 //   transparent renderers by sorting order, then back to front (distance along the view)
