@@ -6,6 +6,8 @@
 #include "scenarios/ScenarioSequence_1C.h"
 #include "scenarios/ScenarioSequence_1D.h"
 #include "scenarios/ScenarioSequence_1E.h"
+#include "scenarios/ScenarioSequence_1F.h"
+#include "scenarios/ScenarioSequence_1G.h"
 
 void RegisterScenarioTypes() {
     using namespace Quillora::Scenarios;
@@ -15,4 +17,6 @@ void RegisterScenarioTypes() {
     r.Add<ScenarioSequence_1C>("ScenarioSequence_1C").Base<ScenarioSequencer>();
     r.Add<ScenarioSequence_1D>("ScenarioSequence_1D").Base<ScenarioSequencer>();
     r.Add<ScenarioSequence_1E>("ScenarioSequence_1E").Base<ScenarioSequencer>();
+    r.Add<ScenarioSequence_1F>("ScenarioSequence_1F").Base<ScenarioSequencer>();
+    r.Add<ScenarioSequence_1G>("ScenarioSequence_1G").Base<ScenarioSequencer>();
 }

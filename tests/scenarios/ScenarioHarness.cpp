@@ -1,5 +1,7 @@
 #include "ScenarioHarness.h"
 
+#include "support/FaceParts.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -146,6 +148,7 @@ ScenarioHarness::ScenarioHarness() {
     std::filesystem::copy(QUILL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::filesystem::copy(kTestContent, content,
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    testing_support::InstallFaceParts(content);
     testing_support::WriteFile(content, "build.json",
                                R"({"scenes": ["Scenes/Loading", "Scenes/ScenarioRoom", "Scenes/NextRoom"]})");
     engine::Resources::SetContentRoot(content.string());
@@ -362,7 +365,8 @@ void ScenarioHarness::Record() {
         const std::string name = go->GetName();
         if (t->parent() != s.parent) {
             std::string how;
-            if (Near(lp, glm::vec3(0.0f)) && Near(lr, glm::quat(1, 0, 0, 0)) && !(Near(s.localPosition, glm::vec3(0.0f))))
+            // Sitting exactly on the new parent is what a step that zeroes the local placement leaves.
+            if (Near(lp, glm::vec3(0.0f)) && Near(lr, glm::quat(1, 0, 0, 0)))
                 how = "at its origin";
             else if (Near(lp, s.localPosition) && Near(lr, s.localRotation))
                 how = "keeping local";
@@ -447,10 +451,9 @@ void ScenarioHarness::Record() {
         {
             engine::GameObject* overlay = cover->gameObject();
             const float a = overlay->GetComponent<engine::CanvasGroup>()->alpha;
-            if (a <= 0.0f && !coverClear_) Note("cover clear");
-            if (a >= 1.0f && coverClear_) Note("cover opaque");
-            if (a <= 0.0f) coverClear_ = true;
-            if (a >= 1.0f) coverClear_ = false;
+            if (a <= 0.0f && cover_ > 0.0f) Note("cover clear");
+            if (a >= 1.0f && cover_ < 1.0f) Note("cover opaque");
+            cover_ = a;
         }
     }
     if (TransitionScreen::Instance) {
@@ -503,6 +506,14 @@ void ScenarioHarness::DrawAndSubmit(const std::string& inputScript, float scale,
     }
     engine::Input::AddSource(moved);
     ASSERT_TRUE(RunUntil([&] { return moved->Finished(); }, 600));
+    Frame();
+    Submit();
+}
+
+void ScenarioHarness::DrawPartAndSubmit(const std::string& part, glm::vec2 center) {
+    auto script = testing_support::FacePartScript(part, center, rt().frameCount());
+    engine::Input::AddSource(script);
+    ASSERT_TRUE(RunUntil([&] { return script->Finished(); }, 600)) << part;
     Frame();
     Submit();
 }

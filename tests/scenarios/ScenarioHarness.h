@@ -102,6 +102,9 @@ protected:
     // Draws a gesture template's recorded input script (content/GestureSet/<file>.input) scaled about
     // its centre and placed at `center`, then presses the draw panel's submit button.
     void DrawAndSubmit(const std::string& inputScript, float scale = 1.0f, glm::vec2 center = {540, 1100});
+    // Draws a face part of the test face-part set ("Eyes", "Eyebrows", "Mouth") centred on a screen point,
+    // then submits.
+    void DrawPartAndSubmit(const std::string& part, glm::vec2 center = {540, 1000});
     // Draws strokes given in screen pixels, then submits.
     void DrawStrokesAndSubmit(const std::vector<std::vector<glm::vec2>>& strokes);
     // Presses and releases at the centre of the named interface object.
@@ -166,7 +169,7 @@ private:
     bool drawing_ = false;
     std::string dialogue_;
     int scenarioIndex_ = 0;
-    bool coverClear_ = false;
+    float cover_ = 0.0f;
     bool loadingView_ = false;
     std::map<const void*, float> blend_;
     int transitionPhase_ = 0;
