@@ -325,6 +325,11 @@ Image GlesDevice::ReadPixels() {
 
 void GlesDevice::SavePng(const std::string& path) { ReadPixels().SavePng(path); }
 
+void GlesDevice::Finish() {
+    host_.MakeCurrent();
+    glFinish();
+}
+
 void GlesDevice::Present() {
     host_.MakeCurrent();
     if (host_.HasWindow()) {

@@ -37,6 +37,8 @@ public:
     // The last frame as an image, rows top-down (waits for the GPU).
     Image ReadPixels();
     void SavePng(const std::string& path);
+    // Waits until the GPU has finished every frame submitted so far (benchmarks time the GPU work this way).
+    void Finish();
     // Copies the frame to the window (scaled to its drawable size) and swaps.
     void Present();
 
