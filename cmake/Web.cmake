@@ -1,0 +1,70 @@
+# The web build (Debian's emscripten, through the "web" preset): the desktop build's libraries under the
+# same target names. The header-only ones come from Debian's packages, each folder linked on its own so
+# the host's C library headers never shadow emscripten's; pugixml is compiled from Debian's source
+# package (scripts/web-setup.sh fetches it). Nothing is downloaded here.
+set(QUILL_BUILD_TESTS OFF CACHE BOOL "" FORCE)
+set(QUILL_BUILD_BENCH OFF CACHE BOOL "" FORCE)
+
+# C++ exceptions carry content errors to the top level; the browser's own wasm exceptions cost nothing
+# until thrown. The experimental coroutine header is the one this toolchain has (platform/core/Coroutine.h).
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
+
+set(sysdeps ${CMAKE_BINARY_DIR}/sysdeps/include)
+file(MAKE_DIRECTORY ${sysdeps})
+foreach(lib glm nlohmann stb)
+  if(NOT EXISTS /usr/include/${lib})
+    message(FATAL_ERROR "/usr/include/${lib} is missing: run scripts/setup.sh")
+  endif()
+  file(CREATE_LINK /usr/include/${lib} ${sysdeps}/${lib} SYMBOLIC)
+endforeach()
+add_library(glm::glm INTERFACE IMPORTED)
+target_include_directories(glm::glm SYSTEM INTERFACE ${sysdeps})
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${sysdeps})
+# Debian's libstb is a compiled library; the page compiles the same headers' implementations.
+set(stb_impl ${CMAKE_BINARY_DIR}/sysdeps/stb_impl.c)
+file(WRITE ${stb_impl}.in
+  "#define STB_IMAGE_IMPLEMENTATION\n#include <stb/stb_image.h>\n"
+  "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb/stb_image_write.h>\n"
+  "#define STB_RECT_PACK_IMPLEMENTATION\n#include <stb/stb_rect_pack.h>\n"
+  "#define STB_TRUETYPE_IMPLEMENTATION\n#include <stb/stb_truetype.h>\n")
+configure_file(${stb_impl}.in ${stb_impl} COPYONLY)
+add_library(stb_web STATIC ${stb_impl})
+target_include_directories(stb_web SYSTEM PUBLIC ${sysdeps} /usr/include/stb)
+add_library(PkgConfig::STB ALIAS stb_web)
+
+file(GLOB pugixml_dirs ${PROJECT_SOURCE_DIR}/build/web-deps/pugixml-*)
+list(SORT pugixml_dirs)
+list(POP_BACK pugixml_dirs QUILL_PUGIXML_DIR)
+if(NOT QUILL_PUGIXML_DIR OR NOT EXISTS ${QUILL_PUGIXML_DIR}/src/pugixml.cpp)
+  message(FATAL_ERROR "pugixml's source is missing in build/web-deps: run scripts/web-setup.sh")
+endif()
+add_library(pugixml_web STATIC ${QUILL_PUGIXML_DIR}/src/pugixml.cpp)
+target_include_directories(pugixml_web SYSTEM PUBLIC ${QUILL_PUGIXML_DIR}/src)
+add_library(pugixml::pugixml ALIAS pugixml_web)
+
+# The page: build/web/index.html with its script, WebAssembly and packaged content (the content folder
+# and the font the desktop build finds on the system, at the same paths inside the page's file system).
+function(quill_web_page)
+  set(out ${PROJECT_SOURCE_DIR}/build/web)
+  # The desktop build's render host, with the web main loop instead of main.cpp.
+  file(GLOB web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
+  list(APPEND web_srcs ${PROJECT_SOURCE_DIR}/src/app/RenderHost.cpp)
+  add_executable(game ${web_srcs})
+  target_compile_options(game PRIVATE ${QUILL_WARNINGS})
+  target_link_libraries(game PRIVATE quill_game quill_gles)
+  target_compile_definitions(game PRIVATE QUILL_CONTENT_DIR="/content")
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  set(shell ${PROJECT_SOURCE_DIR}/src/app/web/shell.html)
+  set_target_properties(game PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${out})
+  target_link_options(game PRIVATE
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
+    -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=[ccall]
+    --shell-file ${shell}
+    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
+    "SHELL:--preload-file ${font}@${font}")
+  # Content changes repackage the page.
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+  set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})
+endfunction()

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what the web build and its browser test need, all by package name: Debian's emscripten,
+# chromium and node, pugixml's source from Debian's source package (the -dev package has no source
+# to compile to WebAssembly), and puppeteer-core from npm into tests/web/node_modules.
+# Safe to run again; does nothing once everything is there. Usage: scripts/web-setup.sh [--browser]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+browser=0
+[ "${1:-}" = "--browser" ] && browser=1
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(emscripten dpkg-dev)
+[ $browser -eq 1 ] && packages+=(chromium)
+command -v npm >/dev/null || packages+=(nodejs npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# pugixml: the version Debian ships for the desktop build, so both builds parse templates alike.
+deps=build/web-deps
+if ! ls $deps/pugixml-*/src/pugixml.cpp >/dev/null 2>&1; then
+  if ! apt-get source --print-uris pugixml >/dev/null 2>&1; then
+    # Source packages come from the same Debian mirrors as the binary ones.
+    src=/etc/apt/sources.list.d/quillora-deb-src.sources
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee $src >/dev/null
+    else
+      grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/quillora-deb-src.list >/dev/null
+    fi
+    $SUDO apt-get update -qq
+  fi
+  mkdir -p $deps
+  (cd $deps && apt-get source -qq pugixml >/dev/null)
+  ls $deps/pugixml-*/src/pugixml.cpp >/dev/null
+fi
+
+if [ $browser -eq 1 ] && [ ! -d tests/web/node_modules/puppeteer-core ]; then
+  (cd tests/web && npm install --no-audit --no-fund --loglevel=error)
+fi

@@ -1,0 +1,190 @@
+// The game in the browser: the same runtime, content and render host as the desktop window, driven by the
+// browser's animation-frame loop instead of a loop of our own. The page (shell.html) gives the canvas and
+// the loading indicator; the level number lives in the browser's local storage.
+//   index.html?scene=NAME   starts at another scene of the build list (as --scene does)
+// The page can ask quill_panel_alpha(name) how far a named interface panel is shown (the browser test
+// checks the end panel with it).
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "app/RenderHost.h"
+#include "flow/GameTypes.h"
+#include "platform/core/Application.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/host/Engine.h"
+
+namespace {
+
+constexpr const char* kDataDir = "/data";
+
+// The settings file lives in the page's in-memory file system, mirrored to local storage: read back
+// into the file before the game starts, so the desktop store's rules (defaults and one log line for
+// damaged data) apply unchanged; copied out after every frame that changed it.
+EM_JS(char*, StoredSettings, (), {
+    var text = null;
+    try { text = window.localStorage.getItem("quillora.settings"); } catch (e) {}
+    if (text === null) return 0;
+    return allocateUTF8(text);
+});
+EM_JS(void, StoreSettings, (const char* text), {
+    try { window.localStorage.setItem("quillora.settings", UTF8ToString(text)); } catch (e) {
+        console.log("Settings: the browser's storage refused the level (" + e + "); it is kept for this visit only");
+    }
+});
+EM_JS(void, ReportFrame, (double time, double frame, int width, int height, double workMs), {
+    Module.quillTime = time;
+    Module.quillFrame = frame;
+    Module.quillWorkMs = workMs;
+    Module.quillScreen = [width, height];
+    if (frame == 1 && Module.onFirstFrame) Module.onFirstFrame();
+});
+EM_JS(void, ReportFailure, (const char* text), {
+    if (Module.onFailure) Module.onFailure(UTF8ToString(text));
+});
+EM_JS(char*, QueryParam, (const char* name), {
+    var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
+    return v === null ? 0 : allocateUTF8(v);
+});
+
+std::string Param(const char* name) {
+    char* v = QueryParam(name);
+    if (!v) return {};
+    std::string s(v);
+    std::free(v);
+    return s;
+}
+
+void RestoreSettings() {
+    mkdir(kDataDir, 0755);
+    engine::Settings::SetDataDirectory(kDataDir);
+    if (char* text = StoredSettings()) {
+        std::ofstream(engine::Settings::FilePath(), std::ios::binary) << text;
+        std::free(text);
+    }
+}
+
+struct FileStamp {
+    ino_t ino = 0;
+    off_t size = -1;
+    time_t mtime = 0;
+    long mtimeNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp Stamp(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return {};
+    return {st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+struct Game {
+    std::unique_ptr<RenderHost> render;
+    std::unique_ptr<engine::Runtime> rt;
+    double last = 0;
+    FileStamp synced;
+    bool failed = false;
+};
+Game* g_game = nullptr;
+
+void Fail(Game& g, const std::string& what) {
+    g.failed = true;
+    std::fprintf(stderr, "game: %s\n", what.c_str());
+    ReportFailure(what.c_str());
+    emscripten_cancel_main_loop();
+}
+
+void SyncSettings(Game& g) {
+    const std::string path = engine::Settings::FilePath();
+    const FileStamp now = Stamp(path);
+    if (now == g.synced || now.size < 0) return;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    StoreSettings(text.str().c_str());
+    g.synced = now;
+}
+
+void Frame(void* arg) {
+    Game& g = *static_cast<Game*>(arg);
+    if (g.failed) return;
+    try {
+        const double now = emscripten_get_now() / 1000.0;
+        // Real time, at most a tenth of a second a frame (a tab in the background, a stall).
+        const float dt = static_cast<float>(std::clamp(now - g.last, 0.0, 0.1));
+        g.last = now;
+        g.render->BeforeFrame();
+        g.rt->RunFrame(dt);
+        g.render->AfterFrame(engine::Time::frameCount);
+        SyncSettings(g);
+        ReportFrame(g.rt->timeAsDouble(), static_cast<double>(engine::Time::frameCount), engine::Screen::width,
+                    engine::Screen::height, emscripten_get_now() - now * 1000.0);
+    } catch (const engine::ContentError& e) {
+        Fail(g, std::string("content error: ") + e.what());
+    } catch (const std::exception& e) {
+        Fail(g, std::string("error: ") + e.what());
+    }
+}
+
+} // namespace
+
+// The alpha of the named object's canvas group when it is active (1 without a group), -1 when no active
+// object has that name.
+extern "C" EMSCRIPTEN_KEEPALIVE double quill_panel_alpha(const char* name) {
+    if (!g_game || !g_game->rt || !name) return -1;
+    engine::GameObject* go = g_game->rt->Find(name);
+    if (!go || !go->activeInHierarchy()) return -1;
+    const auto* group = go->GetComponent<engine::CanvasGroup>();
+    return group ? group->alpha : 1.0;
+}
+
+int main() {
+    engine::Log::SetEcho(true);
+    // Everything the loop needs lives on the heap: main returns while the browser keeps calling Frame.
+    auto* g = g_game = new Game();
+    try {
+        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        RestoreSettings();
+        g->synced = Stamp(engine::Settings::FilePath());
+        engine::RegisterPlatformTypes();
+        RegisterGameTypes();
+        // The canvas decides the size; RenderHost's window follows it from the first frame on.
+        g->render = std::make_unique<RenderHost>(glm::ivec2(engine::Screen::width, engine::Screen::height), true);
+        std::printf("game: rendering with %s\n", g->render->Describe().c_str());
+        g->rt = std::make_unique<engine::Runtime>();
+        engine::InstallPlatform(*g->rt);
+        g->render->Attach(*g->rt);
+        g->rt->sceneLoaded.Add([](engine::Scene* s) {
+            std::printf("game: scene '%s' loaded in frame %ld\n", s->name().c_str(), engine::Time::frameCount);
+        });
+        g->rt->LoadBuildList();
+        if (g->rt->buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");
+        const std::string scene = Param("scene");
+        g->rt->LoadSceneNow(scene.empty() ? g->rt->buildList().front().name : scene);
+    } catch (const engine::ContentError& e) {
+        Fail(*g, std::string("content error: ") + e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        Fail(*g, std::string("error: ") + e.what());
+        return 1;
+    }
+    g->last = emscripten_get_now() / 1000.0;
+    emscripten_set_main_loop_arg(Frame, g, 0, 0);
+    return 0;
+}
