@@ -34,6 +34,9 @@ constexpr const char* UsageText =
     "                            write a template from \"X Y STROKE\" lines on standard input, or\n"
     "                            from a scripted input file played as the game records a drawing\n"
     "  accuracy DIR [--trials N] [--seed S]   user-dependent accuracy on recorded drawings\n"
+    "  vary SCRIPT OUTDIR [--count N] [--seed S] [--name NAME]\n"
+    "                            made-up drawings of a symbol: scripts and the drawings they record\n"
+    "  measure SET DRAWING|DIR...   how many drawings the set recognises as what they were meant to be\n"
     "SET is a gesture-set asset (JSON) or a folder of template files.\n";
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -97,6 +100,8 @@ int GestureTool::Run(const std::vector<std::string>& argsIn) {
         if (command == "check") return Check(args);
         if (command == "record") return Record(args);
         if (command == "accuracy") return Accuracy(args);
+        if (command == "vary") return Vary(args);
+        if (command == "measure") return Measure(args);
         return Usage("unknown command " + Quote(command));
     } catch (const ToolError& e) {
         err_ << "gesture-tool: " << e.what() << "\n";
