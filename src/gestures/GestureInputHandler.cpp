@@ -12,7 +12,9 @@
 #include "platform/recognizer/DecimalText.h"
 #include "platform/recognizer/TemplateError.h"
 #include "platform/recognizer/TemplateReader.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiLayout.h"
 
 using engine::recognizer::DecimalText;
 
@@ -49,11 +51,17 @@ void GestureInputHandler::ComputeDrawArea() {
     if (engine::RectTransform* element = drawAreaTransform.Get()) {
         const engine::gfx::Rect size = element->rect();
         const glm::vec2 anchored = element->anchoredPosition;
+        // Canvas units become pixels by the canvas's scale, so the area is where the element is shown
+        // on every screen size (1 on a canvas without a scaler).
+        const engine::Canvas* canvas = engine::UiLayout::RootCanvasOf(element->gameObject());
+        const float scale =
+            canvas ? canvas->ScaleFactor(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)))
+                   : 1.0f;
         // The horizontal centre keeps its half pixel on an odd width; the vertical one is whole pixels.
-        drawArea.x = static_cast<float>(screenWidth) * 0.5f - size.width / 2.0f + anchored.x;
-        drawArea.y = static_cast<float>(screenHeight / 2) - size.height / 2.0f + anchored.y;
-        drawArea.width = size.width;
-        drawArea.height = size.height;
+        drawArea.x = static_cast<float>(screenWidth) * 0.5f + (anchored.x - size.width / 2.0f) * scale;
+        drawArea.y = static_cast<float>(screenHeight / 2) + (anchored.y - size.height / 2.0f) * scale;
+        drawArea.width = size.width * scale;
+        drawArea.height = size.height * scale;
     } else {
         drawArea.x = 0.0f;
         drawArea.y = 0.0f;

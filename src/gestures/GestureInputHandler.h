@@ -13,7 +13,8 @@
 //
 // The draw area is in screen pixels; its left and bottom edges belong to it, its right and top
 // edges do not. With a draw-area element the element's anchored position is taken as an offset from
-// the screen centre and its canvas units as pixels; without one it is the left two thirds of the screen.
+// the screen centre, in canvas units times the canvas's scale (so the area is where the element is
+// shown whatever the screen size); without one it is the left two thirds of the screen.
 #include <map>
 #include <memory>
 #include <string>
