@@ -4,6 +4,7 @@
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureMarker.h"
+#include "gestures/GestureSymbolImage.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
@@ -21,6 +22,9 @@ void GestureManager::Serialize(engine::Archive& ar) {
     ar.Field("facelessInstructionPanel", facelessInstructionPanel);
     ar.Field("facelessPartsNames", facelessPartsNames);
     ar.Field("hideInstructions", hideInstructions);
+    ar.Field("choiceOneSymbol", choiceOneSymbol);
+    ar.Field("choiceTwoSymbol", choiceTwoSymbol);
+    ar.Field("facelessPartSymbol", facelessPartSymbol);
 }
 
 std::string GestureManager::Describe() const { return "GestureManager on '" + GetName() + "'"; }
@@ -56,6 +60,22 @@ void GestureManager::ShowInstructions(const GestureDataSO* set, bool forFaceless
     const auto& entries = set->GesturesData();
     if (choiceOneText) choiceOneText->SetText(entries[0].GestureName());
     if (choiceTwoText) choiceTwoText->SetText(entries[1].GestureName());
+    if (choiceOneSymbol) choiceOneSymbol->SetTemplate(entries[0].GestureTextAsset());
+    if (choiceTwoSymbol) choiceTwoSymbol->SetTemplate(entries[1].GestureTextAsset());
+}
+
+void GestureManager::ShowFacePartSymbol(int index) {
+    if (!facelessPartSymbol) return;
+    static const char* const names[3][2] = {{"Eyes", "Eye"}, {"Eyebrows", "Eyebrow"}, {"Mouth", "Mouth"}};
+    std::shared_ptr<const engine::TextAsset> found;
+    if (currentSet_ && index >= 0 && index < 3)
+        for (const GestureData& entry : currentSet_->GesturesData())
+            if (entry.GestureName() == names[index][0] || entry.GestureName() == names[index][1]) {
+                found = entry.GestureTextAsset();
+                break;
+            }
+    // A set without that part shows the text alone.
+    facelessPartSymbol->SetTemplate(found);
 }
 
 void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& gestureDataSO, bool forFaceless) {
@@ -70,6 +90,7 @@ void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& ge
                                        std::to_string(n));
     }
     isDrawing = true;
+    currentSet_ = gestureDataSO;
     const long phase = ++phase_;
     stopped_ = false;
     if (!hideInstructions) ShowInstructions(gestureDataSO.get(), forFaceless);
@@ -95,6 +116,8 @@ void GestureManager::StopDrawing() {
         if (!self->hideInstructions) {
             if (self->choiceOneText) self->choiceOneText->SetText("");
             if (self->choiceTwoText) self->choiceTwoText->SetText("");
+            if (self->choiceOneSymbol) self->choiceOneSymbol->Clear();
+            if (self->choiceTwoSymbol) self->choiceTwoSymbol->Clear();
         }
         self->isDrawing = false;
     });
@@ -110,4 +133,5 @@ void GestureManager::ToggleFaceOption(int index) {
                                    std::to_string(index));
     if (!facelessInstructionPanel) throw engine::ContentError(Describe() + ": facelessInstructionPanel is not set");
     facelessInstructionPanel->InitializeText(facelessPartsNames[static_cast<size_t>(index)]);
+    ShowFacePartSymbol(index);
 }

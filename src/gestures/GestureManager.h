@@ -10,6 +10,11 @@
 // The panel's ready and closed listeners that a phase adds act only for that phase: a phase stopped
 // while its panel is still fading in never switches input on, and the closed event of a phase that
 // was followed at once by a new one does not end the new one.
+//
+// Optional pictures show what to draw: `choiceOneSymbol` and `choiceTwoSymbol` beside the labels get
+// the templates of entries 0 and 1, and `facelessPartSymbol` the template of the face part asked for
+// (the set's "Eyes"/"Eye", "Eyebrows"/"Eyebrow" or "Mouth" entry). They are filled and cleared with the
+// labels, so with `hideInstructions` they are never shown.
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +27,7 @@ class GestureDataSO;
 class GestureInputHandler;
 class GestureMarker;
 class FacelessInstructionPanelController;
+class GestureSymbolImage;
 namespace engine {
 class GameObject;
 class Text;
@@ -54,6 +60,9 @@ public:
     engine::Ref<FacelessInstructionPanelController> facelessInstructionPanel;
     std::vector<std::string> facelessPartsNames;
     bool hideInstructions = false;
+    engine::Ref<GestureSymbolImage> choiceOneSymbol;
+    engine::Ref<GestureSymbolImage> choiceTwoSymbol;
+    engine::Ref<GestureSymbolImage> facelessPartSymbol;
 
     int currentFacelessIndex = 0;
 
@@ -64,6 +73,9 @@ protected:
 private:
     std::string Describe() const;
     void ShowInstructions(const GestureDataSO* set, bool forFaceless);
+    void ShowFacePartSymbol(int index);
+
+    std::shared_ptr<const GestureDataSO> currentSet_; // the set of the latest phase, for its pictures
 
     bool isDrawing = false;
     bool duplicate_ = false;

@@ -5,10 +5,12 @@
 #include "gestures/GestureManager.h"
 #include "gestures/GestureMarker.h"
 #include "gestures/GestureOutputHandler.h"
+#include "gestures/GestureSymbolImage.h"
 #include "gestures/ScreenToWorldPointFollower.h"
 #include "motion/SetCanvasCameraOnStart.h"
 #include "motion/Utility.h"
 #include "platform/serialize/Registry.h"
+#include "platform/ui/Graphic.h"
 
 void RegisterGestureTypes() {
     auto& r = engine::Registry::Instance();
@@ -25,6 +27,7 @@ void RegisterGestureTypes() {
     r.Add<FacelessInstructionPanelController>("FacelessInstructionPanelController")
         .Method("InitializeText", &FacelessInstructionPanelController::InitializeText);
     r.Add<GestureOutputHandler>("GestureOutputHandler");
+    r.Add<GestureSymbolImage>("GestureSymbolImage").Base<engine::Graphic>();
     r.Add<Utility>("Utility")
         .Method("ChangeVirtualCamera", &Utility::ChangeVirtualCamera)
         .Method("DeactivateChildrenExceptIndex", &Utility::DeactivateChildrenExceptIndex);

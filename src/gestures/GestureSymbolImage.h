@@ -1,0 +1,46 @@
+#pragma once
+// GestureSymbolImage: a small picture of a gesture symbol, drawn from its template's own points, so
+// the draw panel can show the player what to draw beside each choice label and face instruction.
+//
+// The template's strokes are drawn as lines `lineWidth` canvas units wide in `color`, fitted into the
+// element's rectangle (keeping their proportions, centred, `lineWidth` from the edges), upright as
+// the player draws them; a dot marks where each stroke begins. Without a template it draws nothing.
+// It never takes raycasts: it is a picture, not a control.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Resources.h"
+#include "platform/ui/Graphic.h"
+
+class GestureSymbolImage : public engine::Graphic {
+public:
+    GestureSymbolImage() { raycastTarget = false; }
+
+    // Shows the symbol of a template file (null clears the picture). A template that does not read is a
+    // ContentError naming the file; the picture is then left empty.
+    void SetTemplate(const std::shared_ptr<const engine::TextAsset>& gestureTextAsset);
+    void Clear();
+
+    void Serialize(engine::Archive& ar) override;
+    void Draw(engine::UiDrawContext& ctx, const engine::UiLayout::Element& e) const override;
+
+    // The strokes in the template's units with y up, as read from the template.
+    const std::vector<std::vector<glm::vec2>>& Strokes() const { return strokes_; }
+    const std::string& SymbolName() const { return symbolName_; }
+    // The strokes placed in a rectangle, as Draw places them.
+    std::vector<std::vector<glm::vec2>> StrokesIn(const engine::gfx::Rect& rect) const;
+
+    // Editor values.
+    std::shared_ptr<const engine::TextAsset> gestureTextAsset; // shown from the start when set
+    float lineWidth = 6.0f;
+
+protected:
+    void Awake() override;
+
+private:
+    std::vector<std::vector<glm::vec2>> strokes_;
+    std::string symbolName_;
+};

@@ -1,0 +1,278 @@
+// The shipped draw panel on phone screens: every control inside the screen and pressable, the draw
+// area where it is shown, labels that fit, and the pictures of what to draw.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "GestureFixture.h"
+#include "gestures/GestureManager.h"
+#include "gestures/GestureSymbolImage.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Screen.h"
+#include "platform/graphics/model/Font.h"
+#include "platform/input/model/Input.h"
+#include "platform/input/model/ScriptedInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace gestures_test {
+namespace {
+
+class DrawPanelTest : public GestureFixture {
+protected:
+    DrawPanelTest() { engine::Resources::SetContentRoot(QUILL_CONTENT_DIR); }
+
+    void LoadTestScene(int width, int height) {
+        engine::Screen::width = width;
+        engine::Screen::height = height;
+        auto scene = engine::Resources::ReadJsonIfExists("Scenes/GestureTest.scene.json");
+        ASSERT_TRUE(scene);
+        LoadSceneJson(*scene, "GestureTest");
+        Step();
+        manager = GestureManager::Instance.Get();
+        ASSERT_TRUE(manager);
+        handler = manager->InputHandler();
+        handler->OnRecognizedEvent.Add([this](GestureResult r) { results.push_back(r); });
+    }
+    engine::GameObject* Object(const std::string& name) {
+        engine::GameObject* go = rt().Find(name);
+        EXPECT_TRUE(go) << name;
+        return go;
+    }
+    engine::gfx::Rect ScreenRect(const std::string& name) {
+        engine::GameObject* go = Object(name);
+        return go ? go->GetComponent<engine::RectTransform>()->GetScreenRect() : engine::gfx::Rect{};
+    }
+    // Plays a template's script fitted into the middle of the draw area (60 % of its shorter side).
+    void DrawTemplate(const std::string& name) {
+        auto original = engine::ScriptedInput::FromFile(engine::Resources::FullPath("GestureSet/" + name + ".input"));
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const auto& e : original->events())
+            if (e.pointer.kind != engine::PointerEvent::Kind::Up) {
+                lo = glm::min(lo, glm::vec2(e.pointer.x, e.pointer.y));
+                hi = glm::max(hi, glm::vec2(e.pointer.x, e.pointer.y));
+            }
+        const engine::Rect area = handler->DrawArea();
+        const float scale = 0.6f * std::min(area.width, area.height) / std::max(hi.x - lo.x, hi.y - lo.y);
+        const glm::vec2 centre(area.x + area.width / 2, area.y + area.height / 2);
+        auto placed = std::make_shared<engine::ScriptedInput>();
+        for (auto e : original->events()) {
+            e.frame += rt().frameCount();
+            const glm::vec2 p = centre + (glm::vec2(e.pointer.x, e.pointer.y) - (lo + hi) * 0.5f) * scale;
+            e.pointer.x = p.x;
+            e.pointer.y = p.y;
+            placed->Add(e);
+        }
+        engine::Input::AddSource(placed);
+        ASSERT_TRUE(StepUntil([&] { return placed->Finished(); }, 900));
+        Step();
+    }
+    void TapCentre(const std::string& name) {
+        const engine::gfx::Rect r = ScreenRect(name);
+        Tap({r.x + r.width / 2, r.y + r.height / 2});
+    }
+
+    GestureManager* manager = nullptr;
+    GestureInputHandler* handler = nullptr;
+    std::vector<GestureResult> results;
+};
+
+bool Inside(const engine::gfx::Rect& r, glm::vec2 screen) {
+    return r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x + 0.01f && r.y + r.height <= screen.y + 0.01f &&
+           r.width > 0.0f && r.height > 0.0f;
+}
+bool Overlap(const engine::gfx::Rect& a, const engine::gfx::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+class DrawPanelOnPhone : public DrawPanelTest, public testing::WithParamInterface<glm::ivec2> {};
+
+TEST_P(DrawPanelOnPhone, EveryControlIsOnScreenAndWorks) {
+    const engine::gfx::Font font = engine::gfx::Font::Load();
+    {
+        const glm::ivec2 size = GetParam();
+        const glm::vec2 screen(size);
+        LoadTestScene(size.x, size.y);
+        // The longest labels of the level.
+        manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1D"), false);
+        ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
+
+        for (const char* name : {"SubmitButton", "ClearButton", "DrawArea", "InstructionStrip", "ChoiceOneSymbol",
+                                 "ChoiceOneText", "ChoiceTwoSymbol", "ChoiceTwoText"})
+            EXPECT_TRUE(Inside(ScreenRect(name), screen)) << name;
+        // A button a finger can hit: at least 7 mm high on a 400 dpi phone.
+        for (const char* name : {"SubmitButton", "ClearButton"}) {
+            EXPECT_GE(ScreenRect(name).height, 0.016f * screen.y) << name;
+            EXPECT_GE(ScreenRect(name).width, 0.3f * screen.x) << name;
+        }
+        // Presses count where the area is shown, and the area leaves the controls free.
+        const engine::gfx::Rect area = ScreenRect("DrawArea");
+        const engine::Rect hit = handler->DrawArea();
+        EXPECT_NEAR(hit.x, area.x, 1.0f);
+        EXPECT_NEAR(hit.y, area.y, 1.0f);
+        EXPECT_NEAR(hit.width, area.width, 1.0f);
+        EXPECT_NEAR(hit.height, area.height, 1.0f);
+        EXPECT_GE(area.height, 0.5f * screen.y) << "room to draw";
+        for (const char* name : {"SubmitButton", "ClearButton", "InstructionStrip"})
+            EXPECT_FALSE(Overlap(area, ScreenRect(name))) << name;
+        // Labels fit their boxes (canvas units) on one line.
+        for (const char* name : {"ChoiceOneText", "ChoiceTwoText"}) {
+            const engine::Text* text = Object(name)->GetComponent<engine::Text>();
+            const engine::gfx::Rect box = Object(name)->GetComponent<engine::RectTransform>()->rect();
+            engine::gfx::TextStyle style;
+            style.size = static_cast<float>(text->fontSize);
+            style.wrap = false;
+            const auto m = font.Measure(text->text, style, box.width);
+            EXPECT_LE(m.width, box.width) << name << " \"" << text->text << "\"";
+            EXPECT_EQ(m.lines, 1) << name;
+        }
+
+        // Clear erases a drawing; Done submits the next one.
+        DrawTemplate("Flower");
+        ASSERT_FALSE(handler->points.empty());
+        TapCentre("ClearButton");
+        EXPECT_TRUE(handler->points.empty());
+        EXPECT_TRUE(results.empty());
+        DrawTemplate("Underwear");
+        TapCentre("SubmitButton");
+        ASSERT_EQ(results.size(), 1u) << (LogLines().empty() ? "" : LogLines().back());
+        EXPECT_EQ(results[0].GestureClass, "Underwear");
+        EXPECT_EQ(results[0].Index, 1);
+
+        // The face instruction: a wrapped line beside its picture, inside the screen.
+        manager->StopDrawing();
+        ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
+        manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1F"), true);
+        ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
+        for (const char* name : {"OptionSymbol", "OptionText"}) EXPECT_TRUE(Inside(ScreenRect(name), screen)) << name;
+        for (int part = 0; part < 3; ++part) {
+            manager->ToggleFaceOption(part);
+            const engine::Text* text = Object("OptionText")->GetComponent<engine::Text>();
+            const engine::gfx::Rect box = Object("OptionText")->GetComponent<engine::RectTransform>()->rect();
+            engine::gfx::TextStyle style;
+            style.size = static_cast<float>(text->fontSize);
+            const auto m = font.Measure(text->text, style, box.width);
+            EXPECT_LE(m.height, box.height) << text->text;
+            EXPECT_LE(m.width, box.width) << text->text;
+        }
+        manager->StopDrawing();
+        ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DrawPanelOnPhone,
+                         testing::Values(glm::ivec2(720, 1280), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400),
+                                         glm::ivec2(1440, 3200)),
+                         [](const testing::TestParamInfo<glm::ivec2>& i) {
+                             return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
+                         });
+
+TEST_F(DrawPanelTest, ThePanelShowsThePictureOfEachChoiceAndOfTheFacePartAskedFor) {
+    LoadTestScene(1080, 1920);
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1C"), false);
+    EXPECT_EQ(manager->choiceOneText->text, "Hammer");
+    EXPECT_EQ(manager->choiceOneSymbol->SymbolName(), "Hammer");
+    EXPECT_EQ(manager->choiceTwoSymbol->SymbolName(), "Rope");
+    EXPECT_EQ(manager->choiceOneSymbol->Strokes().size(), 2u) << "the head and the handle";
+    manager->StopDrawing();
+    ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
+    EXPECT_TRUE(manager->choiceOneSymbol->Strokes().empty());
+    EXPECT_TRUE(manager->choiceTwoSymbol->Strokes().empty());
+
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1G"), true);
+    EXPECT_EQ(manager->facelessPartSymbol->SymbolName(), "Eyes");
+    manager->ToggleFaceOption(1);
+    EXPECT_EQ(manager->facelessPartSymbol->SymbolName(), "Eyebrows");
+    manager->ToggleFaceOption(2);
+    EXPECT_EQ(manager->facelessPartSymbol->SymbolName(), "Mouth");
+    // A face set without the part asked for shows the instruction alone.
+    manager->StopDrawing();
+    ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1A"), true);
+    EXPECT_TRUE(manager->facelessPartSymbol->Strokes().empty());
+}
+
+TEST_F(DrawPanelTest, HiddenInstructionsShowNoPictures) {
+    engine::Screen::width = 1080;
+    engine::Screen::height = 1920;
+    auto panel = engine::Resources::ReadJsonIfExists("Prefabs/DrawPanel.prefab.json");
+    ASSERT_TRUE(panel);
+    nlohmann::json scene = *panel;
+    bool patched = false;
+    for (auto& c : scene["objects"][0]["components"])
+        if (c["type"] == "GestureManager") {
+            c["hideInstructions"] = true;
+            patched = true;
+        }
+    ASSERT_TRUE(patched);
+    scene["objects"].push_back({{"name", "Marker"}, {"components", {{{"type", "GestureMarker"}}}}});
+    LoadSceneJson(scene);
+    Step();
+    manager = GestureManager::Instance.Get();
+    ASSERT_TRUE(manager);
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1B"), false);
+    manager->ToggleFaceOption(0);
+    EXPECT_TRUE(manager->choiceOneSymbol->Strokes().empty());
+    EXPECT_TRUE(manager->choiceTwoSymbol->Strokes().empty());
+    EXPECT_TRUE(manager->facelessPartSymbol->Strokes().empty());
+    EXPECT_FALSE(manager->normalInstructionPanel->activeSelf());
+}
+
+TEST_F(DrawPanelTest, APictureIsTheTemplateUprightAndFittedIntoItsBox) {
+    LoadTestScene(1080, 1920);
+    GestureSymbolImage* image = manager->choiceOneSymbol.Get();
+    ASSERT_TRUE(image);
+    // The lightning bolt starts at its top right and ends at its bottom left.
+    image->SetTemplate(engine::Resources::Load<engine::TextAsset>("GestureSet/Lightning"));
+    const engine::gfx::Rect box{10, 20, 200, 100};
+    const auto strokes = image->StrokesIn(box);
+    ASSERT_EQ(strokes.size(), 1u);
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const glm::vec2& p : strokes[0]) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const float inset = image->lineWidth;
+    EXPECT_GE(lo.x, box.x + inset - 0.01f);
+    EXPECT_GE(lo.y, box.y + inset - 0.01f);
+    EXPECT_LE(hi.x, box.x + box.width - inset + 0.01f);
+    EXPECT_LE(hi.y, box.y + box.height - inset + 0.01f);
+    EXPECT_NEAR(hi.y - lo.y, box.height - 2 * inset, 0.01f) << "the taller side fills the box";
+    EXPECT_NEAR((lo.x + hi.x) / 2, box.x + box.width / 2, 0.01f) << "centred";
+    EXPECT_GT(strokes[0].front().y, strokes[0].back().y) << "upright: it begins at the top";
+    EXPECT_GT(strokes[0].front().x, strokes[0].back().x);
+
+    image->SetTemplate(nullptr);
+    EXPECT_TRUE(image->StrokesIn(box).empty());
+    auto broken = std::make_shared<engine::TextAsset>();
+    broken->name = "GestureSet/Broken";
+    broken->text = "<Gesture Name=\"x\"><Point X=\"1\"/></Gesture>";
+    EXPECT_THROW(image->SetTemplate(broken), engine::ContentError);
+    EXPECT_TRUE(image->Strokes().empty());
+}
+
+TEST_F(DrawPanelTest, AScaledCanvasTakesPressesWhereItsDrawAreaIsShown) {
+    // Half the reference width: one canvas unit is half a pixel.
+    engine::Screen::width = 540;
+    engine::Screen::height = 960;
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas"},
+         {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0}],
+       "children": [{"id": "area", "name": "DrawArea",
+         "components": [{"type": "RectTransform", "anchoredPosition": [100, -200], "sizeDelta": [600, 400]}]}]},
+      {"name": "Handler", "components": [{"type": "GestureInputHandler", "drawAreaTransform": {"ref": "area"}}]}]})"));
+    Step();
+    GestureInputHandler* h = rt().FindObjectOfType<GestureInputHandler>();
+    ASSERT_TRUE(h);
+    const engine::gfx::Rect shown = rt().Find("DrawArea")->GetComponent<engine::RectTransform>()->GetScreenRect();
+    EXPECT_EQ(h->DrawArea(), (engine::Rect{170.0f, 280.0f, 300.0f, 200.0f}));
+    EXPECT_EQ(h->DrawArea().x, shown.x);
+    EXPECT_EQ(h->DrawArea().y, shown.y);
+    EXPECT_EQ(h->DrawArea().width, shown.width);
+    EXPECT_EQ(h->DrawArea().height, shown.height);
+}
+
+} // namespace
+} // namespace gestures_test
