@@ -5,7 +5,9 @@
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
+#include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureSymbolImage.h"
+#include "loading/FadingPanel.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/input/model/Input.h"
@@ -31,9 +33,14 @@ protected:
         const engine::Rect area = handler->DrawArea();
         const float scale = share * std::min(area.width, area.height) / std::max(hi.x - lo.x, hi.y - lo.y);
         const glm::vec2 centre(area.x + area.width * at.x, area.y + area.height * at.y);
+        // Every fourth move is enough for a picture, and each frame here is a full software render.
         auto placed = std::make_shared<engine::ScriptedInput>();
+        long frame = rt().frameCount();
+        int moves = 0;
         for (auto e : original->events()) {
-            e.frame += rt().frameCount();
+            if (e.pointer.kind == engine::PointerEvent::Kind::Move && moves++ % 4 != 0) continue;
+            frame += e.pointer.kind == engine::PointerEvent::Kind::Down ? 3 : 1;
+            e.frame = frame;
             e.pointer.touch = true;
             const glm::vec2 p = centre + (glm::vec2(e.pointer.x, e.pointer.y) - (lo + hi) * 0.5f) * scale;
             e.pointer.x = p.x;
@@ -41,7 +48,7 @@ protected:
             placed->Add(e);
         }
         engine::Input::AddSource(placed);
-        ASSERT_TRUE(StepUntil([&] { return placed->Finished(); }, 900));
+        ASSERT_TRUE(StepUntil([&] { return placed->Finished(); }, 300));
         Step();
     }
     // How many of a picture's points show its colour on screen.
@@ -66,10 +73,13 @@ TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     GestureManager* manager = GestureManager::Instance.Get();
     ASSERT_NE(manager, nullptr);
     GestureInputHandler* handler = manager->InputHandler();
+    // Every frame here is a full software render: short fades and punch, the same pictures.
+    manager->drawPanel->fadeDuration = 0.05f;
+    manager->facelessInstructionPanel->punchDuration = 0.05f;
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1D"), false);
     ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
     Draw(handler, "Flower", {0.5f, 0.5f}, 0.55f);
-    Step(20); // the panel's fade has ended long ago; let the marker settle
+    Step();
     Capture();
     SaveCapture(std::string(QUILL_BINARY_DIR) + "/draw-panel-" + Size() + ".png");
 
@@ -94,7 +104,7 @@ TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1F"), true);
     ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
-    Step(30); // the instruction's punch
+    Step(5); // the instruction's punch
     Capture();
     SaveCapture(std::string(QUILL_BINARY_DIR) + "/draw-panel-face-" + Size() + ".png");
     EXPECT_GE(PicturePixels(manager->facelessPartSymbol.Get(), symbolColour), 90) << "the eye to draw";
