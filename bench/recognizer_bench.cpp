@@ -91,9 +91,18 @@ void BM_ClassifyPlain(benchmark::State& state) {
     ReportAllocations(state, before);
 }
 
+// range(1) picks the kernel: 0 the default (best), then FastClassifier::Paths() in order.
 void BM_ClassifyFast(benchmark::State& state) {
     const auto templates = Templates(static_cast<int>(state.range(0)));
-    const FastClassifier classifier(templates);
+    FastClassifier classifier(templates);
+    const auto paths = FastClassifier::Paths();
+    const auto pathIndex = static_cast<std::size_t>(state.range(1));
+    if (pathIndex > paths.size()) {
+        state.SkipWithError("this CPU has fewer kernels");
+        return;
+    }
+    if (pathIndex > 0) classifier.UsePath(paths[pathIndex - 1]);
+    state.SetLabel(classifier.PathName());
     const auto& candidates = Candidates();
     std::size_t i = 0;
     const long long before = g_allocations.load();
@@ -119,5 +128,10 @@ void BM_BuildDrawingCloud(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ClassifyPlain)->Arg(2)->Arg(16)->Arg(160)->Repetitions(9)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_ClassifyFast)->Arg(2)->Arg(16)->Arg(160)->Repetitions(9)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ClassifyFast)
+    ->ArgsProduct({{2, 16, 160}, {0}})
+    ->Repetitions(9)
+    ->DisplayAggregatesOnly(true);
+// Every kernel this CPU runs (x86: AVX-512, AVX2, SSE4, SSSE3, Highway's scalar, portable C++).
+BENCHMARK(BM_ClassifyFast)->ArgsProduct({{16, 160}, {1, 2, 3, 4, 5, 6}})->Repetitions(5)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_BuildDrawingCloud);

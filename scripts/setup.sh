@@ -7,6 +7,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libpugixml-dev libstb-dev fonts-dejavu-core
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libxtst-dev
+  libhwy-dev
 )
 missing=()
 for p in "${packages[@]}"; do

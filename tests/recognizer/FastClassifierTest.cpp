@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 using engine::recognizer::FastClassifier;
 using engine::recognizer::Point;
@@ -15,20 +16,39 @@ using engine::recognizer::Result;
 
 namespace {
 
-// Counts the drawings checked; fails on the first one where the paths differ in any bit.
+// On every kernel this build can run here (each SIMD target and the portable one): fails on the
+// first drawing where the fast and the plain path differ in any bit, or in the template index.
 void ExpectSameAnswers(const std::vector<PointCloud>& templates, const std::vector<PointCloud>& drawings,
                        const char* what) {
-    const FastClassifier fast(templates);
-    for (std::size_t i = 0; i < drawings.size(); ++i) {
-        const Result plain = Recognizer::Classify(drawings[i], templates);
-        const FastClassifier::Match m = fast.ClassifyIndex(drawings[i]);
-        const Result quick = fast.Classify(drawings[i]);
-        ASSERT_EQ(plain.gestureClass, quick.gestureClass) << what << " drawing " << i;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(plain.score), std::bit_cast<std::uint32_t>(quick.score))
-            << what << " drawing " << i << ": " << plain.score << " vs " << quick.score;
-        ASSERT_EQ(std::bit_cast<std::uint32_t>(m.score), std::bit_cast<std::uint32_t>(quick.score));
-        if (m.templateIndex >= 0) {
-            ASSERT_EQ(templates[static_cast<std::size_t>(m.templateIndex)].Name(), plain.gestureClass);
+    std::vector<Result> plain;
+    std::vector<int> plainIndex;
+    for (const PointCloud& d : drawings) {
+        plain.push_back(Recognizer::Classify(d, templates));
+        // The index the plain path picks: the first template at the winning distance.
+        int index = -1;
+        float best = std::numeric_limits<float>::max();
+        for (std::size_t t = 0; t < templates.size(); ++t) {
+            if (!d.IsUsable() || !templates[t].IsUsable()) continue;
+            const float dist = Recognizer::GreedyCloudMatch(d.Points(), templates[t].Points());
+            if (dist < best) {
+                best = dist;
+                index = static_cast<int>(t);
+            }
+        }
+        if (index >= 0 && templates[static_cast<std::size_t>(index)].Name().empty()) index = -1;
+        plainIndex.push_back(index);
+    }
+    for (const std::string& path : FastClassifier::Paths()) {
+        FastClassifier fast(templates);
+        ASSERT_TRUE(fast.UsePath(path)) << path;
+        for (std::size_t i = 0; i < drawings.size(); ++i) {
+            const FastClassifier::Match m = fast.ClassifyIndex(drawings[i]);
+            const Result quick = fast.Classify(drawings[i]);
+            ASSERT_EQ(plain[i].gestureClass, quick.gestureClass) << path << ", " << what << " drawing " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(plain[i].score), std::bit_cast<std::uint32_t>(quick.score))
+                << path << ", " << what << " drawing " << i << ": " << plain[i].score << " vs " << quick.score;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(m.score), std::bit_cast<std::uint32_t>(quick.score));
+            ASSERT_EQ(m.templateIndex, plainIndex[i]) << path << ", " << what << " drawing " << i;
         }
     }
 }
@@ -90,4 +110,16 @@ TEST(FastClassifier, ReportsTheTemplateIndex) {
     EXPECT_EQ(m.score, 1.0f);
     EXPECT_EQ(fast.ClassifyIndex(PointCloud()).templateIndex, -1);
     EXPECT_EQ(FastClassifier().Classify(templates[0]).gestureClass, "No match");
+}
+
+TEST(FastClassifier, OffersItsKernelsBestFirstAndThePortableOneLast) {
+    const auto paths = FastClassifier::Paths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.back(), "portable");
+    FastClassifier fast;
+    EXPECT_EQ(std::string(fast.PathName()), paths.front());
+    EXPECT_FALSE(fast.UsePath("no such kernel"));
+    EXPECT_EQ(std::string(fast.PathName()), paths.front());
+    EXPECT_TRUE(fast.UsePath("portable"));
+    EXPECT_EQ(std::string(fast.PathName()), "portable");
 }

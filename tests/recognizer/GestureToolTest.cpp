@@ -326,3 +326,25 @@ TEST_F(GestureToolTest, AccuracyReportsPercentagesPerParticipant) {
     EXPECT_EQ(lines[7].rfind("all\t3 per symbol\t", 0), 0u) << lines[7];
     EXPECT_NE(lines[7].find(" %"), std::string::npos);
 }
+
+TEST_F(GestureToolTest, BenchPrintsMedianMicrosecondsOnTheChosenKernel) {
+    const std::string set = HeartCheckSet();
+    const std::string drawing = WobblyHeart();
+    for (const std::string& path : FastClassifier::Paths()) {
+        const ToolRun r = Tool({"bench", set, drawing, "content/GestureSet/Cross.xml", "--rounds", "3", "--path", path});
+        ASSERT_EQ(r.code, 0) << path << ": " << r.err;
+        const auto lines = Lines(r.out);
+        ASSERT_EQ(lines.size(), 3u) << r.out;
+        EXPECT_EQ(lines[0], "templates 2 drawings 2 rounds 3 path " + path);
+        for (const auto& [line, label] : {std::pair{lines[1], "match_us "}, {lines[2], "normalise_match_us "}}) {
+            ASSERT_EQ(line.rfind(label, 0), 0u) << line;
+            EXPECT_GT(std::stod(line.substr(std::string(label).size())), 0.0) << line;
+        }
+    }
+    const ToolRun unknown = Tool({"bench", set, drawing, "--path", "nonsense"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_NE(unknown.err.find("unknown --path \"nonsense\""), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("portable"), std::string::npos) << unknown.err;
+    EXPECT_EQ(Tool({"bench", set, "drawings/missing.xml"}).code, 2);
+    EXPECT_EQ(Tool({"bench", set}).code, 2);
+}

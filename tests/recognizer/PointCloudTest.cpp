@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 using engine::recognizer::Geometry;
@@ -122,5 +124,28 @@ TEST(PointCloud, OddButDrawableInputResamplesFully) {
         int placed = 0;
         Geometry::Resample(Geometry::Scale(points), 32, &placed);
         EXPECT_EQ(placed, 32) << what;
+    }
+}
+
+// A cloud normalises in place; it must give exactly the points of the step-by-step functions.
+TEST(PointCloud, BuildsTheSamePointsAsTheStepByStepFunctions) {
+    std::mt19937 rng(7);
+    std::vector<std::vector<Point>> drawings;
+    const auto files = recognizer_test::UnistrokeFiles();
+    for (std::size_t i = 0; i < files.size(); i += 7) drawings.push_back(recognizer_test::RawPoints(files[i]));
+    for (int i = 0; i < 200; ++i) drawings.push_back(recognizer_test::RandomDrawing(rng));
+    drawings.push_back({{3, 3, 0}, {3, 3, 0}});
+    for (const auto& raw : drawings) {
+        const auto scaled = Geometry::Scale(raw);
+        const auto centred = Geometry::TranslateTo(scaled, Geometry::Centroid(scaled));
+        const auto resampled = Geometry::Resample(centred, PointCloud::SamplingResolution);
+        const PointCloud cloud("", raw);
+        for (int k = 0; k < PointCloud::SamplingResolution; ++k) {
+            const Point& a = cloud.Points()[static_cast<std::size_t>(k)];
+            const Point& b = resampled[static_cast<std::size_t>(k)];
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(a.x), std::bit_cast<std::uint32_t>(b.x)) << raw.size() << " points, " << k;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(a.y), std::bit_cast<std::uint32_t>(b.y)) << raw.size() << " points, " << k;
+            ASSERT_EQ(a.strokeId, b.strokeId);
+        }
     }
 }

@@ -15,6 +15,9 @@
 #include "platform/recognizer/TemplateReader.h"
 #include "platform/recognizer/TemplateWriter.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <istream>
 #include <map>
 #include <optional>
@@ -37,6 +40,9 @@ constexpr const char* UsageText =
     "  vary SCRIPT OUTDIR [--count N] [--seed S] [--name NAME]\n"
     "                            made-up drawings of a symbol: scripts and the drawings they record\n"
     "  measure SET DRAWING|DIR...   how many drawings the set recognises as what they were meant to be\n"
+    "  bench SET DRAWING... [--rounds N] [--path NAME]\n"
+    "                            median microseconds per classification (match only, and\n"
+    "                            normalise + match) over the drawings, reading excluded\n"
     "SET is a gesture-set asset (JSON) or a folder of template files.\n";
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
@@ -102,6 +108,7 @@ int GestureTool::Run(const std::vector<std::string>& argsIn) {
         if (command == "accuracy") return Accuracy(args);
         if (command == "vary") return Vary(args);
         if (command == "measure") return Measure(args);
+        if (command == "bench") return Bench(args);
         return Usage("unknown command " + Quote(command));
     } catch (const ToolError& e) {
         err_ << "gesture-tool: " << e.what() << "\n";
@@ -311,5 +318,85 @@ int GestureTool::Accuracy(const std::vector<std::string>& args) {
     }
     AccuracyStudy study(args[0]);
     study.Run(out_, trials, seed);
+    return 0;
+}
+
+namespace {
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+std::string Fixed(double v, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, v);
+    return text;
+}
+} // namespace
+
+// Times each classification on its own (the clock costs some tens of nanoseconds, against
+// microseconds of work), every drawing once per round; the median is over all of them.
+int GestureTool::Bench(const std::vector<std::string>& argsIn) {
+    std::vector<std::string> args;
+    int rounds = 20;
+    std::string path;
+    for (std::size_t i = 0; i < argsIn.size(); ++i) {
+        if (argsIn[i] == "--rounds") {
+            const int value = i + 1 < argsIn.size() ? DecimalText::ParseInt(argsIn[i + 1]).value_or(0) : 0;
+            if (value <= 0 || value > 100000) return Usage("bench: --rounds needs a whole number from 1 to 100000");
+            rounds = value;
+            ++i;
+        } else if (argsIn[i] == "--path") {
+            if (i + 1 >= argsIn.size()) return Usage("bench: --path needs a NAME");
+            path = argsIn[++i];
+        } else {
+            args.push_back(argsIn[i]);
+        }
+    }
+    if (args.size() < 2) return Usage("bench needs a SET and at least one DRAWING");
+    GestureSet set = GestureSet::Load(args[0], contentRoot_);
+    const std::vector<PointCloud> templates = LoadTemplates(set);
+    FastClassifier classifier(templates);
+    if (!path.empty() && !classifier.UsePath(path)) {
+        std::string known;
+        for (const std::string& p : FastClassifier::Paths()) known += " " + p;
+        return Usage("bench: unknown --path " + Quote(path) + " (this build and CPU have:" + known + ")");
+    }
+
+    std::vector<std::vector<Point>> raw;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        try {
+            raw.push_back(TemplateReader::ReadDataFile(args[i]).points);
+        } catch (const TemplateError& e) {
+            throw ToolError(e.what());
+        }
+    }
+    std::vector<PointCloud> clouds;
+    for (const auto& points : raw) clouds.emplace_back("", points);
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> match;
+    std::vector<double> whole;
+    volatile int sink = 0; // keeps the results, so no classification is optimised away
+    for (int r = 0; r < rounds; ++r) {
+        // Separate passes: classifying one drawing twice in a row would let the second run ride
+        // on branch history the first one left.
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            const auto t0 = Clock::now();
+            sink = classifier.ClassifyIndex(clouds[i]).templateIndex;
+            match.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            const auto t0 = Clock::now();
+            const PointCloud cloud("", raw[i]);
+            sink = classifier.ClassifyIndex(cloud).templateIndex;
+            whole.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+    }
+    (void)sink;
+    out_ << "templates " << templates.size() << " drawings " << raw.size() << " rounds " << rounds << " path "
+         << classifier.PathName() << '\n';
+    out_ << "match_us " << Fixed(Median(match), 2) << '\n';
+    out_ << "normalise_match_us " << Fixed(Median(whole), 2) << '\n';
     return 0;
 }

@@ -22,6 +22,7 @@ private:
     int Accuracy(const std::vector<std::string>& args);
     int Vary(const std::vector<std::string>& args);    // GestureToolDrawings.cpp
     int Measure(const std::vector<std::string>& args); // GestureToolDrawings.cpp
+    int Bench(const std::vector<std::string>& args);
     int Usage(const std::string& problem);
     // Points for record: "X Y STROKE" lines on standard input, or a scripted input file played frame by frame.
     std::vector<engine::recognizer::Point> ReadPointLines();

@@ -23,7 +23,11 @@ float Geometry::EuclideanDistance(const Point& a, const Point& b) {
     return std::sqrt(SqrEuclideanDistance(a, b));
 }
 
-std::vector<Point> Geometry::Scale(std::span<const Point> points) {
+namespace {
+struct Box {
+    float minX, minY, size;
+};
+Box Bounds(std::span<const Point> points) {
     float minX = std::numeric_limits<float>::max();
     float minY = std::numeric_limits<float>::max();
     float maxX = -std::numeric_limits<float>::max();
@@ -36,11 +40,19 @@ std::vector<Point> Geometry::Scale(std::span<const Point> points) {
     }
     const float sizeX = maxX - minX;
     const float sizeY = maxY - minY;
-    const float size = sizeX > sizeY ? sizeX : sizeY;
-    std::vector<Point> out;
-    out.reserve(points.size());
-    for (const Point& p : points) out.push_back({(p.x - minX) / size, (p.y - minY) / size, p.strokeId});
+    return {minX, minY, sizeX > sizeY ? sizeX : sizeY};
+}
+} // namespace
+
+std::vector<Point> Geometry::Scale(std::span<const Point> points) {
+    std::vector<Point> out(points.begin(), points.end());
+    ScaleInPlace(out);
     return out;
+}
+
+void Geometry::ScaleInPlace(std::span<Point> points) {
+    const Box b = Bounds(points);
+    for (Point& p : points) p = {(p.x - b.minX) / b.size, (p.y - b.minY) / b.size, p.strokeId};
 }
 
 Point Geometry::Centroid(std::span<const Point> points) {
@@ -55,10 +67,13 @@ Point Geometry::Centroid(std::span<const Point> points) {
 }
 
 std::vector<Point> Geometry::TranslateTo(std::span<const Point> points, const Point& to) {
-    std::vector<Point> out;
-    out.reserve(points.size());
-    for (const Point& p : points) out.push_back({p.x - to.x, p.y - to.y, p.strokeId});
+    std::vector<Point> out(points.begin(), points.end());
+    TranslateInPlace(out, to);
     return out;
+}
+
+void Geometry::TranslateInPlace(std::span<Point> points, const Point& to) {
+    for (Point& p : points) p = {p.x - to.x, p.y - to.y, p.strokeId};
 }
 
 float Geometry::PathLength(std::span<const Point> points) {
@@ -70,6 +85,13 @@ float Geometry::PathLength(std::span<const Point> points) {
 
 std::vector<Point> Geometry::Resample(std::span<const Point> points, int n, int* placed) {
     std::vector<Point> out(static_cast<std::size_t>(n > 0 ? n : 0));
+    const int count = ResampleInto(points, out);
+    if (placed) *placed = count;
+    return out;
+}
+
+int Geometry::ResampleInto(std::span<const Point> points, std::span<Point> out) {
+    const int n = static_cast<int>(out.size());
     int count = 0;
     if (!points.empty() && n > 0) {
         const float interval = PathLength(points) / static_cast<float>(n - 1);
@@ -106,8 +128,7 @@ std::vector<Point> Geometry::Resample(std::span<const Point> points, int n, int*
         // Rounding can leave the final point unplaced.
         if (count == n - 1) out[static_cast<std::size_t>(count++)] = points.back();
     }
-    if (placed) *placed = count;
-    return out;
+    return count;
 }
 
 } // namespace engine::recognizer

@@ -28,6 +28,13 @@ public:
     // never writes past them; *placed tells how many were really produced (fewer than n means the
     // path could not be resampled, e.g. it has no length). Slots not produced hold (0, 0, 0).
     static std::vector<Point> Resample(std::span<const Point> points, int n, int* placed = nullptr);
+
+    // The same steps without new arrays, for building clouds without allocating more than once:
+    // Scale and TranslateTo in place, and Resample into out (out.size() points; returns how many
+    // were placed; slots not produced are left as they were).
+    static void ScaleInPlace(std::span<Point> points);
+    static void TranslateInPlace(std::span<Point> points, const Point& to);
+    static int ResampleInto(std::span<const Point> points, std::span<Point> out);
 };
 
 } // namespace engine::recognizer

@@ -14,14 +14,15 @@ bool AllFinite(std::span<const Point> points) {
 } // namespace
 
 PointCloud::PointCloud(std::string name, std::span<const Point> rawPoints) : name_(std::move(name)) {
-    const std::vector<Point> scaled = Geometry::Scale(rawPoints);
-    const std::vector<Point> centred = Geometry::TranslateTo(scaled, Geometry::Centroid(scaled));
-    int placed = 0;
-    const std::vector<Point> resampled = Geometry::Resample(centred, SamplingResolution, &placed);
-    std::copy(resampled.begin(), resampled.end(), points_.begin());
+    // One working copy, normalised in place: the same steps and float operations as the
+    // one-array-per-step functions, with one allocation instead of three.
+    std::vector<Point> work(rawPoints.begin(), rawPoints.end());
+    Geometry::ScaleInPlace(work);
+    Geometry::TranslateInPlace(work, Geometry::Centroid(work));
+    const int placed = Geometry::ResampleInto(work, points_);
 
-    const float length = Geometry::PathLength(centred);
-    usable_ = !centred.empty() && AllFinite(centred) && std::isfinite(length) && length > 0.0f &&
+    const float length = Geometry::PathLength(work);
+    usable_ = !work.empty() && AllFinite(work) && std::isfinite(length) && length > 0.0f &&
               placed == SamplingResolution && AllFinite(points_);
 }
 
