@@ -1,6 +1,9 @@
 // The Kawase blur on the GPU: written back, a sharp black-and-white edge becomes a gradient; published,
 // the camera image reaches the screen untouched.
 #include "OffscreenFixture.h"
+#include "platform/core/Resources.h"
+#include "platform/graphics/gles/GlesError.h"
+#include "platform/graphics/model/BlitShader.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/Material.h"
@@ -33,9 +36,9 @@ protected:
         m->shader = "kawase";
         material = m;
     }
-    std::shared_ptr<KawaseBlur> Feature(bool copyBack) {
+    std::shared_ptr<KawaseBlur> Feature(bool copyBack, std::shared_ptr<const engine::Material> m = nullptr) {
         auto f = std::make_shared<KawaseBlur>();
-        f->settings.blurMaterial = material;
+        f->settings.blurMaterial = m ? m : material;
         f->settings.blurPasses = 4;
         f->settings.downsample = 2;
         f->settings.copyToFramebuffer = copyBack;
@@ -77,6 +80,43 @@ TEST_F(KawaseBlurRender, WrittenBackASharpEdgeBecomesAGradient) {
     const int mid = blurred[static_cast<size_t>(width / 2)];
     EXPECT_GT(mid, 60);
     EXPECT_LT(mid, 195);
+}
+
+TEST_F(KawaseBlurRender, TheGamesShaderFromContentBlursAsTheBuiltInOneDoes) {
+    auto* pipeline = engine::RenderPipeline::Current();
+    auto builtIn = Feature(true);
+    pipeline->AddFeature(builtIn);
+    Step();
+    Capture();
+    const engine::gfx::Image expected = frame;
+    pipeline->RemoveFeature(builtIn.get());
+
+    auto game = engine::Resources::Load<engine::Material>("Materials/KawaseBlur");
+    ASSERT_NE(game, nullptr);
+    ASSERT_EQ(game->shader, "Shaders/KawaseBlur");
+    pipeline->AddFeature(Feature(true, game));
+    Step();
+    Capture();
+    EXPECT_GE(GreyPixels(Row()), 12) << "the content shader blurs";
+    int worst = 0;
+    for (size_t i = 0; i < frame.Pixels().size(); ++i)
+        worst = std::max(worst, std::abs(int(frame.Pixels()[i]) - int(expected.Pixels()[i])));
+    EXPECT_LE(worst, 1) << "the same four taps as the built-in shader";
+}
+
+TEST_F(KawaseBlurRender, AContentShaderTheDriverRefusesStopsTheFrameNamingIt) {
+    engine::gfx::BlitShader::Register("Shaders/TestTypo", "#version 300 es\nprecision highp float;\nin vec2 vUv;\n"
+                                                          "uniform sampler2D _MainTex;\nout vec4 fragColor;\n"
+                                                          "void main() { fragColor = texture(_MainTex, vUv) }\n");
+    auto broken = std::make_shared<engine::Material>();
+    broken->shader = "Shaders/TestTypo";
+    engine::RenderPipeline::Current()->AddFeature(Feature(true, broken));
+    try {
+        Step();
+        ADD_FAILURE() << "the frame ran";
+    } catch (const engine::gfx::GlesError& e) {
+        EXPECT_NE(std::string(e.what()).find("Shaders/TestTypo"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(KawaseBlurRender, PublishedTheCameraImageIsUnchanged) {

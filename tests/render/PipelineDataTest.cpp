@@ -1,6 +1,9 @@
 // The render pipeline's data: the shipped file gives the game its blur, and broken entries are content
 // errors naming the file and the entry.
+#include <stdexcept>
+
 #include "platform/core/ContentError.h"
+#include "platform/graphics/model/BlitShader.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "render/KawaseBlur.h"
@@ -35,6 +38,51 @@ TEST_F(PipelineData, TheShippedDataGivesTheGameItsBlur) {
     ASSERT_TRUE(published);
     EXPECT_EQ(pipeline.drawList().TargetSize(published->id),
               glm::ivec2(1080, 1920) / blur->settings.downsample);
+    // Every step runs the game's own shader from content, with the offset it reads.
+    size_t steps = 0;
+    for (const auto& b : device.LastFrame().blits) {
+        if (b.pass != "KawaseBlur") continue;
+        ++steps;
+        EXPECT_EQ(b.shader, "Shaders/KawaseBlur");
+        EXPECT_EQ(b.floats.count("_offset"), 1u);
+    }
+    EXPECT_EQ(steps, static_cast<size_t>(std::max(blur->settings.blurPasses, 2)));
+}
+
+TEST(ContentShader, WhatCannotBeACopysShaderIsRefusedByName) {
+    const std::string head = "#version 300 es\nprecision highp float;\nin vec2 vUv;\nout vec4 fragColor;\n";
+    const struct {
+        const char* name;
+        std::string source;
+        const char* why;
+    } cases[] = {
+        {"kawase", head + "uniform sampler2D _MainTex;\nvoid main() {}", "built-in"},
+        {"Shaders/Old", "#version 100\nuniform sampler2D _MainTex;\nout vec4 fragColor;", "#version 300 es"},
+        {"Shaders/Blind", head + "void main() {}", "_MainTex"},
+        {"Shaders/Commented", head + "// uniform sampler2D _MainTex;\nvoid main() {}", "_MainTex"},
+        {"Shaders/Greedy", head + "uniform sampler2D _MainTex;\nuniform float a;\nuniform float b;\n"
+                                  "uniform float c;\nuniform highp float d;\nvoid main() {}", "4 floats"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            gfx::BlitShader::Register(c.name, c.source);
+            ADD_FAILURE() << "registered";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.name), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(c.name != std::string("kawase") && gfx::BlitShader::Find(c.name));
+    }
+    // Its floats are what it declares, and replacing the source is seen by devices.
+    const auto id = gfx::BlitShader::Register("Shaders/TestTint", head + "uniform sampler2D _MainTex;\n"
+                                                                         "uniform mediump float _amount;\nvoid main() {}");
+    ASSERT_EQ(gfx::BlitShader::FloatParams(id).size(), 1u);
+    EXPECT_EQ(gfx::BlitShader::FloatParams(id)[0], "_amount");
+    const auto revision = gfx::BlitShader::Revision(id);
+    EXPECT_EQ(gfx::BlitShader::Register("Shaders/TestTint", head + "uniform sampler2D _MainTex;\nvoid main() {}"), id);
+    EXPECT_GT(gfx::BlitShader::Revision(id), revision);
+    EXPECT_TRUE(gfx::BlitShader::FloatParams(id).empty());
 }
 
 TEST_F(PipelineData, BrokenEntriesNameTheFileAndTheEntry) {

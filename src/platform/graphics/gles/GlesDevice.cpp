@@ -279,7 +279,17 @@ void GlesDevice::Execute(const DrawList& list) {
         case CommandType::Blit: {
             glm::ivec2 size{1};
             const GLuint tex = Resolve(c.texture, &size);
-            if (c.shader == BlitShaderId::Kawase) {
+            if (BlitShader::FragmentSource(c.shader)) {
+                const ContentProgram& p = ContentProgramFor(c.shader);
+                use(p.program);
+                glUniform1i(p.tex, 0);
+                glUniform2f(p.texel, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+                for (const BlitParam& param : list.Params(c)) {
+                    const std::string_view name = list.ParamName(param);
+                    for (std::size_t i = 0; i < p.floatNames.size(); ++i)
+                        if (p.floatNames[i] == name) glUniform1f(p.floatLocations[i], param.value);
+                }
+            } else if (c.shader == BlitShaderId::Kawase) {
                 use(kawase_);
                 glUniform1i(kawaseTex_, 0);
                 glUniform2f(kawaseTexel_, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
@@ -311,6 +321,27 @@ void GlesDevice::Resize(glm::ivec2 size) {
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+}
+
+const GlesDevice::ContentProgram& GlesDevice::ContentProgramFor(BlitShaderId id) {
+    const auto index = static_cast<std::size_t>(id);
+    if (contentPrograms_.size() <= index) contentPrograms_.resize(index + 1);
+    ContentProgram& p = contentPrograms_[index];
+    const std::uint32_t revision = BlitShader::Revision(id);
+    if (p.program.Id() != 0 && p.revision == revision) return p;
+    const std::string name(BlitShader::Name(id));
+    // Compiling throws GlesError with the driver's log, naming the shader.
+    p.program = GlesProgram(name, kBlitVs, BlitShader::FragmentSource(id)->c_str());
+    p.revision = revision;
+    p.tex = p.program.Uniform("_MainTex");
+    p.texel = p.program.Uniform("_MainTex_TexelSize");
+    p.floatNames.clear();
+    p.floatLocations.clear();
+    for (std::string_view f : BlitShader::FloatParams(id)) {
+        p.floatNames.emplace_back(f);
+        p.floatLocations.push_back(p.program.Uniform(p.floatNames.back().c_str()));
+    }
+    return p;
 }
 
 Image GlesDevice::ReadPixels() {

@@ -49,6 +49,15 @@ private:
         GLuint id = 0;
         glm::ivec2 size{0};
     };
+    // A content shader's program, compiled on first use and again when its source changed.
+    struct ContentProgram {
+        GlesProgram program;
+        std::uint32_t revision = 0;
+        GLint tex = -1, texel = -1;
+        std::vector<std::string> floatNames;
+        std::vector<GLint> floatLocations;
+    };
+    const ContentProgram& ContentProgramFor(BlitShaderId id);
     GLuint Resolve(TextureRef ref, glm::ivec2* size) const;
     void Upload(const DrawList& list);
     void ApplyBlend(BlendMode mode);
@@ -68,6 +77,8 @@ private:
     TextureId nextId_ = 1;
     std::vector<std::size_t> frameTargets_; // draw-list handle - 1 -> pool index
     std::vector<std::uint8_t> scratch_;
+    std::vector<ContentProgram> contentPrograms_; // by shader id
+
 };
 
 } // namespace engine::gfx

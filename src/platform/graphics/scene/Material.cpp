@@ -1,5 +1,9 @@
 #include "platform/graphics/scene/Material.h"
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 #include "platform/core/Resources.h"
 #include "platform/graphics/model/BlitShader.h"
 #include "platform/graphics/scene/Texture.h"
@@ -38,8 +42,22 @@ void Material::Serialize(Archive& ar) {
     blend = static_cast<gfx::BlendMode>(blendNumber);
     ar.Field("renderQueue", renderQueue);
     ar.Field("shader", shader);
-    if (!shader.empty() && !gfx::BlitShader::Find(shader))
-        ar.Fail("shader", "unknown built-in shader '" + shader + "' (known: copy, kawase)");
+    if (!shader.empty() && shader != "copy" && shader != "kawase") {
+        // Not a built-in: the resource path of a fragment shader, content/<shader>.frag.
+        const std::string file = shader + ".frag";
+        std::ifstream in;
+        if (Resources::IsSafeRelativePath(file)) in.open(Resources::FullPath(file), std::ios::binary);
+        if (!in)
+            ar.Fail("shader", "unknown built-in shader '" + shader + "' (known: copy, kawase) and no shader file " +
+                                  file);
+        std::ostringstream text;
+        text << in.rdbuf();
+        try {
+            gfx::BlitShader::Register(shader, text.str());
+        } catch (const std::invalid_argument& e) {
+            ar.Fail("shader", Resources::FullPath(file) + ": " + e.what());
+        }
+    }
     ar.Field("globalTexture", globalTexture);
 
     ar.Consume("floats");

@@ -1,6 +1,8 @@
 #pragma once
 // Material: how a renderer or a copy looks: a tint colour, a main texture, a blend mode, named float
-// and texture properties, and for copies the built-in shader they run ("copy" or "kawase").
+// and texture properties, and for copies the shader they run: built in ("copy" or "kawase") or a
+// fragment shader file in content, named by its resource path ("Shaders/KawaseBlur" for
+// content/Shaders/KawaseBlur.frag; see BlitShader.h for what it is given).
 //
 // A material asset (content/<path>.json) is shared by every renderer that names it: changing it
 // changes them all. Renderer::material() gives one renderer its own copy instead.
@@ -32,7 +34,7 @@ public:
     std::shared_ptr<const Texture> mainTexture;
     gfx::BlendMode blend = gfx::BlendMode::Alpha;
     int renderQueue = -1;   // -1: the renderer's own choice
-    std::string shader;     // for copies; empty means "copy"
+    std::string shader;     // for copies: "copy" (also when empty), "kawase", or content/<shader>.frag
     // When the pipeline has a global texture of this name this frame, draws sample it instead of
     // mainTexture (a panel behind a blur, for instance).
     std::string globalTexture;
