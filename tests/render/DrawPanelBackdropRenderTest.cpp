@@ -1,5 +1,5 @@
-// The draw panel's backdrop offscreen: while the panel is open the scene behind it shows blurred, and
-// once it has closed the scene is sharp again.
+// The draw panel's backdrop offscreen: while the panel is open for a choice the scene behind it shows
+// blurred; once it has closed, and while face parts are drawn onto a head, the scene is sharp.
 #include <algorithm>
 #include <cstdlib>
 
@@ -51,6 +51,20 @@ TEST_F(DrawPanelBackdrop, TheSceneBehindTheOpenPanelIsBlurred) {
     Step();
     Capture();
     EXPECT_GT(SharpestStep(row), 100) << "with the panel closed the scene is sharp again";
+
+    // Drawing face parts onto a head needs the head in view as it is: no backdrop then.
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), true);
+    ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 120));
+    Capture();
+    EXPECT_GT(SharpestStep(row), 100) << "a faceless drawing shows the scene sharp";
+    manager->StopDrawing();
+    ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
+
+    // And a choice drawing after it has the backdrop again.
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
+    ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 120));
+    Capture();
+    EXPECT_LT(SharpestStep(row), 40);
 }
 
 } // namespace
