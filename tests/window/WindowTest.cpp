@@ -1,6 +1,13 @@
 // The desktop window under a real X server: input follows the window's size, fullscreen toggles, close quits.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +17,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -25,6 +33,19 @@
 using namespace engine;
 
 namespace {
+
+// What a window manager sends when the player clicks the close button.
+void SendClose(Display* d, ::Window w) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &e);
+    XFlush(d);
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -145,17 +166,86 @@ TEST_F(WindowTest, FullscreenKeyTogglesAndTheScreenFollows) {
 }
 
 TEST_F(WindowTest, ClosingTheWindowRequestsClose) {
-    // What a window manager sends when the player clicks the close button.
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = xid_;
-    e.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, xid_, False, NoEventMask, &e);
-    XFlush(display_);
+    SendClose(display_, xid_);
     EXPECT_TRUE(PumpUntil([&] { return window_->CloseRequested(); }));
+}
+
+// The top-level window that process `pid` opened (SDL sets _NET_WM_PID), or 0.
+::Window WindowOf(Display* d, pid_t pid) {
+    const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
+    if (pidAtom == None) return 0;
+    ::Window root = 0, parent = 0, *children = nullptr, found = 0;
+    unsigned n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return 0;
+    for (unsigned i = 0; i < n && !found; ++i) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data) == Success && data) {
+            if (count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) found = children[i];
+            XFree(data);
+        }
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+// The game in its window: resized while it runs, then closed as a player closes it; it exits 0 and the
+// stored level is still there.
+TEST(GameWindow, ClosingTheWindowQuitsTheGameCleanly) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through xvfb-run)";
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("quill-window-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string stored = "{\n  \"CurrentLevelDataIndex\": 1\n}\n";
+    std::ofstream(dir / "settings.json") << stored;
+
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(QUILL_GAME, "game", "--window", "--size", "270x480", "--seconds", "120", "--quiet", "--data-dir",
+              dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto waitExit = [&](std::chrono::seconds limit, int& status) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid, &status, WNOHANG) == pid) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    ::Window w = 0;
+    for (int i = 0; i < 500 && !w; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        w = WindowOf(d, pid);
+    }
+    int status = 0;
+    if (!w) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the game opened no window";
+    }
+    XResizeWindow(d, w, 500, 400);
+    XFlush(d);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700)); // a few frames at the new size
+    SendClose(d, w);
+    const bool exited = waitExit(std::chrono::seconds(10), status);
+    if (!exited) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    XCloseDisplay(d);
+    EXPECT_TRUE(exited) << "the game kept running after its window was closed";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::stringstream text;
+    text << std::ifstream(dir / "settings.json").rdbuf();
+    EXPECT_EQ(text.str(), stored);
+    fs::remove_all(dir);
 }
 
 // High-DPI: SDL reports pointers in window coordinates, the game's screen is the drawable's pixels.
