@@ -10,6 +10,11 @@
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/Shader.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiRenderer.h"
 #include "render/KawaseBlur.h"
 #include "scene/SceneFixture.h"
 
@@ -226,6 +231,37 @@ TEST_F(KawaseBlurTest, ASteadyFrameAllocatesNothing) {
         EXPECT_EQ(pipeline.lastFrame().passesRun, 1u);
         pipeline.RemoveFeature(feature.get());
     }
+}
+
+TEST_F(KawaseBlurTest, ASteadyFrameWithTheBlurredBackdropAllocatesNothing) {
+    RegisterUiTypes();
+    InstallUi(rt());
+    UiRenderer ui(device, "");
+    ui.Attach(pipeline, rt());
+    auto feature = Feature(4, 4);
+    feature->settings.renderPassEvent = RenderPassEvent::AfterOpaque;
+    pipeline.AddFeature(feature);
+    GameObject* panel = Create("Panel");
+    auto* canvas = panel->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    GameObject* backdrop = Create("Backdrop", panel->transform());
+    auto* r = backdrop->AddComponent<RectTransform>();
+    r->anchorMin = {0, 0};
+    r->anchorMax = {1, 1};
+    r->sizeDelta = {0, 0};
+    auto m = std::make_shared<Material>();
+    m->globalTexture = "_blurTexture";
+    backdrop->AddComponent<Image>()->material = m;
+    for (int i = 0; i < 5; ++i) pipeline.BuildFrame();
+    const long long before = g_allocations.load();
+    for (int i = 0; i < 20; ++i) pipeline.BuildFrame();
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    size_t sampling = 0;
+    for (const auto& c : pipeline.drawList().Commands())
+        if (c.type == gfx::CommandType::Draw && c.texture.kind == gfx::TextureRef::Kind::Target) ++sampling;
+    EXPECT_EQ(sampling, 1u) << "the backdrop is drawn from the blur";
+    pipeline.SetUiDrawer(nullptr);
+    pipeline.SetCameraUiDrawer(nullptr);
 }
 
 } // namespace
