@@ -1,7 +1,9 @@
 // The shipped draw panel on phone screens: every control inside the screen and pressable, the draw
 // area where it is shown, labels that fit, and the pictures of what to draw.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "GestureFixture.h"
@@ -47,7 +49,12 @@ protected:
     }
     // Plays a template's script fitted into the middle of the draw area (60 % of its shorter side).
     void DrawTemplate(const std::string& name) {
-        auto original = engine::ScriptedInput::FromFile(engine::Resources::FullPath("GestureSet/" + name + ".input"));
+        DrawScript(engine::Resources::FullPath("GestureSet/" + name + ".input"), 0.6f, true);
+    }
+    // Plays a script moved to the middle of the draw area: scaled to `share` of its shorter side, or
+    // with `fit` false kept at its own size unless it would not fit.
+    void DrawScript(const std::string& path, float share, bool fit) {
+        auto original = engine::ScriptedInput::FromFile(path);
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (const auto& e : original->events())
             if (e.pointer.kind != engine::PointerEvent::Kind::Up) {
@@ -55,7 +62,8 @@ protected:
                 hi = glm::max(hi, glm::vec2(e.pointer.x, e.pointer.y));
             }
         const engine::Rect area = handler->DrawArea();
-        const float scale = 0.6f * std::min(area.width, area.height) / std::max(hi.x - lo.x, hi.y - lo.y);
+        const float room = share * std::min(area.width, area.height) / std::max(hi.x - lo.x, hi.y - lo.y);
+        const float scale = fit ? room : std::min(room, 1.0f);
         const glm::vec2 centre(area.x + area.width / 2, area.y + area.height / 2);
         auto placed = std::make_shared<engine::ScriptedInput>();
         for (auto e : original->events()) {
@@ -168,6 +176,42 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawPanelOnPhone,
                          [](const testing::TestParamInfo<glm::ivec2>& i) {
                              return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
                          });
+
+// Made-up sloppy drawings of every symbol of the level (sizes, slants, wobble, stroke order and
+// direction, speed), played through the panel as a finger would and submitted with its button.
+TEST_F(DrawPanelTest, SloppyDrawingsOfEverySymbolAreAcceptedAsTheirChoice) {
+    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("draw-panel-" + std::to_string(::getpid()));
+    LoadTestScene(1080, 1920);
+    int drawings = 0;
+    for (const char* name : {"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D", "Scenario_1E", "Scenario_1F"}) {
+        auto set = engine::Resources::Load<GestureDataSO>(std::string("GestureSet/") + name);
+        ASSERT_TRUE(set) << name;
+        const bool face = set->GesturesData().size() == 3;
+        for (const GestureData& entry : set->GesturesData()) {
+            const std::string symbol = entry.GestureName();
+            const std::string command = std::string("'") + GESTURE_TOOL_PATH + "' vary '" +
+                                        engine::Resources::FullPath(entry.GestureTextAsset()->name + ".input") + "' '" +
+                                        (out / symbol).string() + "' --count 3 --seed 7 >/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            manager->BeginDrawing(set, face);
+            ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
+            for (int k = 1; k <= 3; ++k) {
+                SCOPED_TRACE(testing::Message() << name << " " << symbol << " drawing " << k);
+                results.clear();
+                DrawScript((out / symbol / (symbol + "~0" + std::to_string(k) + ".input")).string(), 0.9f, false);
+                TapCentre("SubmitButton");
+                ASSERT_EQ(results.size(), 1u) << LogLines().back();
+                EXPECT_EQ(results[0].GestureClass, symbol);
+                EXPECT_EQ(results[0].Index, entry.Index());
+                ++drawings;
+            }
+            manager->StopDrawing();
+            ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
+        }
+    }
+    std::filesystem::remove_all(out);
+    EXPECT_EQ(drawings, 39);
+}
 
 TEST_F(DrawPanelTest, ThePanelShowsThePictureOfEachChoiceAndOfTheFacePartAskedFor) {
     LoadTestScene(1080, 1920);
