@@ -60,7 +60,10 @@ void RenderHost::AfterFrame(long frame) {
         device_->SavePng(it->second);
         std::fprintf(stdout, "game: frame %ld saved to %s\n", frame, it->second.c_str());
     }
-    if (window_) device_->Present();
+    if (window_)
+        device_->Present();
+    else
+        device_->EndOffscreenFrame();
 }
 
 bool RenderHost::QuitRequested() const {

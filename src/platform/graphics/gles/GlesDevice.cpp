@@ -361,6 +361,11 @@ void GlesDevice::Finish() {
     glFinish();
 }
 
+void GlesDevice::EndOffscreenFrame() {
+    host_.MakeCurrent();
+    glFlush();
+}
+
 void GlesDevice::Present() {
     host_.MakeCurrent();
     if (host_.HasWindow()) {

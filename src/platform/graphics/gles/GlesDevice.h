@@ -41,6 +41,10 @@ public:
     void Finish();
     // Copies the frame to the window (scaled to its drawable size) and swaps.
     void Present();
+    // Ends a frame that is not presented (offscreen): the GL queues every frame's commands, and
+    // the buffer data they copied, until something flushes them, which a swap would do; without
+    // this an offscreen run grows by megabytes per frame.
+    void EndOffscreenFrame();
 
     std::size_t PooledTargets() const { return pool_.Size(); }
 
