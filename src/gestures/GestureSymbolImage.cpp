@@ -45,27 +45,33 @@ void GestureSymbolImage::SetTemplate(const std::shared_ptr<const engine::TextAss
     symbolName_ = data.name;
 }
 
-std::vector<std::vector<glm::vec2>> GestureSymbolImage::StrokesIn(const engine::gfx::Rect& rect) const {
+GestureSymbolImage::Fit GestureSymbolImage::FitInto(const engine::gfx::Rect& rect) const {
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (const auto& s : strokes_)
         for (const glm::vec2& p : s) {
             lo = glm::min(lo, p);
             hi = glm::max(hi, p);
         }
-    std::vector<std::vector<glm::vec2>> placed;
-    if (strokes_.empty()) return placed;
     const glm::vec2 span = hi - lo;
     const float inset = std::min(lineWidth, std::min(rect.width, rect.height) * 0.25f);
     const glm::vec2 room(std::max(rect.width - 2.0f * inset, 0.0f), std::max(rect.height - 2.0f * inset, 0.0f));
     const float longest = std::max(span.x, span.y);
-    const float scale = longest > 0.0f ? std::min(span.x > 0.0f ? room.x / span.x : room.x / longest,
-                                                  span.y > 0.0f ? room.y / span.y : room.y / longest)
-                                       : 0.0f;
-    const glm::vec2 centre(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
-    const glm::vec2 middle = (lo + hi) * 0.5f;
+    Fit fit;
+    fit.scale = longest > 0.0f ? std::min(span.x > 0.0f ? room.x / span.x : room.x / longest,
+                                          span.y > 0.0f ? room.y / span.y : room.y / longest)
+                               : 0.0f;
+    fit.centre = glm::vec2(rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f);
+    fit.middle = (lo + hi) * 0.5f;
+    return fit;
+}
+
+std::vector<std::vector<glm::vec2>> GestureSymbolImage::StrokesIn(const engine::gfx::Rect& rect) const {
+    std::vector<std::vector<glm::vec2>> placed;
+    if (strokes_.empty()) return placed;
+    const Fit fit = FitInto(rect);
     for (const auto& s : strokes_) {
         placed.emplace_back();
-        for (const glm::vec2& p : s) placed.back().push_back(centre + (p - middle) * scale);
+        for (const glm::vec2& p : s) placed.back().push_back(fit.Place(p));
     }
     return placed;
 }
@@ -76,13 +82,15 @@ void GestureSymbolImage::Draw(engine::UiDrawContext& ctx, const engine::UiLayout
     ctx.list.SetMaterial(engine::gfx::TextureRef::White(), engine::gfx::BlendMode::Alpha);
     const glm::mat4 model = engine::UiLayout::ToMatrix4(e.toScreen);
     const engine::gfx::Color32 col = engine::gfx::Color32::FromFloat(c);
-    std::vector<glm::vec3> line;
-    for (const auto& s : StrokesIn(e.rect)) {
-        line.clear();
-        for (const glm::vec2& p : s) line.emplace_back(p, 0.0f);
-        engine::gfx::Shapes::AddPolyline(ctx.list, model, line, lineWidth, col, engine::gfx::LineJoin::Bevel);
+    const Fit fit = FitInto(e.rect);
+    for (const auto& s : strokes_) {
+        if (s.empty()) continue;
+        // The scratch line keeps its capacity, so a steady frame allocates nothing here.
+        line_.clear();
+        for (const glm::vec2& p : s) line_.emplace_back(fit.Place(p), 0.0f);
+        engine::gfx::Shapes::AddPolyline(ctx.list, model, line_, lineWidth, col, engine::gfx::LineJoin::Bevel);
         // Round ends, and a larger dot where the stroke begins.
-        engine::gfx::Shapes::AddEllipse(ctx.list, model, s.back(), glm::vec2(lineWidth * 0.5f), 10, col);
-        engine::gfx::Shapes::AddEllipse(ctx.list, model, s.front(), glm::vec2(lineWidth * 1.1f), 14, col);
+        engine::gfx::Shapes::AddEllipse(ctx.list, model, fit.Place(s.back()), glm::vec2(lineWidth * 0.5f), 10, col);
+        engine::gfx::Shapes::AddEllipse(ctx.list, model, fit.Place(s.front()), glm::vec2(lineWidth * 1.1f), 14, col);
     }
 }

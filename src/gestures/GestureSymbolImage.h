@@ -41,6 +41,16 @@ protected:
     void Awake() override;
 
 private:
+    // Template units to the rectangle: centred, proportions kept.
+    struct Fit {
+        float scale = 0.0f;
+        glm::vec2 centre{0.0f};
+        glm::vec2 middle{0.0f};
+        glm::vec2 Place(glm::vec2 p) const { return centre + (p - middle) * scale; }
+    };
+    Fit FitInto(const engine::gfx::Rect& rect) const;
+
     std::vector<std::vector<glm::vec2>> strokes_;
+    mutable std::vector<glm::vec3> line_; // drawing scratch
     std::string symbolName_;
 };
