@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
 #include "support/RuntimeFixture.h"
 #include "support/TestTypes.h"
@@ -165,6 +166,94 @@ TEST_F(Serialize, DataAssetsLoadByResourcePathAndMissingOnesAreNone) {
     }
     EXPECT_THROW(Resources::Load<LevelSO>("../outside"), ContentError);
     EXPECT_THROW(Resources::Load<LevelSO>("/etc/passwd"), ContentError);
+}
+
+// Layer names come from the build list; masks name them, number them, or give the bits.
+TEST_F(Serialize, LayerMasksReadNamesNumbersAndBits) {
+    Layers::Declare({{"Head", 8}, {"Props", 9}}, "build.json: layers");
+    struct Case {
+        const char* value;
+        int mask;            // when error is null
+        const char* error;   // fragment of the message
+    };
+    const Case cases[] = {
+        {R"(["Head"])", 1 << 8, nullptr},
+        {R"(["Head", 9, "Default"])", (1 << 8) | (1 << 9) | 1, nullptr},
+        {R"([])", 0, nullptr},
+        {"256", 256, nullptr},
+        {"-1", ~0, nullptr},
+        {"4294967295", ~0, nullptr},
+        {R"(["Hed"])", 0, "field 'layers[0]': unknown layer 'Hed'"},
+        {R"([8, 32])", 0, "field 'layers[1]': layer 32 is outside 0..31"},
+        {R"([-1])", 0, "field 'layers[0]': layer -1 is outside 0..31"},
+        {"4294967296", 0, "field 'layers': layer mask 4294967296 does not fit in 32 bits"},
+        {R"("Head")", 0, "field 'layers': expected a list of layer names or numbers, or an integer bit mask"},
+        {R"([true])", 0, "field 'layers[0]': expected a layer name or number"},
+    };
+    for (const Case& c : cases) {
+        std::string scene = std::string(R"({"objects": [{"name": "Face", "components": [{"type": "Everything", "layers": )") +
+                            c.value + "}]}]}";
+        try {
+            Scene* s = LoadSceneJson(json::parse(scene), "Masks");
+            if (c.error) {
+                ADD_FAILURE() << c.value << ": no error";
+                continue;
+            }
+            auto* e = s->GetAllGameObjects().front()->GetComponent<Everything>();
+            EXPECT_EQ(e->layers.value, c.mask) << c.value;
+        } catch (const ContentError& e) {
+            if (!c.error) {
+                ADD_FAILURE() << c.value << ": " << e.what();
+                continue;
+            }
+            std::string msg = e.what();
+            EXPECT_EQ(msg.rfind("Masks.scene.json: object 'Face', component Everything", 0), 0u) << msg;
+            EXPECT_NE(msg.find(c.error), std::string::npos) << c.value << ": " << msg;
+        }
+    }
+}
+
+TEST_F(Serialize, BuildListDeclaresLayerNames) {
+    auto dir = dataDir() / "content";
+    Resources::SetContentRoot(dir.string());
+    testing_support::WriteFile(dir, "build.json", R"({"scenes": ["Scenes/A"], "layers": {"Head": 8, "Props": 31}})");
+    rt().LoadBuildList();
+    EXPECT_EQ(Layers::NameToLayer("Head"), 8);
+    EXPECT_EQ(Layers::NameToLayer("Props"), 31);
+    EXPECT_EQ(Layers::NameToLayer("UI"), 5) << "the engine's names stay";
+    LoadSceneJson(json::parse(R"({"objects": [{"name": "Skull", "layer": "Head"}]})"));
+    EXPECT_EQ(rt().Find("Skull")->layer(), 8);
+
+    const BadCase cases[] = {
+        {"out of range", R"({"scenes": [], "layers": {"Head": 32}})", "layers: layer 'Head': number 32 is outside 0..31"},
+        {"negative", R"({"scenes": [], "layers": {"Head": -1}})", "layer 'Head': number -1 is outside 0..31"},
+        {"not a number", R"({"scenes": [], "layers": {"Head": "8"}})", "layer 'Head': expected a layer number 0..31"},
+        {"not an object", R"({"scenes": [], "layers": ["Head"]})", "layers: expected {"},
+        {"number twice", R"({"scenes": [], "layers": {"Head": 8, "Face": 8}})", "layer 8 is already named"},
+        {"engine layer", R"({"scenes": [], "layers": {"Head": 5}})", "layer 'Head': layer 5 is the engine's 'UI'"},
+        {"engine name", R"({"scenes": [], "layers": {"UI": 9}})", "layer 'UI': the engine already names layer 5 so"},
+        {"empty name", R"({"scenes": [], "layers": {"": 9}})", "a layer name is empty"},
+    };
+    for (const BadCase& c : cases) {
+        testing_support::WriteFile(dir, "build.json", c.scene);
+        try {
+            rt().LoadBuildList();
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ContentError& e) {
+            std::string msg = e.what();
+            EXPECT_NE(msg.find("build.json: layers"), std::string::npos) << c.what << ": " << msg;
+            EXPECT_NE(msg.find(c.expected), std::string::npos) << c.what << ": " << msg;
+        }
+        EXPECT_EQ(Layers::NameToLayer("Head"), 8) << c.what << ": a refused list changes nothing";
+    }
+    testing_support::WriteFile(dir, "build.json", R"({"scenes": ["Scenes/A"]})");
+    rt().LoadBuildList();
+    EXPECT_EQ(Layers::NameToLayer("Head"), -1) << "names are the build list's, not left over";
+}
+
+TEST_F(Serialize, ObjectLayerNumbersOutsideTheRangeAreRefused) {
+    EXPECT_THROW(LoadSceneJson(json::parse(R"({"objects": [{"name": "A", "layer": 32}]})")), ContentError);
+    EXPECT_THROW(LoadSceneJson(json::parse(R"({"objects": [{"name": "A", "layer": -1}]})")), ContentError);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Settings.h"
@@ -28,6 +29,7 @@ RuntimeFixture::RuntimeFixture() {
     engine::Application::ResetQuit();
     engine::Screen::Reset();
     engine::Input::Reset();
+    engine::Layers::Reset();
     engine::RegisterCoreTypes();
     engine::RegisterAnimationTypes();
     RegisterTestTypes();
@@ -41,6 +43,7 @@ RuntimeFixture::~RuntimeFixture() {
     runtime_.reset();
     engine::Input::Reset();
     engine::Resources::ClearCache();
+    engine::Layers::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

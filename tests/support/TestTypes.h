@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Event.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Routine.h"
 #include "platform/serialize/Archive.h"
 #include "platform/serialize/SceneEvent.h"
@@ -83,6 +84,7 @@ public:
     engine::Ref<engine::GameObject> target;
     engine::Ref<Recorder> recorder;
     engine::SceneEvent onDone;
+    engine::LayerMask layers;
 
     void Serialize(engine::Archive& ar) override {
         Behaviour::Serialize(ar);
@@ -99,6 +101,7 @@ public:
         ar.Field("target", target);
         ar.Field("recorder", recorder);
         ar.Field("onDone", onDone);
+        ar.Field("layers", layers);
     }
 };
 

@@ -1,29 +1,35 @@
 #include "platform/core/Layers.h"
 
+#include <set>
+
 #include "platform/core/ContentError.h"
 
 namespace engine {
 namespace {
+const std::array<std::string, 32>& BuiltIn() {
+    static const std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    return names;
+}
 std::array<std::string, 32>& Names() {
-    static std::array<std::string, 32> names = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    static std::array<std::string, 32> names = BuiltIn();
     return names;
 }
 } // namespace
 
 int Layers::NameToLayer(const std::string& name) {
     if (name.empty()) return -1;
-    for (int i = 0; i < 32; ++i)
+    for (int i = 0; i < Count; ++i)
         if (Names()[static_cast<size_t>(i)] == name) return i;
     return -1;
 }
 
 std::string Layers::LayerToName(int layer) {
-    if (layer < 0 || layer >= 32) return "";
+    if (layer < 0 || layer >= Count) return "";
     return Names()[static_cast<size_t>(layer)];
 }
 
 void Layers::SetName(int layer, const std::string& name) {
-    if (layer < 0 || layer >= 32) throw UsageError("layer " + std::to_string(layer) + " is outside 0..31");
+    if (layer < 0 || layer >= Count) throw UsageError("layer " + std::to_string(layer) + " is outside 0..31");
     Names()[static_cast<size_t>(layer)] = name;
 }
 
@@ -34,8 +40,31 @@ int Layers::GetMask(const std::vector<std::string>& names) {
     return mask;
 }
 
-void Layers::Reset() {
-    Names() = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+void Layers::Reset() { Names() = BuiltIn(); }
+
+bool Layers::IsBuiltIn(int layer) {
+    return layer >= 0 && layer < Count && !BuiltIn()[static_cast<size_t>(layer)].empty();
+}
+
+void Layers::Declare(const std::map<std::string, int>& declared, const std::string& where) {
+    std::array<std::string, 32> names = BuiltIn();
+    for (const auto& [name, layer] : declared) {
+        std::string at = where + ": layer '" + name + "'";
+        if (name.empty()) throw ContentError(where + ": a layer name is empty");
+        if (layer < 0 || layer >= Count)
+            throw ContentError(at + ": number " + std::to_string(layer) + " is outside 0..31");
+        for (int i = 0; i < Count; ++i)
+            if (BuiltIn()[static_cast<size_t>(i)] == name)
+                throw ContentError(at + ": the engine already names layer " + std::to_string(i) + " so");
+        if (IsBuiltIn(layer))
+            throw ContentError(at + ": layer " + std::to_string(layer) + " is the engine's '" +
+                               BuiltIn()[static_cast<size_t>(layer)] + "'");
+        std::string& slot = names[static_cast<size_t>(layer)];
+        if (!slot.empty())
+            throw ContentError(at + ": layer " + std::to_string(layer) + " is already named '" + slot + "'");
+        slot = name;
+    }
+    Names() = names;
 }
 
 } // namespace engine

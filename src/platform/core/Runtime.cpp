@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
@@ -377,6 +379,22 @@ void Runtime::LoadBuildList(const std::string& resourcePath) {
             if (b.name == name) throw ContentError(file + ": scene name '" + name + "' is listed twice");
         list.push_back(BuildEntry{name, path});
     }
+    // The game's layer names: {"Head": 8, ...}. Without the key only the engine's own names remain.
+    std::map<std::string, int> layers;
+    if (j.contains("layers")) {
+        const auto& l = j["layers"];
+        if (!l.is_object()) throw ContentError(file + ": layers: expected {\"<name>\": <number 0..31>, ...}");
+        for (auto it = l.begin(); it != l.end(); ++it) {
+            if (!it.value().is_number_integer())
+                throw ContentError(file + ": layers: layer '" + it.key() + "': expected a layer number 0..31");
+            long long n = it.value().get<long long>();
+            if (n < 0 || n >= Layers::Count)
+                throw ContentError(file + ": layers: layer '" + it.key() + "': number " + std::to_string(n) +
+                                   " is outside 0..31");
+            layers[it.key()] = static_cast<int>(n);
+        }
+    }
+    Layers::Declare(layers, file + ": layers");
     SetBuildList(std::move(list));
 }
 

@@ -85,7 +85,8 @@ public:
     };
     void SetBuildList(std::vector<BuildEntry> entries);
     const std::vector<BuildEntry>& buildList() const { return buildList_; }
-    // Reads content/build.json: {"scenes": ["Scenes/Loading", ...]}; the scene name is the last path part.
+    // Reads content/build.json: {"scenes": ["Scenes/Loading", ...], "layers": {"Head": 8}}; the scene name is
+    // the last path part; "layers" declares the game's layer names (see Layers::Declare).
     void LoadBuildList(const std::string& resourcePath = "build");
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode);

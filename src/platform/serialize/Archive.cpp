@@ -1,6 +1,7 @@
 #include "platform/serialize/Archive.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -55,6 +56,37 @@ void Archive::ReadRefTarget(const nlohmann::json& j, const std::string& field, s
         if (!assign(o))
             throw ContentError(where + ": '" + id + "' has no component of the referenced type (" + wantedName + ")");
     });
+}
+
+void LayerMask::ReadContent(Archive& ar, const nlohmann::json& j, const std::string& field) {
+    if (j.is_number_integer()) {
+        // A bit mask; written signed (-1 every layer) or as the unsigned 32-bit pattern.
+        long long x = j.get<long long>();
+        if (x < std::numeric_limits<int>::min() || x > static_cast<long long>(std::numeric_limits<unsigned>::max()))
+            ar.Fail(field, "layer mask " + std::to_string(x) + " does not fit in 32 bits");
+        value = static_cast<int>(static_cast<unsigned>(x));
+        return;
+    }
+    if (!j.is_array()) ar.Fail(field, "expected a list of layer names or numbers, or an integer bit mask");
+    int mask = 0;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const auto& e = j[i];
+        std::string at = field + "[" + std::to_string(i) + "]";
+        int layer = -1;
+        if (e.is_number_integer()) {
+            long long n = e.get<long long>();
+            if (n < 0 || n >= Layers::Count) ar.Fail(at, "layer " + std::to_string(n) + " is outside 0..31");
+            layer = static_cast<int>(n);
+        } else if (e.is_string()) {
+            layer = Layers::NameToLayer(e.get<std::string>());
+            if (layer < 0)
+                ar.Fail(at, "unknown layer '" + e.get<std::string>() + "' (layers are declared in build.json)");
+        } else {
+            ar.Fail(at, "expected a layer name or number");
+        }
+        mask |= static_cast<int>(1u << layer);
+    }
+    value = mask;
 }
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) { return Transform::FromEuler(degrees); }

@@ -142,8 +142,12 @@ struct Reader {
         SceneFile::SetActiveSelfUnchecked(go, active);
         if (o.contains("layer")) {
             const auto& l = o["layer"];
-            if (l.is_number_integer()) go->SetLayer(l.get<int>());
-            else if (l.is_string()) {
+            if (l.is_number_integer()) {
+                long long n = l.get<long long>();
+                if (n < 0 || n >= Layers::Count)
+                    throw ContentError(ctx.Where("layer") + ": layer " + std::to_string(n) + " is outside 0..31");
+                go->SetLayer(static_cast<int>(n));
+            } else if (l.is_string()) {
                 int n = Layers::NameToLayer(l.get<std::string>());
                 if (n < 0) throw ContentError(ctx.Where("layer") + ": unknown layer '" + Clip(l.get<std::string>()) + "'");
                 go->SetLayer(n);
