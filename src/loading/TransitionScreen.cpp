@@ -18,6 +18,9 @@ void TransitionScreen::Awake() {
 }
 
 void TransitionScreen::Show(std::function<void()> callback) {
+    // A close still pending from the last time the cover was ready would cut this fade-in short and its
+    // callback would never run; the new showing schedules its own close when it is ready.
+    CancelInvoke("Close");
     onViewReadyDelegate = std::move(callback);
     FadingPanel::Show();
 }

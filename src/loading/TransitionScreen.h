@@ -1,6 +1,7 @@
 #pragma once
 // TransitionScreen: a per-scene full-screen cover. Show(callback) fades it in and runs the callback
-// once, in the frame the cover became opaque; with autoClose it closes itself after a delay.
+// once, in the frame the cover became opaque; with autoClose it closes itself after a delay. A Show while
+// that close is pending cancels it: the new callback still runs once, and the cover closes after it.
 #include <functional>
 
 #include "loading/FadingPanel.h"

@@ -93,6 +93,65 @@ TEST_F(Panels, TransitionScreenRunsOnlyTheLastCallbackOnceAndClosesItself) {
     EXPECT_EQ(TransitionScreen::Instance.Get(), t);
 }
 
+// A second Show at any point of the first one's life - fading in, ready with its close pending, just before
+// that close, fading out, hidden again - runs its own callback exactly once, on a fully opaque cover.
+TEST_F(Panels, TransitionScreenShownAgainRunsTheNewCallbackOnce) {
+    struct Case {
+        const char* when;
+        int secondShowFrame; // frames after the first Show (ready at 18, close due at 48, hidden at 66)
+        int firstRuns;
+        int closedEvents;
+    };
+    const Case cases[] = {
+        {"while fading in", 5, 0, 1},
+        {"while its automatic close is pending", 25, 1, 1},
+        {"the frame before the pending close", 47, 1, 1},
+        {"while closing", 55, 1, 1},
+        {"after it has closed", 100, 1, 2},
+    };
+    for (const Case& c : cases) {
+        TransitionScreen::Instance.Reset();
+        TransitionScreen* t = MakePanel<TransitionScreen>(std::string("Cover ") + c.when, true);
+        t->autoClose = true;
+        t->OnViewReadyEvent.AddBinding(t, "OnViewReady");
+        int first = 0, second = 0;
+        float alphaAtSecond = -1.0f;
+        t->Show([&] { ++first; });
+        Step(c.secondShowFrame);
+        t->Show([&] {
+            ++second;
+            alphaAtSecond = t->canvasGroup->alpha;
+        });
+        ASSERT_TRUE(StepUntil([&] { return second > 0; }, 120)) << c.when << ": the new callback never ran";
+        EXPECT_FLOAT_EQ(alphaAtSecond, 1.0f) << c.when;
+        EXPECT_TRUE(t->gameObject()->activeSelf()) << c.when;
+        Step(200);
+        EXPECT_EQ(second, 1) << c.when;
+        EXPECT_EQ(first, c.firstRuns) << c.when;
+        EXPECT_EQ(closed, c.closedEvents) << c.when << ": closes by itself after the new showing";
+        EXPECT_FALSE(t->gameObject()->activeSelf()) << c.when;
+        engine::Object::Destroy(t->gameObject());
+        Step();
+    }
+}
+
+// A callback that shows the cover again (a second rearrangement) gets the cover back before it closes.
+TEST_F(Panels, TransitionScreenShownFromItsOwnCallback) {
+    TransitionScreen* t = MakePanel<TransitionScreen>("Cover", true);
+    t->autoClose = true;
+    t->OnViewReadyEvent.AddBinding(t, "OnViewReady");
+    int first = 0, second = 0;
+    t->Show([&] {
+        ++first;
+        t->Show([&] { ++second; });
+    });
+    Step(300);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(t->gameObject()->activeSelf());
+}
+
 TEST_F(Panels, FadeOnEnableOnceOnlyAndZeroDuration) {
     engine::GameObject* go = Create("Hint");
     go->SetActive(false);

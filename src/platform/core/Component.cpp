@@ -35,6 +35,7 @@ void Component::StopAllRoutines() { Runtime::Get().StopRoutinesOf(this); }
 
 void Component::Invoke(const std::string& method, float delay) { Runtime::Get().Invoke(this, method, delay); }
 void Component::CancelInvoke() { Runtime::Get().CancelInvokes(this); }
+void Component::CancelInvoke(const std::string& method) { Runtime::Get().CancelInvokes(this, &method); }
 bool Component::IsInvoking(const std::string& method) const { return Runtime::Get().IsInvoking(this, method); }
 
 void Behaviour::SetEnabled(bool e) {

@@ -51,6 +51,7 @@ public:
     // the routine phase of the frame in which the delay has passed). Cancelled if the component goes.
     void Invoke(const std::string& method, float delay);
     void CancelInvoke();
+    void CancelInvoke(const std::string& method);
     bool IsInvoking(const std::string& method) const;
 
 protected:
