@@ -74,7 +74,7 @@ public:
     void SetLocalScale(int t, const glm::vec3& v) override { values[t] += v.x + v.y + v.z; }
     void SetActive(int t, bool v) override { values[t] += v ? 1.0f : 0.0f; }
     void SetColor(int t, const glm::vec4& v) override { values[t] += v.r + v.a; }
-    void OnAnimationEvent(std::string_view) override { ++events; }
+    void OnAnimationEvent(std::string_view, const engine::AnimationEventArg&) override { ++events; }
 
     static constexpr const char* kPaths[] = {"Body", "Body/Head", "Body/Head/Mouth", "Body/Hat"};
     float values[4] = {};

@@ -169,6 +169,21 @@ TEST(ClipEvents, FireWhenTheirTimeIsPassedInEveryLoop) {
     EXPECT_EQ(b.events, expected);
 }
 
+TEST(ClipEvents, PassTheirArgument) {
+    AnimatorStateMachine a(ParseController(R"({
+      "clips": [{"name": "Face", "length": 1, "events": [
+          {"time": 0.1, "function": "SwitchFace", "arg": true}, {"time": 0.2, "function": "SetAnimatorSpeed", "arg": 0.5},
+          {"time": 0.3, "function": "Pick", "arg": 2}, {"time": 0.4, "function": "Say", "arg": "hi"},
+          {"time": 0.5, "function": "Step"}]}],
+      "layers": [{"name": "Base", "defaultState": "Face", "states": [{"name": "Face", "clip": "Face"}]}]})"));
+    RecordingBinding b({});
+    a.SetBinding(&b);
+    for (int i = 0; i < 6; ++i) a.Update(0.1);
+    const std::vector<std::string> expected = {"SwitchFace(true)", "SetAnimatorSpeed(0.500000f)", "Pick(2)",
+                                               "Say(\"hi\")", "Step"};
+    EXPECT_EQ(b.events, expected);
+}
+
 TEST(ClipEvents, ALongStallFiresEachEventOnce) {
     AnimatorStateMachine a(ParseController(kSteps));
     RecordingBinding b({});

@@ -87,6 +87,12 @@ TEST(AnimatorControllerErrors, NameTheFileAndTheEntry) {
          "clips[0] 'Wave' / curves[1]", "a second active curve for path 'Arm'"},
         {Clip(R"("length": 1, "events": [{"time": 0.5, "method": "Step"}])"), "clips[0] 'Wave' / events[0]",
          "unknown key 'method'"},
+        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": [1]}])"), "clips[0] 'Wave' / events[0]",
+         "'arg' must be a boolean, a number or a string"},
+        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": null}])"), "clips[0] 'Wave' / events[0]",
+         "'arg' must be a boolean, a number or a string"},
+        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": 3000000000}])"),
+         "clips[0] 'Wave' / events[0]", "'arg' must be within the 32-bit integer range"},
         // states
         {File(R"({"name": "Idle"}, {"name": "Idle"})"), "layers[0] 'Base' / states[1] 'Idle'", "a second state named 'Idle'"},
         {File(R"({"name": "Idle"}, {"name": "costarring"}, {"name": "liquid"})"), "layers[0] 'Base' / states[2] 'liquid'",

@@ -35,9 +35,15 @@ public:
     void SetLocalScale(int t, const glm::vec3& v) override { At(t).scale = v; }
     void SetActive(int t, bool v) override { At(t).active = v; }
     void SetColor(int t, const glm::vec4& v) override { At(t).color = v; }
-    void OnAnimationEvent(std::string_view function) override {
-        events.emplace_back(function);
-        if (log_) log_->push_back("event " + std::string(function));
+    // Events are recorded as "Name", or "Name(arg)" when the event passes an argument.
+    void OnAnimationEvent(std::string_view function, const engine::AnimationEventArg& arg) override {
+        std::string e(function);
+        if (const bool* b = std::get_if<bool>(&arg)) e += *b ? "(true)" : "(false)";
+        else if (const int* i = std::get_if<int>(&arg)) e += "(" + std::to_string(*i) + ")";
+        else if (const float* f = std::get_if<float>(&arg)) e += "(" + std::to_string(*f) + "f)";
+        else if (const std::string* s = std::get_if<std::string>(&arg)) e += "(\"" + *s + "\")";
+        events.push_back(e);
+        if (log_) log_->push_back("event " + e);
     }
 
     Target& Get(std::string_view path) {

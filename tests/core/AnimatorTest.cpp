@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/animation/Animator.h"
 #include "platform/core/Resources.h"
 #include "support/RuntimeFixture.h"
@@ -54,6 +56,67 @@ TEST_F(AnimatorComponent, MissingControllerIsAContentError) {
     EXPECT_THROW(LoadSceneJson(nlohmann::json::parse(
                      R"({"objects": [{"name": "X", "components": [{"type": "Animator", "controller": "Nope"}]}]})")),
                  ContentError);
+}
+
+// An event's argument reaches a one-argument method; one the method cannot take is a content error.
+TEST_F(AnimatorComponent, EventsCallMethodsWithTheirArgument) {
+    auto content = dataDir() / "content";
+    testing_support::WriteFile(content, "Animators/Face.controller.json", R"({
+      "clips": [{"name": "Face", "length": 1.0, "events": [
+          {"time": 0.1, "function": "Flag", "arg": true}, {"time": 0.2, "function": "Speed", "arg": 0.25},
+          {"time": 0.3, "function": "Speed", "arg": 2}, {"time": 0.4, "function": "PingWith", "arg": 7},
+          {"time": 0.5, "function": "Say", "arg": "hello"}, {"time": 0.6, "function": "Ping"}]}],
+      "layers": [{"name": "Base", "defaultState": "Face", "states": [{"name": "Face", "clip": "Face"}]}]})");
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [{"name": "Girl",
+        "components": [{"type": "Animator", "controller": "Animators/Face"}, {"type": "Recorder", "label": "g"}]}]})"));
+    testing_support::Journal().clear();
+    Step(60);
+    std::vector<std::string> calls;
+    for (const std::string& e : testing_support::Journal())
+        if (e.rfind("g.", 0) == 0 && e.find('(') != std::string::npos) calls.push_back(e);
+    const std::vector<std::string> expected = {"g.Flag(true)", "g.Speed(0.250000)", "g.Speed(2.000000)", "g.Ping(7)",
+                                               "g.Say(hello)"};
+    EXPECT_EQ(calls, expected);
+    auto& j = testing_support::Journal();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "g.Ping"), 1);
+
+    struct Bad {
+        const char* event;
+        const char* expected;
+    };
+    const Bad bad[] = {
+        {R"({"time": 0.1, "function": "Flag"})", "event 'Flag' passes no argument, but Recorder.Flag takes a boolean"},
+        {R"({"time": 0.1, "function": "Flag", "arg": 1})", "event 'Flag' passes a number, but Recorder.Flag takes a boolean"},
+        {R"({"time": 0.1, "function": "Speed", "arg": "fast"})", "passes a string, but Recorder.Speed takes a number"},
+        {R"({"time": 0.1, "function": "Ping", "arg": 1})", "passes a number, but Recorder.Ping takes no argument"},
+        {R"({"time": 0.1, "function": "PingObject", "arg": "Head"})", "Recorder.PingObject takes an object"},
+    };
+    int n = 0;
+    for (const Bad& b : bad) {
+        const std::string file = "Animators/Bad" + std::to_string(n++);
+        testing_support::WriteFile(content, file + ".controller.json",
+                                   std::string(R"({"clips": [{"name": "C", "length": 1.0, "events": [)") + b.event +
+                                       R"(]}], "layers": [{"name": "Base", "defaultState": "S", "states": [{"name": "S", "clip": "C"}]}]})");
+        nlohmann::json scene = {{"objects",
+                                 {{{"name", "Doll"},
+                                   {"components", {{{"type", "Animator"}, {"controller", file}}, {{"type", "Recorder"}}}}}}}};
+        engine::Scene* s = LoadSceneJson(scene);
+        try {
+            Step(20);
+            ADD_FAILURE() << b.event << ": no error";
+        } catch (const ContentError& e) {
+            const std::string msg = e.what();
+            EXPECT_NE(msg.find("Animator on 'Doll' (" + Resources::FullPath(file + ".controller.json") + ")"),
+                      std::string::npos)
+                << msg;
+            EXPECT_NE(msg.find(b.expected), std::string::npos) << b.event << ": " << msg;
+        }
+        for (GameObject* go : s->GetAllGameObjects()) {
+            go->SetActive(false); // its animator stops before the destruction at the end of the frame
+            Object::Destroy(go);
+        }
+        Step();
+    }
 }
 
 } // namespace

@@ -30,6 +30,9 @@ public:
     }
     void Ping() { Journal().push_back(Name() + ".Ping"); }
     void PingWith(int v) { Journal().push_back(Name() + ".Ping(" + std::to_string(v) + ")"); }
+    void Flag(bool b) { Journal().push_back(Name() + ".Flag(" + (b ? "true" : "false") + ")"); }
+    void Speed(float s) { Journal().push_back(Name() + ".Speed(" + std::to_string(s) + ")"); }
+    void Say(std::string s) { Journal().push_back(Name() + ".Say(" + s + ")"); }
     void PingObject(engine::Transform* t) { Journal().push_back(Name() + ".PingObject(" + (t ? t->GetName() : "null") + ")"); }
     void Place(engine::Transform* t, int index) {
         Journal().push_back(Name() + ".Place(" + (t ? t->GetName() : "null") + "," + std::to_string(index) + ")");

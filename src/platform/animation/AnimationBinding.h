@@ -3,12 +3,17 @@
 // resolves a relative path once to a handle of its choosing; the state machine then sets values
 // on handles every update. Keeping this an interface lets the state machine drive transforms
 // without knowing how objects are stored.
+#include <string>
 #include <string_view>
+#include <variant>
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
+
+// The argument an animation event passes to its method: none, a number, a flag or a text.
+using AnimationEventArg = std::variant<std::monostate, int, float, bool, std::string>;
 
 class AnimationBinding {
 public:
@@ -27,8 +32,12 @@ public:
     virtual void SetActive(int target, bool active) = 0;
     virtual void SetColor(int target, const glm::vec4& rgba) = 0;
 
-    // An animation event of the current clip: the method name to call on the animated object.
-    virtual void OnAnimationEvent(std::string_view function) { (void)function; }
+    // An animation event of the current clip: the method name to call on the animated object, and the
+    // argument to call it with (none for a method without one).
+    virtual void OnAnimationEvent(std::string_view function, const AnimationEventArg& arg) {
+        (void)function;
+        (void)arg;
+    }
 };
 
 } // namespace engine

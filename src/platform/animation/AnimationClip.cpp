@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -132,13 +133,25 @@ AnimationClip AnimationClip::FromJson(const nlohmann::json& value, const std::st
     if (const nlohmann::json* list = clip.OptionalArray("events")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             AnimationJsonObject e((*list)[i], file, clip.ChildEntry("events", i));
-            e.AllowKeys({"time", "function"});
+            e.AllowKeys({"time", "function", "arg"});
             Event ev;
             const double t = e.RequiredNumber("time");
             if (t < 0.0 || t > length) e.FailAt("time", "must lie within the clip (0 to " + std::to_string(length) + " s)");
             ev.time = static_cast<float>(t);
             ev.function = e.RequiredString("function");
             if (ev.function.empty()) e.FailAt("function", "must not be empty");
+            if (e.Has("arg")) {
+                const nlohmann::json* arg = &e.Required("arg");
+                if (arg->is_boolean()) ev.arg = arg->get<bool>();
+                else if (arg->is_number_integer()) {
+                    const long long n = arg->get<long long>();
+                    if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+                        e.FailAt("arg", "must be within the 32-bit integer range, got " + std::to_string(n));
+                    ev.arg = static_cast<int>(n);
+                } else if (arg->is_number()) ev.arg = arg->get<float>();
+                else if (arg->is_string()) ev.arg = arg->get<std::string>();
+                else e.FailAt("arg", "must be a boolean, a number or a string");
+            }
             events.push_back(std::move(ev));
         }
     }

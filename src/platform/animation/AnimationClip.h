@@ -11,6 +11,8 @@
 #include <glm/vec4.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/animation/AnimationBinding.h"
+
 namespace engine {
 
 class AnimationClip {
@@ -30,6 +32,7 @@ public:
     struct Event {
         float time = 0.0f;
         std::string function;
+        AnimationEventArg arg; // "arg" in the file; none when absent
     };
 
     AnimationClip(std::string name, float length, bool loop, std::vector<Curve> curves, std::vector<Event> events);

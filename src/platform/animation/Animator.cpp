@@ -117,12 +117,46 @@ void Animator::SetColor(int target, const glm::vec4& rgba) {
             if (auto* ct = dynamic_cast<ColorTarget*>(c.get())) ct->SetAnimatedColor(rgba);
 }
 
-void Animator::OnAnimationEvent(std::string_view function) {
-    // Like a message to the object: every component with a method of that name gets the call.
+namespace {
+const char* ArgKind(const AnimationEventArg& arg) {
+    if (std::holds_alternative<bool>(arg)) return "a boolean";
+    if (std::holds_alternative<int>(arg) || std::holds_alternative<float>(arg)) return "a number";
+    if (std::holds_alternative<std::string>(arg)) return "a string";
+    return "no argument";
+}
+bool Fits(ParamKind kind, const AnimationEventArg& arg) {
+    switch (kind) {
+    case ParamKind::None: return std::holds_alternative<std::monostate>(arg);
+    case ParamKind::Bool: return std::holds_alternative<bool>(arg);
+    case ParamKind::Number: return std::holds_alternative<int>(arg) || std::holds_alternative<float>(arg);
+    case ParamKind::Text: return std::holds_alternative<std::string>(arg);
+    case ParamKind::Object: return false; // controllers are shared assets: they cannot name scene objects
+    }
+    return false;
+}
+} // namespace
+
+void Animator::OnAnimationEvent(std::string_view function, const AnimationEventArg& arg) {
+    // Like a message to the object: every component with a method of that name gets the call, with the
+    // event's argument. An argument the method cannot take would arrive as a silent default (false, 0),
+    // so it is a content error naming the object, the controller and the method.
     std::string name(function);
+    const MethodArg methodArg = std::visit(
+        [](const auto& v) -> MethodArg {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) return MethodArg{};
+            else return MethodArg{v};
+        },
+        arg);
     for (size_t i = 0; i < gameObject()->components().size(); ++i) {
         Component* c = gameObject()->components()[i].get();
-        if (auto call = Registry::Instance().FindMethod(*c, name)) call(c);
+        std::optional<ParamKind> kind = Registry::Instance().FindMethodParam(*c, name);
+        if (!kind) continue;
+        if (!Fits(*kind, arg))
+            throw ContentError("Animator on '" + gameObject()->name() + "' (" +
+                               (controller_ ? controller_->File() : std::string("no controller")) +
+                               "): animation event '" + name + "' passes " + ArgKind(arg) + ", but " +
+                               c->TypeName() + "." + name + " takes " + ParamKindName(*kind));
+        if (auto call = Registry::Instance().FindMethodWithArg(*c, name)) call(*c, methodArg);
     }
 }
 

@@ -62,7 +62,7 @@ private:
     void SetLocalScale(int target, const glm::vec3& s) override;
     void SetActive(int target, bool active) override;
     void SetColor(int target, const glm::vec4& rgba) override;
-    void OnAnimationEvent(std::string_view function) override;
+    void OnAnimationEvent(std::string_view function, const AnimationEventArg& arg) override;
 
     std::string controllerPath_;
     float speed_ = 1.0f;

@@ -247,14 +247,14 @@ void AnimatorStateMachine::FireEvents(int clipIndex, double from, double to, boo
     if (includeFrom) {
         // Entering the state: the events keyed at the very start.
         for (const AnimationClip::Event& e : events) {
-            if (e.time <= from) binding_->OnAnimationEvent(e.function);
+            if (e.time <= from) binding_->OnAnimationEvent(e.function, e.arg);
         }
         return;
     }
     if (!(to > from)) return;
     if (!clip.Loop()) {
         for (const AnimationClip::Event& e : events) {
-            if (e.time > from && e.time <= to) binding_->OnAnimationEvent(e.function);
+            if (e.time > from && e.time <= to) binding_->OnAnimationEvent(e.function, e.arg);
         }
         return;
     }
@@ -267,7 +267,7 @@ void AnimatorStateMachine::FireEvents(int clipIndex, double from, double to, boo
     for (long long k = first; k <= last; ++k) {
         for (const AnimationClip::Event& e : events) {
             const double t = static_cast<double>(e.time) + static_cast<double>(k) * length;
-            if (t > from && t <= to) binding_->OnAnimationEvent(e.function);
+            if (t > from && t <= to) binding_->OnAnimationEvent(e.function, e.arg);
         }
     }
 }

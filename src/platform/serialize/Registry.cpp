@@ -64,6 +64,27 @@ std::function<void(Component&, const MethodArg&, const MethodArg&)> Registry::Fi
     return {};
 }
 
+std::optional<ParamKind> Registry::FindMethodParam(const Component& c, const std::string& method) const {
+    for (const TypeInfo* t = Find(std::type_index(typeid(c))); t; t = t->base) {
+        if (t->methods.count(method)) {
+            auto it = t->params.find(method);
+            return it != t->params.end() ? it->second : ParamKind::None;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* ParamKindName(ParamKind kind) {
+    switch (kind) {
+    case ParamKind::None: return "no argument";
+    case ParamKind::Bool: return "a boolean";
+    case ParamKind::Number: return "a number";
+    case ParamKind::Text: return "a string";
+    case ParamKind::Object: return "an object";
+    }
+    return "?";
+}
+
 std::function<void(Component*)> Registry::FindMethod(const Component& c, const std::string& method) const {
     auto m = FindMethodWithArg(c, method);
     if (!m) return {};

@@ -4,8 +4,10 @@
 // in its module's registration function; there is no static-initialisation magic.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -23,6 +25,16 @@ using MethodArg = std::variant<std::monostate, int, float, bool, std::string, Ob
 // does not fit gives the type's default (null, 0, false, "").
 template <class P> P ArgAs(const MethodArg& arg);
 
+// What a bound method's one parameter is, so that callers can check the argument content gives it.
+enum class ParamKind { None, Bool, Number, Text, Object };
+template <class P> constexpr ParamKind ParamKindOf() {
+    if constexpr (std::is_same_v<P, bool>) return ParamKind::Bool;
+    else if constexpr (std::is_arithmetic_v<P>) return ParamKind::Number;
+    else if constexpr (std::is_same_v<P, std::string>) return ParamKind::Text;
+    else return ParamKind::Object;
+}
+const char* ParamKindName(ParamKind kind);
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -30,6 +42,7 @@ struct TypeInfo {
     std::function<bool(const Component&)> isInstance;
     std::map<std::string, std::function<void(Component&, const MethodArg&)>> methods;
     std::map<std::string, std::function<void(Component&, const MethodArg&, const MethodArg&)>> methods2;
+    std::map<std::string, ParamKind> params; // of every entry of `methods`
     const TypeInfo* base = nullptr;
 };
 
@@ -43,6 +56,7 @@ public:
         // Methods without arguments, or with one or two arguments of bindable types (see ArgAs).
         Builder& Method(const std::string& name, void (T::*m)()) {
             info_.methods[name] = [m](Component& c, const MethodArg&) { (static_cast<T&>(c).*m)(); };
+            info_.params[name] = ParamKind::None;
             return *this;
         }
         template <class A> Builder& Method(const std::string& name, void (T::*m)(A)) {
@@ -50,6 +64,7 @@ public:
             info_.methods[name] = [m](Component& c, const MethodArg& arg) {
                 (static_cast<T&>(c).*m)(ArgAs<Plain>(arg));
             };
+            info_.params[name] = ParamKindOf<Plain>();
             return *this;
         }
         template <class A, class B> Builder& Method(const std::string& name, void (T::*m)(A, B)) {
@@ -90,6 +105,8 @@ public:
                                                                         const std::string& method) const;
     std::function<void(Component&, const MethodArg&, const MethodArg&)> FindMethodWithTwoArgs(
         const Component& c, const std::string& method) const;
+    // The parameter of the method FindMethodWithArg finds; none when there is no such method.
+    std::optional<ParamKind> FindMethodParam(const Component& c, const std::string& method) const;
     std::vector<std::string> TypeNames() const;
 
 private:
