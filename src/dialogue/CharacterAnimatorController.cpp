@@ -1,7 +1,7 @@
 #include "dialogue/CharacterAnimatorController.h"
 
+#include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/serialize/Archive.h"
 
 void CharacterAnimatorController::Serialize(engine::Archive& ar) {
@@ -9,51 +9,53 @@ void CharacterAnimatorController::Serialize(engine::Archive& ar) {
     ar.Field("animator", animator);
 }
 
-engine::Animator* CharacterAnimatorController::Anim(const char* what) {
-    if (animator && animator->controller()) return animator.Get();
-    engine::Log::Write("CharacterAnimatorController '" + gameObject()->name() +
-                       "': no animator with a controller, " + what + " ignored");
-    return nullptr;
+void CharacterAnimatorController::CheckAnimator(const std::string& when) const {
+    const std::string who = "CharacterAnimatorController on '" + gameObject()->name() + "'";
+    if (!animator) throw engine::ContentError(who + ": no animator (field 'animator')" + when);
+    if (!animator->controller())
+        throw engine::ContentError(who + ": its animator on '" + animator->gameObject()->name() +
+                                   "' has no controller" + when);
+}
+
+void CharacterAnimatorController::Start() { CheckAnimator(""); }
+
+engine::Animator& CharacterAnimatorController::Anim(const char* what) {
+    CheckAnimator(std::string(", so ") + what + " cannot play");
+    return *animator;
 }
 
 void CharacterAnimatorController::SetSpeechIndex(int index) {
-    if (auto* a = Anim("SetSpeechIndex")) a->SetInteger(AnimParam_SpeechIndex, index);
+    Anim("SetSpeechIndex").SetInteger(AnimParam_SpeechIndex, index);
     TriggerNextSpeech(false);
     isWaitingForAnimation_ = true;
 }
 
 void CharacterAnimatorController::SetChoiceIndex(int index) {
-    if (auto* a = Anim("SetChoiceIndex")) a->SetInteger(AnimParam_ChoiceIndex, index);
+    Anim("SetChoiceIndex").SetInteger(AnimParam_ChoiceIndex, index);
     TriggerNextSpeech(false);
     isWaitingForAnimation_ = true;
 }
 
 void CharacterAnimatorController::TriggerNextSpeech(bool shouldWait) {
-    if (auto* a = Anim("TriggerNextSpeech")) {
-        a->ResetTrigger(AnimParam_NextSpeech);
-        a->SetTrigger(AnimParam_NextSpeech);
-    }
+    engine::Animator& a = Anim("TriggerNextSpeech");
+    a.ResetTrigger(AnimParam_NextSpeech);
+    a.SetTrigger(AnimParam_NextSpeech);
     if (shouldWait) isWaitingForAnimation_ = true;
 }
 
 void CharacterAnimatorController::StopWaitingForAnimation() { isWaitingForAnimation_ = false; }
 
 void CharacterAnimatorController::ResetToOriginal() {
-    if (auto* a = Anim("ResetToOriginal")) {
-        a->ResetTrigger(AnimParam_Reset);
-        a->SetTrigger(AnimParam_Reset);
-    }
+    engine::Animator& a = Anim("ResetToOriginal");
+    a.ResetTrigger(AnimParam_Reset);
+    a.SetTrigger(AnimParam_Reset);
 }
 
 void CharacterAnimatorController::ToggleSlowAnimation(bool active) { SetAnimatorSpeed(active ? 0.01f : 1.0f); }
 
-void CharacterAnimatorController::SetAnimatorSpeed(float speed) {
-    if (auto* a = Anim("SetAnimatorSpeed")) a->SetSpeed(speed);
-}
+void CharacterAnimatorController::SetAnimatorSpeed(float speed) { Anim("SetAnimatorSpeed").SetSpeed(speed); }
 
 bool CharacterAnimatorController::IsAnimationPlaying(const std::string& stateName) {
-    auto* a = Anim("IsAnimationPlaying");
-    if (!a) return false;
-    engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+    engine::AnimatorStateInfo info = Anim("IsAnimationPlaying").GetCurrentAnimatorStateInfo(0);
     return info.IsName(stateName) && info.normalizedTime < 1.0f;
 }

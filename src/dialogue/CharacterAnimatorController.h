@@ -33,10 +33,15 @@ protected:
     // Editor value: the character's animator.
     engine::Ref<engine::Animator> animator;
 
+    // A character without an animator that has a controller could never release a wait: the scene fails to
+    // start with a content error naming the object, instead of a script waiting forever.
+    void Start() override;
+
 private:
-    // The animator when it can take parameters; otherwise null after one log line naming the character,
-    // so a scene set up without one keeps running instead of crashing.
-    engine::Animator* Anim(const char* what);
+    // The animator; a ContentError naming the character and the request when it has none with a controller
+    // (a request made before Start, or on a character whose animator has gone).
+    engine::Animator& Anim(const char* what);
+    void CheckAnimator(const std::string& when) const;
 
     bool isWaitingForAnimation_ = false;
     const int AnimParam_SpeechIndex = engine::Animator::StringToHash("speechIndex");

@@ -6,16 +6,20 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorStateMachine.h"
+#include "platform/core/ContentError.h"
+#include "platform/core/Resources.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
 
 using engine::Animator;
+using engine::Object;
 
 // Exposes the protected query for tests.
 class ProbeController : public CharacterAnimatorController {
 public:
     using CharacterAnimatorController::IsAnimationPlaying;
+    using CharacterAnimatorController::SetWaitingForAnimation;
     void UseAnimator(Animator* a) { animator = a; }
 };
 
@@ -103,11 +107,11 @@ class TriggerThreshold : public CharacterAnimatorTest, public ::testing::WithPar
 TEST_P(TriggerThreshold, ReleasesAtTheFractionOfThePlay) {
     const ThresholdCase tc = GetParam();
     engine::GameObject* go = Create("Teacher");
-    auto* c = go->AddComponent<CharacterAnimatorController>();
+    auto* c = go->AddComponent<ProbeController>();
     engine::AnimatorStateMachine m(OneStateController(R"({"type": "CharacterAnimationStateTrigger",
                                                            "triggerOnStateEnded": true})"));
     m.SetGameObject(go);
-    c->TriggerNextSpeech(true);
+    c->SetWaitingForAnimation(true); // the machine is driven here, not through an animator
     m.SetTrigger("nextSpeech");
     m.Update(0.0); // enters Idle
     m.Update(0.0); // takes the transition into Speak at time 0
@@ -134,8 +138,8 @@ TEST_F(CharacterAnimatorTest, TriggerWithoutControllerKeepsLookingUntilOneIsTher
     for (int i = 0; i < 10; ++i) m.Update(0.1);
     auto* trigger = m.GetBehaviour<CharacterAnimationStateTrigger>("Speak");
     EXPECT_FALSE(trigger->isTriggered);
-    auto* c = go->AddComponent<CharacterAnimatorController>();
-    c->TriggerNextSpeech(true);
+    auto* c = go->AddComponent<ProbeController>();
+    c->SetWaitingForAnimation(true);
     m.Update(0.1);
     EXPECT_TRUE(trigger->isTriggered);
     EXPECT_FALSE(c->IsWaitingForAnimation());
@@ -160,11 +164,62 @@ TEST_F(CharacterAnimatorTest, IsAnimationPlayingEndsWithTheFirstPlay) {
     EXPECT_FALSE(c->IsAnimationPlaying("Speak"));
 }
 
-TEST_F(CharacterAnimatorTest, MissingAnimatorIsLoggedNotACrash) {
+// A character that could never release a wait stops its scene from starting, naming the object.
+TEST_F(CharacterAnimatorTest, CharacterWithoutAnimatorOrControllerIsAContentErrorAtStart) {
+    struct Case {
+        const char* what;
+        const char* components;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"no animator", R"([{"type": "CharacterAnimatorController"}])",
+         "CharacterAnimatorController on 'Doll': no animator (field 'animator')"},
+        {"animator without controller", R"([{"type": "Animator", "id": "anim"},
+           {"type": "CharacterAnimatorController", "animator": {"ref": "anim"}}])",
+         "CharacterAnimatorController on 'Doll': its animator on 'Doll' has no controller"},
+    };
+    for (const Case& c : cases) {
+        LoadSceneJson(nlohmann::json::parse(std::string(R"({"objects": [{"name": "Doll", "components": )") +
+                                            c.components + "}]}"));
+        try {
+            Step();
+            ADD_FAILURE() << c.what << ": the scene started";
+        } catch (const engine::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+        }
+        Object::Destroy(rt().Find("Doll"));
+        Step();
+    }
+}
+
+TEST_F(CharacterAnimatorTest, RequestBeforeStartWithoutAnimatorIsAContentErrorNotAWait) {
     auto* c = Create("Doll")->AddComponent<CharacterAnimatorController>();
-    c->SetSpeechIndex(1);
-    EXPECT_TRUE(c->IsWaitingForAnimation());
-    EXPECT_TRUE(LogContains("CharacterAnimatorController 'Doll': no animator"));
+    try {
+        c->SetSpeechIndex(1);
+        ADD_FAILURE() << "no error";
+    } catch (const engine::ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("'Doll': no animator (field 'animator'), so SetSpeechIndex cannot play"),
+                  std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(c->IsWaitingForAnimation()) << "nothing to wait for";
+}
+
+// Animation events reach the character's one-argument methods (a clip that slows its character down).
+TEST_F(CharacterAnimatorTest, AnAnimationEventSetsTheSpeed) {
+    auto content = dataDir() / "content";
+    testing_support::WriteFile(content, "Animators/Tired.controller.json", R"({
+      "clips": [{"name": "Tired", "length": 1.0, "events": [{"time": 0.2, "function": "SetAnimatorSpeed", "arg": 0.5}]}],
+      "layers": [{"name": "Base", "defaultState": "Tired", "states": [{"name": "Tired", "clip": "Tired"}]}]})");
+    engine::Resources::SetContentRoot(content.string());
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [{"name": "Dad", "components": [
+        {"type": "Animator", "id": "anim", "controller": "Animators/Tired"},
+        {"type": "CharacterAnimatorController", "animator": {"ref": "anim"}}]}]})"));
+    auto* anim = rt().Find("Dad")->GetComponent<Animator>();
+    Step(6);
+    EXPECT_FLOAT_EQ(anim->speed(), 1.0f);
+    Step(10);
+    EXPECT_FLOAT_EQ(anim->speed(), 0.5f);
 }
 
 // The game's speaking-character asset: every speech and choice state releases the wait.
