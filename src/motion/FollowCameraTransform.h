@@ -1,7 +1,8 @@
 #pragma once
 // FollowCameraTransform: copies a camera's world position and rotation onto its own object every
-// frame while canFollow. With no camera set in scene data it takes the main camera's transform once,
-// when created; if there is none then (or the camera goes away later) it simply does not follow.
+// frame while canFollow. With no camera set in scene data it takes the main camera's transform when
+// created (wherever the camera stands in the scene file); if there is none yet, the first main camera
+// that appears. One that goes away later is not replaced: the follower then simply does not follow.
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
@@ -23,4 +24,5 @@ protected:
 
 private:
     engine::Ref<engine::Transform> targetCamTransform;
+    bool waitingForMainCamera_ = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "MotionFixture.h"
+#include "gestures/GestureTypes.h"
+#include "gestures/ScreenToWorldPointFollower.h"
 #include "motion/FollowCameraTransform.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
@@ -60,6 +62,44 @@ TEST_F(FollowCameraTransformTest, ACameraSetInSceneDataWinsAndNoCameraAtAllIsHar
     Step(2);
     EXPECT_EQ(orphan->transform()->position(), glm::vec3(1, 1, 1));
     EXPECT_EQ(alone->TargetCamTransform(), nullptr) << "a destroyed camera counts as absent";
+}
+
+// Components that take the main camera when they are created find it wherever it stands in the file.
+TEST_F(FollowCameraTransformTest, AFollowerListedBeforeItsCameraFollowsIt) {
+    RegisterGestureTypes();
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "Rig", "components": [{"type": "FollowCameraTransform"}]},
+        {"name": "Marker", "components": [{"type": "ScreenToWorldPointFollower"}]},
+        {"name": "Holder", "children": [
+          {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [2, 3, -10]},
+           "components": [{"type": "Camera"}]}]}
+    ]})"));
+    engine::GameObject* cam = rt().Find("Main Camera");
+    auto* follow = rt().Find("Rig")->GetComponent<FollowCameraTransform>();
+    EXPECT_EQ(follow->TargetCamTransform(), cam->transform());
+    EXPECT_EQ(rt().Find("Marker")->GetComponent<ScreenToWorldPointFollower>()->screenCamera.Get(),
+              cam->GetComponent<engine::Camera>());
+    Step();
+    EXPECT_EQ(follow->transform()->position(), glm::vec3(2, 3, -10));
+}
+
+TEST_F(FollowCameraTransformTest, AnInactiveOrUntaggedCameraIsNotTheMainOne) {
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "Rig", "components": [{"type": "FollowCameraTransform"}]},
+        {"name": "Off", "tag": "MainCamera", "active": false, "components": [{"type": "Camera"}]},
+        {"name": "Disabled", "tag": "MainCamera", "components": [{"type": "Camera", "enabled": false}]},
+        {"name": "Plain", "components": [{"type": "Camera"}]}
+    ]})"));
+    auto* follow = rt().Find("Rig")->GetComponent<FollowCameraTransform>();
+    EXPECT_EQ(follow->TargetCamTransform(), nullptr);
+    // A main camera that comes later (another scene, a template) is taken by a follower that found none.
+    engine::GameObject* cam = Create("Late Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<engine::Camera>();
+    cam->transform()->SetPosition({4, 0, 0});
+    Step();
+    EXPECT_EQ(follow->TargetCamTransform(), cam->transform());
+    EXPECT_EQ(follow->transform()->position(), glm::vec3(4, 0, 0));
 }
 
 } // namespace

@@ -12,33 +12,26 @@
 
 namespace engine {
 namespace {
-std::vector<Camera*>& Enabled() {
+// Every camera that exists, active or not: whether one counts is decided when asked, so a component that
+// looks for the main camera while its scene file is being woken finds it even if the camera's object comes
+// later in the file (and has had no OnEnable yet).
+std::vector<Camera*>& All() {
     // Never destroyed: components that outlive static destruction may still unregister.
     static auto* cams = new std::vector<Camera*>();
     return *cams;
 }
 } // namespace
 
-Camera::~Camera() { Unregister(); }
+Camera::Camera() { All().push_back(this); }
 
-void Camera::OnEnable() {
-    if (registered_) return;
-    Enabled().push_back(this);
-    registered_ = true;
-}
-
-void Camera::OnDisable() { Unregister(); }
-
-void Camera::Unregister() {
-    if (!registered_) return;
-    auto& v = Enabled();
+Camera::~Camera() {
+    auto& v = All();
     v.erase(std::find(v.begin(), v.end(), this));
-    registered_ = false;
 }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : Enabled()) {
+    for (Camera* c : All()) {
         if (!c->IsAlive() || !c->isActiveAndEnabled() || !c->CompareTag("MainCamera")) continue;
         if (!best || c->GetInstanceID() < best->GetInstanceID()) best = c;
     }
@@ -47,7 +40,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : Enabled())
+    for (Camera* c : All())
         if (c->IsAlive() && c->isActiveAndEnabled()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;

@@ -14,6 +14,7 @@ namespace engine {
 
 class Camera : public Behaviour {
 public:
+    Camera();
     ~Camera() override;
 
     float fieldOfView = 60.0f; // vertical, degrees
@@ -43,17 +44,12 @@ public:
     void Serialize(Archive& ar) override;
 
     // The earliest created enabled camera on an active object tagged "MainCamera"; none if there is none.
+    // A camera counts from the moment it exists, so the answer does not depend on the order of objects
+    // in a scene file (a component woken before the camera's object still finds it).
     static Camera* main();
     // Enabled cameras on active objects by depth (then creation order).
     static std::vector<Camera*> allCameras();
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    void Unregister();
-    bool registered_ = false;
 };
 
 } // namespace engine
