@@ -7,6 +7,7 @@
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/CameraBrain.h"
 #include "platform/graphics/scene/LineRenderer.h"
 #include "platform/input/model/Input.h"
 #include "platform/recognizer/DecimalText.h"
@@ -114,6 +115,9 @@ void GestureInputHandler::InitalizeData(const std::shared_ptr<const GestureDataS
 
 void GestureInputHandler::Update() {
     if (!canInput) return;
+    // While the camera still travels to a new view a line would be laid on a moving picture: no strokes
+    // begin and no points are added until it has arrived.
+    if (const engine::CameraBrain* brain = engine::CameraBrain::main(); brain && brain->isBlending()) return;
     if (IsPhone(platform)) {
         if (engine::Input::touchCount() > 0) virtualKeyPosition = glm::vec3(engine::Input::GetTouch(0).position, 0.0f);
     } else if (engine::Input::GetMouseButton(0)) {

@@ -3,7 +3,9 @@
 //
 // While `canInput` is set, a press inside the draw area begins a stroke (a line object made from
 // `gestureOnScreenTemplate`), and every frame the pointer is held inside the area adds one point
-// (x, -y, stroke id) and one line vertex at depth 10 in front of the main camera. Recognize()
+// (x, -y, stroke id) and one line vertex at depth 10 in front of the main camera. While the main
+// camera's brain is blending to a new view nothing is recorded: a press made then begins no stroke, and a
+// held pointer adds nothing until the view has arrived. Recognize()
 // classifies the drawing against the loaded gesture set, writes
 //   "{class} {score} // center  {centre} // lines count {n}"
 // to the log, raises OnRecognizedEvent for an accepted entry, and clears the drawing.

@@ -30,6 +30,7 @@ void RegisterGestureTypes() {
     r.Add<GestureSymbolImage>("GestureSymbolImage").Base<engine::Graphic>();
     r.Add<Utility>("Utility")
         .Method("ChangeVirtualCamera", &Utility::ChangeVirtualCamera)
+        .Method("SetNextCameraBlendTime", &Utility::SetNextCameraBlendTime)
         .Method("DeactivateChildrenExceptIndex", &Utility::DeactivateChildrenExceptIndex);
     r.Add<SetCanvasCameraOnStart>("SetCanvasCameraOnStart");
 }

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/scene/CameraBrain.h"
 #include "platform/graphics/scene/VirtualCamera.h"
 #include "platform/input/model/Input.h"
 #include "platform/ui/EventSystem.h"
@@ -23,6 +24,10 @@ void Utility::ChangeVirtualCamera(engine::Transform* parent, int index) {
         else
             engine::Log::Write(child->GetName() + " has no virtual camera component");
     }
+}
+
+void Utility::SetNextCameraBlendTime(float seconds) {
+    if (engine::CameraBrain* brain = engine::CameraBrain::main()) brain->SetNextBlendTime(seconds);
 }
 
 void Utility::DeactivateChildrenExceptIndex(engine::Transform* parent, int index) {

@@ -26,6 +26,10 @@ public:
     // The virtual camera on child `index` gets priority 11, those on the other children 10; a child
     // without one is logged and skipped.
     void ChangeVirtualCamera(engine::Transform* parent, int index);
+    // The next camera switch blends over `seconds` (0 cuts) instead of the camera's or the brain's own
+    // time; bound before ChangeVirtualCamera when one switch must differ. No brain on the main camera:
+    // nothing to set.
+    void SetNextCameraBlendTime(float seconds);
     // Child `index` active, every other child inactive.
     void DeactivateChildrenExceptIndex(engine::Transform* parent, int index);
 

@@ -4,7 +4,9 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Screen.h"
 #include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/CameraBrain.h"
 #include "platform/graphics/scene/LineRenderer.h"
+#include "platform/graphics/scene/VirtualCamera.h"
 #include "platform/recognizer/Recognizer.h"
 #include "platform/ui/RectTransform.h"
 
@@ -343,4 +345,76 @@ TEST_F(GestureInputHandlerTest, BadEntriesInASetFileNameTheFileAndEntry) {
 }
 
 } // namespace
+// Lines are laid at a depth in front of the camera: while the view still travels to a new camera nothing
+// is drawn; a camera that cuts in can be drawn on at once.
+TEST_F(GestureInputHandlerTest, NoStrokesWhileTheCameraBlends) {
+    GestureInputHandler* h = MakeHandler();
+    h->canInput = true;
+    engine::GameObject* camObject = engine::Camera::main()->gameObject();
+    auto* brain = camObject->AddComponent<engine::CameraBrain>();
+    brain->defaultBlendTime = 1.0f;
+    auto vcam = [&](const std::string& name, glm::vec3 pos, float blendTime) {
+        engine::GameObject* go = Create(name);
+        go->transform()->SetPosition(pos);
+        auto* v = go->AddComponent<engine::VirtualCamera>();
+        v->blendTime = blendTime;
+        return v;
+    };
+    engine::VirtualCamera* story = vcam("Story", {0, 0, -10}, -1.0f);
+    engine::VirtualCamera* draw = vcam("Draw", {0, 2, -8}, 0.5f);
+    story->priority = 11;
+    Step(); // the first live camera cuts
+    ASSERT_FALSE(brain->isBlending());
+
+    // A press made while the view moves begins nothing, even when held past the end of the blend.
+    draw->priority = 12;
+    Step();
+    ASSERT_TRUE(brain->isBlending());
+    Press(100, 100);
+    Step(5);
+    EXPECT_TRUE(h->points.empty());
+    EXPECT_EQ(h->strokeId, -1);
+    EXPECT_TRUE(h->gestureLinesRenderer.empty());
+    ASSERT_TRUE(StepUntil([&] { return !brain->isBlending(); }, 40)) << "the draw camera's own 0.5 s";
+    Step();
+    EXPECT_TRUE(h->points.empty()) << "the press came while the view moved";
+    Release();
+    Step();
+
+    // Once it has arrived, a press draws.
+    DrawStrokes({{{100, 100}, {150, 120}}});
+    ASSERT_EQ(h->points.size(), 2u);
+    const glm::vec3 onArrivedView = engine::Camera::main()->ScreenToWorldPoint({150, 120, 10});
+    EXPECT_LT(glm::distance(h->gestureLinesRenderer[0]->GetPosition(1), onArrivedView), 1e-4f);
+
+    // A stroke held while the camera leaves adds nothing until the view has settled, then goes on.
+    Press(200, 200);
+    Step(2);
+    ASSERT_EQ(h->points.size(), 4u);
+    story->priority = 20; // back over the brain's default second
+    Step(); // the view starts moving after this frame's input, which still lands on the old view
+    ASSERT_TRUE(brain->isBlending());
+    ASSERT_EQ(h->points.size(), 5u);
+    Step(30);
+    EXPECT_EQ(h->points.size(), 5u);
+    ASSERT_TRUE(StepUntil([&] { return !brain->isBlending(); }, 40));
+    Step(2);
+    EXPECT_EQ(h->points.size(), 7u);
+    EXPECT_EQ(h->points.back().strokeId, 1);
+    Release();
+    Step();
+
+    // A camera that cuts in is drawn on in the very next frame.
+    draw->blendTime = 0.0f;
+    draw->priority = 30;
+    Step();
+    EXPECT_FALSE(brain->isBlending());
+    h->ClearLine();
+    Press(100, 100);
+    Step();
+    EXPECT_EQ(h->points.size(), 1u);
+    Release();
+    Step();
+}
+
 } // namespace gestures_test

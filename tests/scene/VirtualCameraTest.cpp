@@ -132,4 +132,65 @@ TEST_F(VirtualCameraTest, NoVirtualCameraLeavesTheCameraAlone) {
     EXPECT_EQ(brain->activeVirtualCamera(), nullptr);
 }
 
+// Which time a switch blends over: the one given for this switch, else the new camera's, else the brain's.
+TEST_F(VirtualCameraTest, BlendTimeComesFromTheSwitchTheCameraOrTheBrain) {
+    struct Case {
+        const char* what;
+        float brainDefault;
+        CameraBrain::BlendStyle style;
+        float cameraTime;   // the new camera's blendTime
+        float switchTime;   // SetNextBlendTime before the switch; negative: none
+        int frames;         // frames until the camera has arrived (1: it cuts in the switch's frame)
+    };
+    const Case cases[] = {
+        {"the brain's default", 1.0f, CameraBrain::BlendStyle::EaseInOut, -1.0f, -1.0f, 60},
+        {"a camera that cuts in", 1.0f, CameraBrain::BlendStyle::EaseInOut, 0.0f, -1.0f, 1},
+        {"a quick camera", 1.0f, CameraBrain::BlendStyle::EaseInOut, 0.25f, -1.0f, 15},
+        {"a camera that blends under a cutting default", 0.0f, CameraBrain::BlendStyle::EaseInOut, 0.5f, -1.0f, 30},
+        {"this switch over the camera's", 1.0f, CameraBrain::BlendStyle::EaseInOut, 0.25f, 2.0f, 120},
+        {"this switch cuts", 1.0f, CameraBrain::BlendStyle::EaseInOut, -1.0f, 0.0f, 1},
+        {"the cut style cuts always", 1.0f, CameraBrain::BlendStyle::Cut, 0.5f, 0.5f, 1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        brain->defaultBlendTime = c.brainDefault;
+        brain->defaultBlendStyle = c.style;
+        const std::string tag = std::to_string(n++);
+        VirtualCamera* a = Vcam("A" + tag, {0, 0, 0}, 100 + 2 * n);
+        Step();
+        ASSERT_EQ(brain->activeVirtualCamera(), a);
+        while (brain->isBlending()) Step();
+        VirtualCamera* b = Vcam("B" + tag, {8, 0, 0}, 101 + 2 * n);
+        b->blendTime = c.cameraTime;
+        if (c.switchTime >= 0.0f) brain->SetNextBlendTime(c.switchTime);
+        int frames = 0;
+        do {
+            Step();
+            ++frames;
+        } while (brain->isBlending() && frames < 500);
+        ASSERT_EQ(brain->activeVirtualCamera(), b);
+        EXPECT_NEAR(frames, c.frames, 1);
+        ExpectVec(CamPos(), {8, 0, 0});
+        // The time given for one switch is used once: back to A goes by A's (the brain's) time again.
+        a->priority = 200 + n;
+        Step();
+        const bool blendsBack = c.style != CameraBrain::BlendStyle::Cut && c.brainDefault > 0.0f;
+        EXPECT_EQ(brain->isBlending(), blendsBack);
+        if (blendsBack) EXPECT_FLOAT_EQ(brain->currentBlendTime(), c.brainDefault);
+        a->gameObject()->SetActive(false);
+        b->gameObject()->SetActive(false);
+        Step();
+    }
+}
+
+TEST_F(VirtualCameraTest, BlendTimesReadFromSceneData) {
+    LoadSceneJson(nlohmann::json::parse(R"({"objects": [
+        {"name": "Draw", "components": [{"type": "VirtualCamera", "priority": 5, "blendTime": 0.1}]},
+        {"name": "Story", "components": [{"type": "VirtualCamera", "priority": 4}]}
+    ]})"));
+    EXPECT_FLOAT_EQ(rt().Find("Draw")->GetComponent<VirtualCamera>()->blendTime, 0.1f);
+    EXPECT_FLOAT_EQ(rt().Find("Story")->GetComponent<VirtualCamera>()->blendTime, -1.0f) << "the brain's";
+}
+
 } // namespace

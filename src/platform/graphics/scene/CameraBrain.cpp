@@ -17,12 +17,17 @@ void CameraBrain::ManualUpdate(float dt) {
     Transform* t = transform();
     VirtualCamera* live = VirtualCamera::Highest();
     if (live != live_.Get()) {
-        const bool canBlend = hadLive_ && defaultBlendStyle != BlendStyle::Cut && defaultBlendTime > 0.0f;
+        float time = defaultBlendTime;
+        if (live && live->blendTime >= 0.0f) time = live->blendTime;
+        if (live && nextBlendTime_ >= 0.0f) time = nextBlendTime_;
+        if (live) nextBlendTime_ = -1.0f; // used by this switch, whether it blends or cuts
+        const bool canBlend = hadLive_ && defaultBlendStyle != BlendStyle::Cut && time > 0.0f;
         if (live && canBlend) {
             fromPosition_ = t->position();
             fromRotation_ = t->rotation();
             fromFov_ = cam ? cam->fieldOfView : live->fieldOfView;
             elapsed_ = 0.0f;
+            blendDuration_ = time;
             blending_ = true;
         } else {
             blending_ = false;
@@ -38,7 +43,7 @@ void CameraBrain::ManualUpdate(float dt) {
     float fov = live->fieldOfView;
     if (blending_) {
         elapsed_ += std::max(0.0f, dt);
-        const float u = std::clamp(elapsed_ / defaultBlendTime, 0.0f, 1.0f);
+        const float u = std::clamp(elapsed_ / blendDuration_, 0.0f, 1.0f);
         const float e = defaultBlendStyle == BlendStyle::Linear ? u : u * u * (3.0f - 2.0f * u);
         pos = glm::mix(fromPosition_, pos, e);
         rot = glm::slerp(fromRotation_, rot, e);
@@ -47,6 +52,13 @@ void CameraBrain::ManualUpdate(float dt) {
     }
     t->SetPositionAndRotation(pos, rot);
     if (cam) cam->fieldOfView = fov;
+}
+
+void CameraBrain::SetNextBlendTime(float seconds) { nextBlendTime_ = seconds < 0.0f ? -1.0f : seconds; }
+
+CameraBrain* CameraBrain::main() {
+    Camera* cam = Camera::main();
+    return cam ? cam->GetComponent<CameraBrain>() : nullptr;
 }
 
 void CameraBrain::Serialize(Archive& ar) {

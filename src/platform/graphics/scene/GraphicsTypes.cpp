@@ -17,7 +17,7 @@ namespace engine {
 void RegisterGraphicsTypes() {
     Registry& r = Registry::Instance();
     r.Add<Camera>("Camera");
-    r.Add<CameraBrain>("CameraBrain");
+    r.Add<CameraBrain>("CameraBrain").Method("SetNextBlendTime", &CameraBrain::SetNextBlendTime);
     r.Add<VirtualCamera>("VirtualCamera");
     r.AddAbstract<Renderer>("Renderer");
     r.Add<ShapeRenderer>("ShapeRenderer").Base<Renderer>();

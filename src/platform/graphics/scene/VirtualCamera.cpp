@@ -52,6 +52,7 @@ void VirtualCamera::Serialize(Archive& ar) {
     Behaviour::Serialize(ar);
     ar.Field("priority", priority);
     ar.Field("fieldOfView", fieldOfView);
+    ar.Field("blendTime", blendTime);
 }
 
 } // namespace engine

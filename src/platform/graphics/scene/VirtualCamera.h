@@ -14,6 +14,10 @@ public:
 
     int priority = 10;
     float fieldOfView = 60.0f; // vertical, degrees
+    // Seconds the brain takes to blend to this camera when it goes live; 0 cuts to it. Negative (the
+    // default) leaves it to the brain's defaultBlendTime. A quick camera (the drawing view) cuts in while
+    // story cameras blend slowly.
+    float blendTime = -1.0f;
 
     // Serial of the latest activation; later activations have larger numbers.
     long activationSerial() const { return activation_; }
