@@ -23,6 +23,7 @@
 #include "gestures/GestureResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/Layers.h"
 #include "platform/serialize/Archive.h"
 #include "platform/serialize/Prefab.h"
 
@@ -52,7 +53,7 @@ public:
     bool useSpawnMethod = false;
     bool useToggleMethod = false;
     bool debugging = false;
-    int targetLayer = 0; // layer mask: bit n for layer n
+    engine::LayerMask targetLayer; // bit n for layer n; content names the layers or gives the bits
     float maxRaycastDistance = 10.0f;
     std::shared_ptr<const engine::Prefab> eyebrowsTemplate;
     std::shared_ptr<const engine::Prefab> eyesTemplate;

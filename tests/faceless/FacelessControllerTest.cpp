@@ -5,7 +5,10 @@
 #include <gmock/gmock.h>
 
 #include "FacelessFixture.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/Layers.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/serialize/Registry.h"
@@ -273,6 +276,40 @@ TEST_F(FacelessControllerTest, EditorValuesAreReadUnderTheirNames) {
     EXPECT_EQ(face->MaxEyebrowsAmount, 2);
     EXPECT_EQ(face->MaxMouthAmount, 1);
     EXPECT_EQ(face->MaxNoseAmount, 1);
+}
+
+// The head's layer by the name the build list gives it.
+TEST_F(FacelessControllerTest, TargetLayerNamesTheHeadsLayer) {
+    engine::Layers::Declare({{"Head", HeadLayer}}, "build.json: layers");
+    LoadFace({{"useSpawnMethod", true}, {"debugging", true}, {"targetLayer", {"Head"}}});
+    EXPECT_EQ(static_cast<int>(face->targetLayer), 1 << HeadLayer);
+    Recognized("Eyes");
+    EXPECT_EQ(Spawned("Eye").size(), 1u) << "the ray found the head on its named layer";
+}
+
+TEST_F(FacelessControllerTest, AnUnknownTargetLayerNameIsAContentError) {
+    try {
+        LoadFace({{"targetLayer", {"Hed"}}});
+        ADD_FAILURE() << "no error";
+    } catch (const engine::ContentError& e) {
+        EXPECT_THAT(e.what(), testing::HasSubstr("FacelessCharacterController, field 'targetLayer[0]': unknown layer 'Hed'"));
+    }
+}
+
+// The faces are switched by the character's own animation, through an event with an argument.
+TEST_F(FacelessControllerTest, AnAnimationEventSwitchesTheFace) {
+    LoadFace({{"useToggleMethod", true}});
+    face->gameObject()->AddComponent<engine::Animator>()->SetController(engine::AnimatorController::Parse(R"({
+      "clips": [{"name": "Turn", "length": 1.0, "events": [
+          {"time": 0.2, "function": "SwitchFace", "arg": false}, {"time": 0.6, "function": "SwitchFace", "arg": true}]}],
+      "layers": [{"name": "Base", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Turn"}]}]})",
+                                                                                                       "Turn.controller.json"));
+    Step(18);
+    EXPECT_TRUE(face->normalHead->activeSelf());
+    EXPECT_FALSE(face->facelessHead->activeSelf());
+    Step(24);
+    EXPECT_FALSE(face->normalHead->activeSelf());
+    EXPECT_TRUE(face->facelessHead->activeSelf());
 }
 
 TEST_F(FacelessControllerTest, DefaultsOfANewController) {
