@@ -117,7 +117,13 @@ async function main() {
       try { return JSON.parse(localStorage.getItem("quillora.settings") || "{}").CurrentLevelDataIndex; } catch (e) { return "damaged"; }
     });
 
-    // --- First visit: load, the phone page.
+    // --- First visit: load, the phone page. The loading indicator is there before the game can draw.
+    await page.evaluateOnNewDocument(() => {
+      document.addEventListener("DOMContentLoaded", () => {
+        const l = document.getElementById("loading");
+        window.__loadingShown = !!l && getComputedStyle(l).display !== "none" && !(window.Module && Module.quillFrame);
+      });
+    });
     await page.goto(server.url);
     numbers.firstFrameMs = await firstFrame();
     const page1 = await page.evaluate(() => {
@@ -126,7 +132,12 @@ async function main() {
       return { canvas: [c.width, c.height], css: [c.clientWidth, c.clientHeight], inner: [innerWidth, innerHeight],
                scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
                touchAction: getComputedStyle(c).touchAction, userSelect: body.userSelect || body.webkitUserSelect,
-               loading: !!document.getElementById("loading"),
+               loading: !!document.getElementById("loading"), loadingShown: window.__loadingShown === true,
+               longPress: (() => {
+                 const e = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
+                 c.dispatchEvent(e);
+                 return e.defaultPrevented;
+               })(),
                viewportMeta: document.querySelector("meta[name=viewport]").content };
     });
     check(page1.canvas[0] === 1080 && page1.canvas[1] === 1920, "the canvas is the viewport at the pixel ratio", page1.canvas.join("x"));
@@ -134,7 +145,9 @@ async function main() {
     check(page1.scroll[0] <= page1.inner[0] && page1.scroll[1] <= page1.inner[1], "nothing to scroll", page1.scroll.join("x"));
     check(page1.touchAction === "none" && page1.userSelect === "none" && /user-scalable=no/.test(page1.viewportMeta),
           "no zoom, panning or text selection", `${page1.touchAction}, ${page1.userSelect}`);
+    check(page1.loadingShown, "a loading indicator shows while the page fetches");
     check(!page1.loading, "the loading indicator is gone once the game draws");
+    check(page1.longPress, "a long press opens no menu");
 
     // --- Play the level by touch, a screenshot of each scene as it waits for the player.
     const frameTimes = []; // [scene, rAF interval ms, game work ms]
