@@ -82,19 +82,32 @@ void BM_HeldFrameWhileDrawing(benchmark::State& state) {
     phase.rt->RunFrame(kDt);
     long frame = 0;
     const long long before = g_allocations.load();
+    long long heldAllocations = 0;
+    long heldFrames = 0;
+    bool strokeBegins = false;
     for (auto _ : state) {
         // A slow circle inside the draw area; a new drawing every 120 frames keeps the line short.
         const float a = static_cast<float>(frame % 120) * 0.05f;
         engine::Input::Push({engine::PointerEvent::Kind::Move, 540 + 200 * std::cos(a), 1100 + 200 * std::sin(a), 0, false});
+        const long long frameStart = g_allocations.load();
         phase.rt->RunFrame(kDt);
+        if (!strokeBegins) {
+            heldAllocations += g_allocations.load() - frameStart;
+            ++heldFrames;
+        }
+        strokeBegins = false;
         if (++frame % 120 == 0) {
             phase.handler->ClearLine();
             engine::Input::Push({engine::PointerEvent::Kind::Up, 540, 1100, 0, false});
             engine::Input::Push({engine::PointerEvent::Kind::Down, 540, 1100, 0, false});
+            strokeBegins = true; // the next frame makes the new stroke's line object
         }
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                         static_cast<double>(state.iterations()));
+    // Frames that only add a point to the stroke; they should allocate nothing.
+    state.counters["allocs/held_frame"] =
+        benchmark::Counter(heldFrames > 0 ? static_cast<double>(heldAllocations) / static_cast<double>(heldFrames) : -1.0);
     state.counters["points"] = static_cast<double>(phase.handler->points.size()); // of the drawing at the end
 }
 BENCHMARK(BM_HeldFrameWhileDrawing);

@@ -64,8 +64,11 @@ public:
     }
     bool ok() const { return ok_; }
 
-    void Frame() {
+    // Returns whether the frame was steady: no press or release, no line cleared, no dialogue or
+    // animation started - only held drawing, typing text and running animations.
+    bool Frame() {
         const int f = frame_++;
+        bool steady = true;
         const int t = f % 90;
         const float a = static_cast<float>(f) * 0.07f;
         const float x = 540.0f + 250.0f * std::cos(a), y = 1100.0f + 250.0f * std::sin(a);
@@ -73,13 +76,23 @@ public:
         if (t == 0) engine::Input::Push(engine::PointerEvent{Kind::Down, x, y, 0, false});
         else if (t == 89) engine::Input::Push(engine::PointerEvent{Kind::Up, x, y, 0, false});
         else engine::Input::Push(engine::PointerEvent{Kind::Move, x, y, 0, false});
-        if (f % 270 == 269) GestureManager::Instance->InputHandler()->ClearLine();
-        if (!DialogueManager::Instance->IsShowingDialogue() || f % 600 == 0) DialogueManager::Instance->StartConversation(9, false);
+        // The frame after a release still sees it.
+        if (t == 0 || t == 89 || t == 1) steady = false;
+        if (f % 270 == 269) {
+            GestureManager::Instance->InputHandler()->ClearLine();
+            steady = false;
+        }
+        if (!DialogueManager::Instance->IsShowingDialogue() || f % 600 == 0) {
+            DialogueManager::Instance->StartConversation(9, false);
+            steady = false;
+        }
         if (f % 120 == 0) {
             for (CharacterAnimatorController* c : characters_) c->SetSpeechIndex(1);
             for (NPCAnimatorController* b : bystanders_) b->SetToLaugh();
+            steady = false;
         }
         rt_.RunFrame(dt);
+        return steady;
     }
 
     static constexpr float dt = 1.0f / 60.0f;
@@ -110,9 +123,20 @@ void Measure(benchmark::State& state, BusyScene& scene) {
     }
     for (int i = 0; i < 300; ++i) scene.Frame(); // past the first strokes and lines
     const long long before = g_allocations.load();
-    for (auto _ : state) scene.Frame();
+    long long steadyAllocations = 0;
+    long steadyFrames = 0;
+    for (auto _ : state) {
+        const long long frameStart = g_allocations.load();
+        if (scene.Frame()) {
+            steadyAllocations += g_allocations.load() - frameStart;
+            ++steadyFrames;
+        }
+    }
     state.counters["allocs/frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+    // Steady frames (see BusyScene::Frame) should allocate nothing; the others start things.
+    state.counters["allocs/steady_frame"] =
+        steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : -1.0;
     // What the frame held at the end, so a run that drew nothing or showed no dialogue is visible.
     state.counters["points"] = static_cast<double>(GestureManager::Instance->InputHandler()->points.size());
     state.counters["dialogue"] = DialogueManager::Instance->IsShowingDialogue() ? 1 : 0;

@@ -152,6 +152,11 @@ void GestureInputHandler::BeginStroke() {
         engine::Object::Destroy(go);
         throw engine::ContentError(gestureOnScreenTemplate->file() + ": the stroke line template has no LineRenderer");
     }
+    // Room for a long stroke up front: a held frame adds a point and a vertex, and should not
+    // have to grow the arrays (a stroke held for 17 seconds at 60 frames a second still fits).
+    constexpr std::size_t StrokeRoom = 1024;
+    line->ReservePositions(static_cast<int>(StrokeRoom));
+    if (points.capacity() - points.size() < StrokeRoom / 2) points.reserve(points.size() + StrokeRoom);
     ++strokeId;
     currentGestureLineRenderer = line;
     gestureLinesRenderer.emplace_back(line);

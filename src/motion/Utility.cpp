@@ -46,7 +46,7 @@ bool Utility::CustomIsFingerOverUI() {
     for (const engine::RaycastResult& r : hit) {
         engine::GameObject* go = r.gameObject.Get();
         if (!go) continue;
-        engine::Log::Write("obj " + go->name() + " tag is " + go->tag());
+        engine::Log::Write({"obj ", go->name(), " tag is ", go->tag()});
         if (go->tag() != IgnoreTag) return true;
     }
     return false;

@@ -79,3 +79,27 @@ TEST_F(TransformTest, LookAtPointsForwardAtTarget) {
 }
 
 } // namespace
+
+// A root's sibling index is counted without building the root list; it must agree with that list
+// in creation order, after explicit reordering and after a root becomes a child.
+TEST_F(TransformTest, RootSiblingIndexMatchesTheRootList) {
+    GameObject* a = Create("A");
+    GameObject* b = Create("B");
+    GameObject* c = Create("C");
+    GameObject* d = Create("D");
+    auto expectAgreement = [&](const char* when) {
+        const auto roots = a->scene()->GetRootGameObjects();
+        for (std::size_t i = 0; i < roots.size(); ++i)
+            EXPECT_EQ(roots[i]->transform()->GetSiblingIndex(), static_cast<int>(i)) << when << ": " << roots[i]->name();
+    };
+    expectAgreement("creation order");
+    c->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(c->transform()->GetSiblingIndex(), 0);
+    expectAgreement("C moved first");
+    GameObject* e = Create("E"); // made after the order was set: after the ordered roots
+    EXPECT_EQ(e->transform()->GetSiblingIndex(), 4);
+    expectAgreement("E added");
+    b->transform()->SetParent(d->transform());
+    expectAgreement("B under D");
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 0);
+}

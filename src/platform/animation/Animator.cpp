@@ -76,8 +76,19 @@ void Animator::OnDisable() {
 }
 
 void Animator::UpdateAll(float dt) {
-    // Copy: a behaviour may disable or destroy animators while they update.
-    std::vector<Animator*> now = Enabled();
+    // Copy: a behaviour may disable or destroy animators while they update. The copy lives on
+    // between frames so that a frame allocates nothing (a nested call gets its own).
+    static std::vector<Animator*> kept;
+    static bool inUse = false;
+    std::vector<Animator*> nested;
+    std::vector<Animator*>& now = inUse ? nested : kept;
+    now.assign(Enabled().begin(), Enabled().end());
+    struct Release {
+        bool& flag;
+        bool was;
+        ~Release() { flag = was; }
+    } release{inUse, inUse};
+    inUse = true;
     for (Animator* a : now) {
         if (std::find(Enabled().begin(), Enabled().end(), a) == Enabled().end()) continue;
         if (a->machine_ && a->isActiveAndEnabled()) a->machine_->Update(static_cast<double>(dt));

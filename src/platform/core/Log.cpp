@@ -21,6 +21,13 @@ void Log::Write(std::string_view line) {
     for (Capture* c : Captures()) c->lines_.emplace_back(line);
 }
 
+void Log::Write(std::initializer_list<std::string_view> pieces) {
+    static std::string line;
+    line.clear();
+    for (std::string_view p : pieces) line.append(p);
+    Write(std::string_view(line));
+}
+
 void Log::SetEcho(bool echo) { g_echo = echo; }
 bool Log::Echo() { return g_echo; }
 

@@ -2,6 +2,7 @@
 // The diagnostic log: plain lines, no levels. Lines go to stdout (unless muted) and to every
 // capture that is open, so tests can read exactly what the game wrote.
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@ namespace engine {
 class Log {
 public:
     static void Write(std::string_view line);
+    // One line from pieces, joined in a buffer the log keeps: a line written every frame costs no
+    // allocation once the buffer has grown to it (open captures still copy the line).
+    static void Write(std::initializer_list<std::string_view> pieces);
 
     // Everything written while a capture lives is appended to its lines.
     class Capture {

@@ -24,6 +24,24 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
     return roots;
 }
 
+int Scene::RootIndex(const GameObject* root) const {
+    auto ordered = [this](const GameObject* g) { return g->scene() == this && !g->transform()->parent(); };
+    int index = 0;
+    for (const GameObject* r : rootOrder_) {
+        if (!ordered(r)) continue;
+        if (r == root) return index;
+        ++index;
+    }
+    for (const auto& o : objects_) {
+        if (o->transform()->parent()) continue;
+        if (std::any_of(rootOrder_.begin(), rootOrder_.end(), [&](const GameObject* r) { return r == o.get() && ordered(r); }))
+            continue;
+        if (o.get() == root) return index;
+        ++index;
+    }
+    return 0;
+}
+
 std::vector<GameObject*> Scene::GetAllGameObjects() const {
     std::vector<GameObject*> all;
     all.reserve(objects_.size());

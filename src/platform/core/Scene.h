@@ -21,6 +21,9 @@ public:
     int handle() const { return handle_; }
 
     std::vector<GameObject*> GetRootGameObjects() const;
+    // The position of a root object in GetRootGameObjects() (0 when it is not a root here),
+    // without building the list: sorting by sibling index asks for it every frame.
+    int RootIndex(const GameObject* root) const;
     // All objects of the scene (roots and children), in creation order. Includes objects queued for
     // destruction until the end of the frame.
     std::vector<GameObject*> GetAllGameObjects() const;

@@ -159,10 +159,7 @@ int Transform::GetSiblingIndex() const {
     if (!parent_) {
         Scene* s = gameObject()->scene();
         if (!s) return 0;
-        auto roots = s->GetRootGameObjects();
-        for (size_t i = 0; i < roots.size(); ++i)
-            if (roots[i] == gameObject()) return static_cast<int>(i);
-        return 0;
+        return s->RootIndex(gameObject());
     }
     auto& sib = parent_->children_;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());

@@ -28,21 +28,28 @@ bool NullDevice::HasTexture(TextureId id) const { return id == 0 || textures_.co
 void NullDevice::Execute(const DrawList& list) {
     DrawListCheck::Validate(list, *this);
 
-    Frame f;
+    // The last frame's record is rewritten in place: its arrays and names keep their storage, so
+    // a steady frame allocates nothing.
+    Frame& f = last_;
     f.commands.assign(list.Commands().begin(), list.Commands().end());
     f.targetSizes.assign(list.TargetSizes().begin(), list.TargetSizes().end());
     f.vertices = list.Vertices().size();
-    f.passes.push_back(PassStats{});
+    f.triangles = 0;
+    f.drawCalls = 0;
+    std::size_t passCount = 0;
+    std::size_t blitCount = 0;
+    auto beginPass = [&](std::string_view name) {
+        if (passCount == f.passes.size()) f.passes.emplace_back();
+        PassStats& p = f.passes[passCount++];
+        p.name.assign(name);
+        p.drawCalls = p.triangles = p.blits = p.clears = p.targetChanges = 0;
+    };
+    beginPass("");
     TargetHandle target = 0;
     for (const DrawCommand& c : list.Commands()) {
-        PassStats& p = f.passes.back();
+        PassStats& p = f.passes[passCount - 1];
         switch (c.type) {
-        case CommandType::Marker: {
-            PassStats next;
-            next.name = std::string(list.MarkerName(c));
-            f.passes.push_back(next);
-            break;
-        }
+        case CommandType::Marker: beginPass(list.MarkerName(c)); break;
         case CommandType::SetTarget:
             ++p.targetChanges;
             target = c.target;
@@ -57,18 +64,27 @@ void NullDevice::Execute(const DrawList& list) {
             break;
         case CommandType::Blit: {
             ++p.blits;
-            BlitRecord b;
-            b.pass = p.name;
-            b.shader = std::string(BlitShader::Name(c.shader));
+            if (blitCount == f.blits.size()) f.blits.emplace_back();
+            BlitRecord& b = f.blits[blitCount++];
+            b.pass.assign(p.name);
+            b.shader.assign(BlitShader::Name(c.shader));
             b.source = c.texture;
             b.target = target;
-            for (const BlitParam& prm : list.Params(c)) b.floats[std::string(list.ParamName(prm))] = prm.value;
-            f.blits.push_back(std::move(b));
+            // The same parameters as last time overwrite their values; others start afresh.
+            const auto params = list.Params(c);
+            bool same = b.floats.size() == params.size();
+            for (const BlitParam& prm : params) {
+                if (!same) break;
+                same = b.floats.count(std::string(list.ParamName(prm))) != 0;
+            }
+            if (!same) b.floats.clear();
+            for (const BlitParam& prm : params) b.floats[std::string(list.ParamName(prm))] = prm.value;
             break;
         }
         }
     }
-    last_ = std::move(f);
+    f.passes.resize(passCount);
+    f.blits.resize(blitCount);
     ++frames_;
 }
 

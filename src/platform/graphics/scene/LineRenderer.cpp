@@ -12,6 +12,12 @@ namespace engine {
 
 void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<size_t>(std::max(0, count))); }
 
+void LineRenderer::ReservePositions(int count) {
+    const size_t n = static_cast<size_t>(std::max(0, count));
+    positions_.reserve(n);
+    scratch_.reserve(n);
+}
+
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index < 0 || index >= positionCount()) {
         Log::Write("LineRenderer on '" + gameObject()->name() + "': SetPosition index " + std::to_string(index) +

@@ -28,6 +28,9 @@ public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // Growing adds points at the origin; shrinking drops the last ones. Negative counts as 0.
     void SetPositionCount(int count);
+    // Room for that many positions, so a line that grows point by point does not reallocate (nor
+    // does the world-space copy that bounds and drawing make).
+    void ReservePositions(int count);
     // An index outside 0..positionCount-1 is logged with the object's name and ignored.
     void SetPosition(int index, const glm::vec3& position);
     glm::vec3 GetPosition(int index) const;
