@@ -126,7 +126,8 @@ engine::Routine DialoguePanelController::TypeText(std::string textToType, std::s
     while (n < length) {
         t += static_cast<double>(engine::Time::deltaTime) * typewriterEffectSpeed;
         n = static_cast<int>(std::clamp(std::floor(t), 0.0, static_cast<double>(length)));
-        if (bubbleText) bubbleText->SetText(engine::Utf16Prefix(textToType, n));
+        // Assigned into the text's own storage: a typing frame allocates nothing.
+        if (bubbleText) bubbleText->text.assign(engine::Utf16PrefixView(textToType, n));
         co_await engine::NextFrame();
     }
     if (bubbleText) bubbleText->SetText(textToType);

@@ -212,8 +212,15 @@ void UiLayout::SortCanvases(const Runtime* rt) {
     }
     orderScratch_.resize(n);
     std::iota(orderScratch_.begin(), orderScratch_.end(), 0);
-    std::stable_sort(orderScratch_.begin(), orderScratch_.end(),
-                     [&](int a, int b) { return keys_[static_cast<size_t>(a)] < keys_[static_cast<size_t>(b)]; });
+    // A stable insertion sort: a handful of canvases, and unlike std::stable_sort it needs no
+    // temporary buffer, so a frame allocates nothing here.
+    for (size_t i = 1; i < n; ++i) {
+        const int item = orderScratch_[i];
+        size_t j = i;
+        for (; j > 0 && keys_[static_cast<size_t>(item)] < keys_[static_cast<size_t>(orderScratch_[j - 1])]; --j)
+            orderScratch_[j] = orderScratch_[j - 1];
+        orderScratch_[j] = item;
+    }
     sortedScratch_.clear();
     for (int i : orderScratch_) sortedScratch_.push_back(canvases_[static_cast<size_t>(i)]);
     canvases_.swap(sortedScratch_);

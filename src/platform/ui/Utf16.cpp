@@ -14,7 +14,9 @@ int Utf16Length(std::string_view utf8) {
     return n;
 }
 
-std::string Utf16Prefix(std::string_view utf8, int units) {
+std::string Utf16Prefix(std::string_view utf8, int units) { return std::string(Utf16PrefixView(utf8, units)); }
+
+std::string_view Utf16PrefixView(std::string_view utf8, int units) {
     if (units <= 0) return {};
     int n = 0;
     std::size_t pos = 0;
@@ -25,7 +27,7 @@ std::string Utf16Prefix(std::string_view utf8, int units) {
         n += u;
         pos = next;
     }
-    return std::string(utf8.substr(0, pos));
+    return utf8.substr(0, pos);
 }
 
 } // namespace engine

@@ -17,5 +17,7 @@ int Utf16Length(std::string_view utf8);
 // The longest prefix of `utf8` that is at most `units` 16-bit units long and does not end inside a
 // character; n <= 0 gives "", n >= the length gives the whole text.
 std::string Utf16Prefix(std::string_view utf8, int units);
+// The same prefix as a view into `utf8` (a typewriter assigns it into the text it already has).
+std::string_view Utf16PrefixView(std::string_view utf8, int units);
 
 } // namespace engine
