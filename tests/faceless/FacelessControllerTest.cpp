@@ -259,14 +259,14 @@ TEST_F(FacelessControllerTest, SceneDataSwitchesTheHeadsAndShowsParts) {
 TEST_F(FacelessControllerTest, EditorValuesAreReadUnderTheirNames) {
     LoadFace({{"useSpawnMethod", true},
               {"debugging", true},
-              {"targetLayer", 0x300},
+              {"targetLayer", nlohmann::json::array({"Head", 9})},
               {"maxRaycastDistance", 12.5},
               {"noseTemplate", "Prefabs/FaceMouth"},
               {"nose", {{"ref", "mouth"}}}});
     EXPECT_TRUE(face->useSpawnMethod);
     EXPECT_FALSE(face->useToggleMethod);
     EXPECT_TRUE(face->debugging);
-    EXPECT_EQ(face->targetLayer, 0x300);
+    EXPECT_EQ(face->targetLayer.value, 0x300);
     EXPECT_FLOAT_EQ(face->maxRaycastDistance, 12.5f);
     EXPECT_TRUE(face->eyesTemplate && face->eyebrowsTemplate && face->mouthTemplate && face->noseTemplate);
     EXPECT_EQ(face->nose.Get(), face->mouth.Get());
@@ -315,7 +315,7 @@ TEST_F(FacelessControllerTest, AnAnimationEventSwitchesTheFace) {
 TEST_F(FacelessControllerTest, DefaultsOfANewController) {
     FacelessCharacterController c;
     EXPECT_FALSE(c.useSpawnMethod || c.useToggleMethod || c.debugging);
-    EXPECT_EQ(c.targetLayer, 0);
+    EXPECT_EQ(c.targetLayer.value, 0);
     EXPECT_FLOAT_EQ(c.maxRaycastDistance, 10.0f);
     EXPECT_FALSE(c.hasEyes || c.hasEyebrows || c.hasMouth || c.hasNose);
     EXPECT_EQ(c.currentEyesAmount + c.currentEyebrowsAmount + c.currentMouthAmount + c.currentNoseAmount, 0);

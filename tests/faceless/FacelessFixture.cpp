@@ -3,6 +3,7 @@
 #include "flow/GameTypes.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureDataSO.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/host/Engine.h"
@@ -32,6 +33,7 @@ FacelessFixture::FacelessFixture() {
     engine::RegisterPhysicsTypes();
     RegisterGameTypes();
     engine::InstallUi(rt());
+    engine::Layers::Declare({{"Head", HeadLayer}}, "test layers");
     const std::filesystem::path content = dataDir() / "content";
     // The draw panel's templates and the material of its backdrop.
     for (const char* file : {"Prefabs/DrawPanel.prefab.json", "Prefabs/GestureLine.prefab.json",
@@ -48,7 +50,7 @@ FacelessFixture::FacelessFixture() {
 
 void FacelessFixture::LoadFace(const nlohmann::json& controllerFields, bool controllerFirst) {
     nlohmann::json controller = {{"type", "FacelessCharacterController"},
-                                 {"targetLayer", 1 << HeadLayer},
+                                 {"targetLayer", nlohmann::json::array({"Head"})},
                                  {"eyesTemplate", "Prefabs/FaceEye"},
                                  {"eyebrowsTemplate", "Prefabs/FaceEyebrow"},
                                  {"mouthTemplate", "Prefabs/FaceMouth"},
