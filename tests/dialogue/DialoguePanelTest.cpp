@@ -320,8 +320,20 @@ class AnchorTable : public DialoguePanelTest, public ::testing::WithParamInterfa
 
 TEST_P(AnchorTable, PlacesAndMirrorsTheBubble) {
     const AnchorCase c = GetParam();
-    auto a = ReadAsset(R"({"dialogues": [{"dialogueID": 1, "conversations": [{"dialogue": "Readable",
-        "bubbleAnchor": )" + std::to_string(c.value) + "}]}]}", "Dialogue/Anchor");
+    auto text = [](int anchor) {
+        return R"({"dialogues": [{"dialogueID": 1, "conversations": [{"dialogue": "Readable", "bubbleAnchor": )" +
+               std::to_string(anchor) + "}]}]}";
+    };
+    std::shared_ptr<const DialogueDataSO> a;
+    if (c.position) {
+        a = ReadAsset(text(c.value), "Dialogue/Anchor");
+    } else {
+        // Content cannot hold a value outside the enumeration; code that makes one gets the bubble unchanged.
+        EXPECT_THROW(ReadAsset(text(c.value), "Dialogue/Anchor"), engine::ContentError);
+        auto made = std::const_pointer_cast<DialogueDataSO>(ReadAsset(text(0), "Dialogue/Anchor"));
+        made->dialogues[0].conversations[0].bubbleAnchor = static_cast<DialogueBubbleAnchor>(c.value);
+        a = made;
+    }
     a->Initialize();
     Panel().dialogueDataSO = a;
     auto* rect = Panel().bubbleParent->GetComponent<engine::RectTransform>();

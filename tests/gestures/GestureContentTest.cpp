@@ -163,7 +163,7 @@ TEST_F(GestureContentTest, TheToolRefusesScriptsThatMakeNoTemplate) {
     } cases[] = {
         {"f1 move 10 10\nf2 move 20 20\n", "no points recorded"},
         {"f1 press 10 10\nf2 release\n", "cannot make a template"},
-        {"f1 press 10\n", ":1: 'press' needs x and y"},
+        {"f1 press 10\n", ":1: 'press x y' is missing an argument"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

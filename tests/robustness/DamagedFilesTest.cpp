@@ -150,4 +150,47 @@ TEST_F(DamagedFiles, LongValuesAreCutInMessages) {
     }
 }
 
+TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* field;
+        const char* message;
+    };
+    auto object = [](const std::string& fields) { return "{\"objects\": [{\"name\": \"A\", " + fields + "}]}"; };
+    auto trigger = [&](const std::string& field) {
+        return object(R"("components": [{"type": "EffectAudioTrigger", )" + field + "}]");
+    };
+    const Case cases[] = {
+        {"Scenes/S.scene.json", object(R"("layer": 32)"), "field 'layer'", "outside 0..31"},
+        {"Scenes/S.scene.json", object(R"("layer": -1)"), "field 'layer'", "outside 0..31"},
+        {"Scenes/S.scene.json", trigger(R"("audioEffectType": 7)"), "field 'audioEffectType'",
+         "7 is not a value of the enumeration (0..2)"},
+        {"Scenes/S.scene.json", trigger(R"("audioEffectType": -2)"), "field 'audioEffectType'", "not a value"},
+        {"Scenes/S.scene.json", trigger(R"("playCooldown": 1e39)"), "field 'playCooldown'", "out of range"},
+        {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": 3000000000}]})", "dialogues[0].dialogueID",
+         "integer 3000000000 is out of range"},
+        {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": -3000000000}]})", "dialogues[0].dialogueID",
+         "out of range"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string full = WriteFile(root, c.file, c.text);
+        engine::Resources::ClearCache();
+        engine::Runtime rt;
+        try {
+            if (std::string(c.file).find("Scenes/") == 0)
+                engine::SceneFile::LoadScene(rt, *rt.CreateScene("S"), "Scenes/S");
+            else
+                engine::Resources::Load<DialogueDataSO>("Dialogue/D");
+            ADD_FAILURE() << "loaded without error";
+        } catch (const engine::ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind(full, 0), 0u) << what;
+            EXPECT_NE(what.find(c.field), std::string::npos) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
+
 } // namespace

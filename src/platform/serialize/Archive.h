@@ -8,6 +8,7 @@
 //       ar.Field("fadeDuration", fadeDuration);
 //       ar.Field("levelTemplate", levelTemplate); // Ref<>, asset pointer, vector, record, enum...
 //   }
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <limits>
@@ -23,6 +24,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Object.h"
+#include "platform/serialize/EnumValues.h"
 #include "platform/serialize/JsonReader.h"
 
 namespace engine {
@@ -118,9 +120,24 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
         v = j.get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
         if (!j.is_number_integer()) Fail(field, std::string("expected an integer (enumeration), got ") + TypeOf(j));
-        v = static_cast<T>(j.get<long long>());
+        if constexpr (kEnumAnyValue<T>) {
+            std::underlying_type_t<T> x{};
+            Read(j, x, field);
+            v = static_cast<T>(x);
+        } else {
+            if (j.is_number_unsigned() &&
+                j.get<unsigned long long>() > static_cast<unsigned long long>(EnumScan<T>::high))
+                Fail(field, "integer " + std::to_string(j.get<unsigned long long>()) + " is out of range");
+            const long long x = j.get<long long>();
+            if (!IsEnumerator<T>(x))
+                Fail(field, std::to_string(x) + " is not a value of the enumeration (" + EnumeratorValues<T>() + ")");
+            v = static_cast<T>(x);
+        }
     } else if constexpr (std::is_integral_v<T>) {
         if (!j.is_number_integer()) Fail(field, std::string("expected an integer, got ") + TypeOf(j));
+        if (j.is_number_unsigned() &&
+            j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            Fail(field, "integer " + std::to_string(j.get<unsigned long long>()) + " is out of range");
         long long x = j.get<long long>();
         if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
             x > static_cast<long long>(std::numeric_limits<T>::max()))
@@ -128,7 +145,10 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
         v = static_cast<T>(x);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) Fail(field, std::string("expected a number, got ") + TypeOf(j));
-        v = j.get<T>();
+        const double d = j.get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+            Fail(field, "number " + Clip(j.dump(), 40) + " is out of range");
+        v = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) Fail(field, std::string("expected a string, got ") + TypeOf(j));
         v = j.get<std::string>();
@@ -139,7 +159,7 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
             Fail(field, "expected an array of " + std::to_string(n) + " numbers");
         for (int i = 0; i < n; ++i) {
             if (!j[static_cast<size_t>(i)].is_number()) Fail(field, "expected numbers in the array");
-            v[i] = j[static_cast<size_t>(i)].template get<float>();
+            Read(j[static_cast<size_t>(i)], v[i], field + "[" + std::to_string(i) + "]");
         }
     } else if constexpr (std::is_same_v<T, glm::quat>) {
         // Written as Euler degrees [x, y, z].

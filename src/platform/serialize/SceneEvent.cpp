@@ -63,7 +63,7 @@ void SceneEvent::ReadContent(Archive& ar, const nlohmann::json& j, const std::st
         binding.args.resize(written.size());
         std::string componentName = b["component"].get<std::string>();
         const TypeInfo* type = Registry::Instance().Find(componentName);
-        if (!type) ar.Fail(f + ".component", "unknown component type '" + componentName + "'");
+        if (!type) ar.Fail(f + ".component", "unknown component type '" + Clip(componentName) + "'");
         bindings_.push_back(std::move(binding));
         Binding& stored = bindings_[bindings_.size() - 1]; // stable: reserved above
         ar.Read(b["target"], stored.targetObject, f + ".target");
@@ -71,8 +71,15 @@ void SceneEvent::ReadContent(Archive& ar, const nlohmann::json& j, const std::st
             const nlohmann::json& a = *written[k].first;
             Arg& arg = stored.args[k];
             if (a.is_boolean()) arg.value = a.get<bool>();
-            else if (a.is_number_integer()) arg.value = a.get<int>();
-            else if (a.is_number()) arg.value = a.get<float>();
+            else if (a.is_number_integer()) {
+                int n = 0;
+                ar.Read(a, n, written[k].second);
+                arg.value = n;
+            } else if (a.is_number()) {
+                float x = 0;
+                ar.Read(a, x, written[k].second);
+                arg.value = x;
+            }
             else if (a.is_string()) arg.value = a.get<std::string>();
             else if (a.is_object()) {
                 arg.isObject = true;

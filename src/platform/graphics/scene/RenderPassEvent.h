@@ -8,6 +8,8 @@
 //   AfterTransparent  transparent renderers are drawn; the camera image is not yet on screen
 //   BeforeUI          the camera image is on screen, the interface not yet
 //   AfterUI           everything is drawn
+#include "platform/serialize/EnumValues.h"
+
 namespace engine {
 
 enum class RenderPassEvent : int {
@@ -16,6 +18,11 @@ enum class RenderPassEvent : int {
     AfterTransparent = 500,
     BeforeUI = 600,
     AfterUI = 1000,
+};
+
+// Any number is a point in the frame (see above), not only the named ones.
+template <> struct EnumScan<RenderPassEvent> {
+    static constexpr bool anyValue = true;
 };
 
 } // namespace engine

@@ -1,12 +1,28 @@
 #include "platform/input/model/ScriptedInput.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/core/ContentError.h"
+#include "platform/serialize/JsonReader.h"
 
 namespace engine {
+
+namespace {
+
+// A whole token as a finite number; false for "inf", "nan", "1e400", "12px" and the like.
+bool FiniteNumber(const std::string& token, double& out) {
+    if (token.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(token.c_str(), &end);
+    return end == token.c_str() + token.size() && errno != ERANGE && std::isfinite(out);
+}
+
+} // namespace
 
 std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, const std::string& source) {
     auto s = std::make_shared<ScriptedInput>();
@@ -19,64 +35,75 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
         ++lineNo;
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream ls(line);
-        std::string when, action;
-        if (!(ls >> when)) continue;
+        std::vector<std::string> t;
+        for (std::string w; ls >> w;) t.push_back(w);
+        if (t.empty()) continue;
         auto fail = [&](const std::string& what) -> void {
             throw ContentError(source + ":" + std::to_string(lineNo) + ": " + what);
         };
+        // Every argument is used: a line with one too many or too few is an error, not a guess.
+        auto arity = [&](size_t n, const std::string& what) {
+            if (t.size() > n) fail("unexpected '" + Clip(t[n], 40) + "' after " + what);
+            if (t.size() < n) fail(what + " is missing an argument");
+        };
+        const std::string& when = t[0];
         if (when == "mode") {
-            std::string m;
-            ls >> m;
-            if (m == "touch") touch = true;
-            else if (m == "mouse") touch = false;
-            else fail("mode is 'touch' or 'mouse'");
+            arity(2, "mode");
+            if (t[1] == "touch") touch = true;
+            else if (t[1] == "mouse") touch = false;
+            else fail("mode is 'touch' or 'mouse', got '" + Clip(t[1], 40) + "'");
             continue;
         }
         Event e;
-        try {
-            size_t used = 0;
-            if (when[0] == 'f') {
-                e.byFrame = true;
-                e.frame = std::stol(when.substr(1), &used);
-                if (used != when.size() - 1 || e.frame < 0) fail("bad frame number '" + when + "'");
-            } else {
-                e.time = std::stod(when, &used);
-                if (used != when.size() || !(e.time >= 0)) fail("bad time '" + when + "'");
-            }
-        } catch (const std::logic_error&) {
-            fail("expected a time in seconds or f<frame>, got '" + when + "'");
+        double number = 0;
+        if (when[0] == 'f') {
+            e.byFrame = true;
+            if (!FiniteNumber(when.substr(1), number) || number < 0 || number != std::floor(number) || number > 1e12 ||
+                when.find_first_not_of("0123456789", 1) != std::string::npos)
+                fail("bad frame number '" + Clip(when, 40) + "'");
+            e.frame = static_cast<long>(number);
+        } else {
+            if (!FiniteNumber(when, number) || number < 0)
+                fail("expected a time in seconds or f<frame>, got '" + Clip(when, 40) + "'");
+            e.time = number;
         }
-        if (!(ls >> action)) fail("missing action (press, move, release)");
+        if (t.size() < 2) fail("missing action (press, move, release)");
+        const std::string& action = t[1];
         e.pointer.touch = touch;
+        auto coordinate = [&](size_t i) {
+            double v = 0;
+            if (!FiniteNumber(t[i], v) || std::fabs(v) > 1e9)
+                fail("'" + action + "' needs numbers for x and y, got '" + Clip(t[i], 40) + "'");
+            return static_cast<float>(v);
+        };
         if (action == "press" || action == "move") {
-            float x, y;
-            if (!(ls >> x >> y)) fail("'" + action + "' needs x and y");
+            if (t.size() != 4) arity(4, "'" + action + " x y'");
             e.pointer.kind = action == "press" ? PointerEvent::Kind::Down : PointerEvent::Kind::Move;
-            e.pointer.x = x;
-            e.pointer.y = y;
-            last = {x, y};
+            e.pointer.x = coordinate(2);
+            e.pointer.y = coordinate(3);
+            last = {e.pointer.x, e.pointer.y};
         } else if (action == "release") {
             e.pointer.kind = PointerEvent::Kind::Up;
-            float x, y;
-            if (ls >> x >> y) last = {x, y};
+            if (t.size() != 2) arity(4, "'release [x y]'");
+            if (t.size() == 4) last = {coordinate(2), coordinate(3)};
             e.pointer.x = last.x;
             e.pointer.y = last.y;
         } else {
-            fail("unknown action '" + action + "'");
+            fail("unknown action '" + Clip(action, 40) + "'");
         }
-        std::string extra;
-        if (ls >> extra) fail("unexpected '" + extra + "'");
         s->events_.push_back(e);
     }
     return s;
 }
 
 std::shared_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw ContentError(path + ": cannot open the input script");
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    std::string text;
+    try {
+        text = ReadTextFile(path);
+    } catch (const JsonError& e) {
+        throw ContentError(path + ": cannot open the input script: " + e.detail());
+    }
+    return Parse(text, path);
 }
 
 void ScriptedInput::AddAt(double time, PointerEvent::Kind kind, float x, float y, bool touch) {
