@@ -80,4 +80,29 @@ TEST_F(ContentCheckBroken, RenderPipelineDataAndMaterialsAreChecked) {
     EXPECT_TRUE(Mentions(r, "PipelineData.json", "features[0]")) << ::testing::PrintToString(r.problems);
 }
 
+TEST_F(ContentCheckBroken, LinksBetweenFilesThatTheGameFollows) {
+    auto dir = dataDir() / "content";
+    using testing_support::WriteFile;
+    WriteFile(dir, "build.json", R"({"scenes": ["Scenes/Launch", "Scenes/Talk"]})");
+    WriteFile(dir, "Scenes/Launch.scene.json", R"({"objects": []})");
+    WriteFile(dir, "Scenes/Talk.scene.json", R"({"objects": [{"name": "Dm", "components": [
+        {"type": "DialogueManager", "dialoguePanelTemplate": "Prefabs/Plain"}]}]})");
+    WriteFile(dir, "Prefabs/Plain.prefab.json", R"({"objects": [{"name": "Plain"}]})");
+    WriteFile(dir, "LevelData/LevelData_1.json", R"({"levelScenarios": [{"sceneName": "Gone"},
+        {"sceneName": "Launch", "hasDialogue": true}, {"sceneName": "Talk", "levelTemplate": "Prefabs/Plain"}]})");
+    WriteFile(dir, "LevelData/LevelData_2.json", R"({"levelScenarios": []})");
+    ContentChecker::Result r = ContentChecker::CheckAll(dir.string());
+    const auto& p = r.problems;
+    EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[0].sceneName: scene 'Gone' is not in build.json"))
+        << ::testing::PrintToString(p);
+    EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[1].hasDialogue: set, but the level has no dialogueData"));
+    EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[1].hasDialogue: set, but scene 'Launch' has no DialogueManager"));
+    EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[2].levelTemplate: "));
+    EXPECT_TRUE(Mentions(r, "Plain.prefab.json", "has no ScenarioSequencer"));
+    EXPECT_TRUE(Mentions(r, "LevelData_2.json", "levelScenarios is empty"));
+    EXPECT_TRUE(Mentions(r, "Talk.scene.json", "component DialogueManager, field 'dialoguePanelTemplate'"));
+    EXPECT_TRUE(Mentions(r, "Plain.prefab.json", "has no DialoguePanelController"));
+    EXPECT_EQ(p.size(), 6u) << ::testing::PrintToString(p);
+}
+
 } // namespace

@@ -6,12 +6,16 @@
 #include <set>
 
 #include "dialogue/DialogueDataSO.h"
+#include "dialogue/DialogueManager.h"
+#include "dialogue/DialoguePanelController.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelDataSO.h"
+#include "flow/ScenarioSequencer.h"
 #include "gestures/GestureDataSO.h"
 #include "platform/animation/AnimationError.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -108,13 +112,16 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     }
     std::sort(files.begin(), files.end());
 
-    std::set<std::string> buildScenes;
+    std::set<std::string> buildScenes, buildNames;
+    std::string launchScene;
     {
         engine::Runtime rt;
         guarded("build.json", [&] {
             rt.LoadBuildList();
             for (const auto& e : rt.buildList()) {
                 buildScenes.insert(e.path);
+                buildNames.insert(e.name);
+                if (launchScene.empty()) launchScene = e.path;
                 if (!fs::is_regular_file(fs::path(contentRoot) / (e.path + ".scene.json")))
                     problem(engine::Resources::FullPath("build.json") + ": scene '" + e.path + "' has no file " +
                             e.path + ".scene.json");
@@ -122,13 +129,34 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
         });
     }
 
+    // What the links between files need: which scenes carry a dialogue manager, and the level assets.
+    std::set<std::string> scenesWithDialogue;
+    std::vector<std::pair<std::string, std::shared_ptr<const LevelDataSO>>> levels;
+    // A dialogue manager's panel template must give the panel controller the manager looks for.
+    auto checkDialogueManagers = [&](engine::Runtime& rt, engine::Scene& scene, const std::vector<engine::GameObject*>& created,
+                                     const std::string& full) {
+        bool any = false;
+        for (engine::GameObject* go : created) {
+            for (DialogueManager* dm : go->GetComponents<DialogueManager>()) {
+                any = true;
+                if (!dm->dialoguePanelTemplate) continue;
+                auto made = engine::SceneFile::Instantiate(rt, *dm->dialoguePanelTemplate, scene, nullptr);
+                if (made.empty() || !made.front()->GetComponent<DialoguePanelController>())
+                    problem(full + ": object '" + go->name() + "', component DialogueManager, field 'dialoguePanelTemplate': " +
+                            dm->dialoguePanelTemplate->file() + " has no DialoguePanelController on its root");
+            }
+        }
+        return any;
+    };
+
     for (const std::string& rel : files) {
         const std::string full = (rootPath / rel).string();
         if (EndsWith(rel, ".scene.json")) {
             guarded(full, [&] {
                 engine::Runtime rt;
                 engine::Scene* scene = rt.CreateScene(rel);
-                engine::SceneFile::LoadScene(rt, *scene, Strip(rel, ".scene.json"));
+                auto created = engine::SceneFile::LoadScene(rt, *scene, Strip(rel, ".scene.json"));
+                if (checkDialogueManagers(rt, *scene, created, full)) scenesWithDialogue.insert(Strip(rel, ".scene.json"));
             });
             if (!buildScenes.count(Strip(rel, ".scene.json")))
                 problem(full + ": not in build.json, so the game can never load it");
@@ -137,7 +165,8 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 engine::Runtime rt;
                 engine::Scene* scene = rt.CreateScene("Check");
                 auto prefab = engine::Resources::Load<engine::Prefab>(Strip(rel, ".prefab.json"));
-                engine::SceneFile::Instantiate(rt, *prefab, *scene, nullptr);
+                auto created = engine::SceneFile::Instantiate(rt, *prefab, *scene, nullptr);
+                checkDialogueManagers(rt, *scene, created, full);
             });
         } else if (EndsWith(rel, ".controller.json")) {
             guarded(full, [&] { engine::AnimatorController::LoadFile(full); });
@@ -147,7 +176,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 if (rel.rfind(f.prefix, 0) != 0) continue;
                 guarded(full, [&] {
                     switch (f.kind) {
-                    case Kind::Level: engine::Resources::Load<LevelDataSO>(path); break;
+                    case Kind::Level: levels.emplace_back(full, engine::Resources::Load<LevelDataSO>(path)); break;
                     case Kind::Dialogue: engine::Resources::Load<DialogueDataSO>(path)->Initialize(); break;
                     case Kind::Material: engine::Resources::Load<engine::Material>(path); break;
                     case Kind::Pipeline: {
@@ -171,6 +200,38 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                     }
                     }
                 });
+            }
+        }
+    }
+    // The links the level flow follows: each would stop the game mid-level, naming no level asset.
+    for (const auto& [full, level] : levels) {
+        if (!level) continue;
+        if (level->LevelScenarios().empty()) problem(full + ": levelScenarios is empty, so the level has nothing to play");
+        for (size_t i = 0; i < level->LevelScenarios().size(); ++i) {
+            const LevelData& entry = level->LevelScenarios()[i];
+            const std::string where = full + ": levelScenarios[" + std::to_string(i) + "]";
+            const std::string& scene = entry.SceneName();
+            std::string scenePath; // the build list's path for the name
+            for (const auto& p : buildScenes)
+                if (p == scene || p.substr(p.find_last_of('/') + 1) == scene) scenePath = p;
+            if (scenePath.empty() && !scene.empty())
+                problem(where + ".sceneName: scene '" + engine::Clip(scene) + "' is not in build.json");
+            if (entry.HasDialogue()) {
+                if (!level->DialogueData())
+                    problem(where + ".hasDialogue: set, but the level has no dialogueData");
+                if (!scenePath.empty() && !scenesWithDialogue.count(scenePath) && !scenesWithDialogue.count(launchScene))
+                    problem(where + ".hasDialogue: set, but scene '" + scene + "' has no DialogueManager");
+            }
+            if (entry.LevelTemplate()) {
+                guarded(full, [&] {
+                    engine::Runtime rt;
+                    engine::Scene* s = rt.CreateScene("Check");
+                    auto made = engine::SceneFile::Instantiate(rt, *entry.LevelTemplate(), *s, nullptr);
+                    if (made.empty() || !made.front()->GetComponent<Quillora::Scenarios::ScenarioSequencer>())
+                        problem(where + ".levelTemplate: " + entry.LevelTemplate()->file() +
+                                " has no ScenarioSequencer on its root");
+                });
+                --r.filesChecked; // the template was counted as a file of its own
             }
         }
     }
