@@ -72,6 +72,12 @@ TEST(TemplateReader, ReadsEveryRecordedDrawing) {
     }
 }
 
+TEST(TemplateReader, PredefinedAndNumericEntitiesAndSkippedSectionsAreRead) {
+    const std::string xml = "<?xml version=\"1.0\"?><!-- a & b < c --><Gesture Name=\"a&amp;b&#33;&#x21;&lt;&apos;&quot;&gt;\">"
+                            "<![CDATA[ & < ]]><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>";
+    EXPECT_EQ(TemplateReader::ReadData(xml, "ok.xml").name, "a&b!!<'\">");
+}
+
 TEST(TemplateReader, RejectsMalformedTemplatesWithAMessageNamingTheSource) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "no root element"},
@@ -80,6 +86,12 @@ TEST(TemplateReader, RejectsMalformedTemplatesWithAMessageNamingTheSource) {
         {"<Gesture Name=\"a\"/><Gesture Name=\"b\"/>", "second root element"},
         {"<Gesture Name=\"a\"></Gesture>trailing", "text outside the root"},
         {Template("a", "<Point X=\"1\" X=\"2\" Y=\"1\"/>"), "attribute \"X\" repeated"},
+        {"<Gesture Name=\"a&foo;\"><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>",
+         "undefined entity '&foo;'"},
+        {Template("a", "<Point X=\"1\" Y=\"1\"/>&nbsp;<Point X=\"2\" Y=\"2\"/>"), "undefined entity '&nbsp;'"},
+        {"<Gesture Name=\"a<b\"><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>",
+         "a raw '<' in an attribute value"},
+        {Template("a", "<Point X=\"1\" Y=\"1\"/> AT&T <Point X=\"2\" Y=\"2\"/>"), "a '&' that starts no entity"},
         {"<Gesture><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>", "\"Gesture\" without \"Name\""},
         {Template("a", "<Point Y=\"1\"/>"), "\"Point\" without \"X\""},
         {Template("a", "<Point X=\"1\"/>"), "\"Point\" without \"Y\""},

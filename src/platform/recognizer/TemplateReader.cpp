@@ -45,6 +45,67 @@ void CheckDocumentLevel(const pugi::xml_document& doc, std::string_view xml, con
     if (roots == 0) throw TemplateError(source, "not well-formed XML: no root element");
 }
 
+// pugixml leaves an unknown entity reference as it is and takes a raw '<' inside an attribute value; both
+// break well-formedness, so the text is scanned for them before it is parsed. Comments, CDATA sections,
+// processing instructions and the document type are skipped as the parser skips them.
+void CheckCharacterData(std::string_view xml, const std::string& source) {
+    auto fail = [&](std::size_t at, const std::string& what) {
+        throw TemplateError(source, LineOf(xml, static_cast<std::ptrdiff_t>(at)) + "not well-formed XML: " + what);
+    };
+    auto skipPast = [&](std::size_t from, std::string_view end) {
+        const std::size_t e = xml.find(end, from);
+        return e == std::string_view::npos ? xml.size() : e + end.size();
+    };
+    auto checkEntity = [&](std::size_t at) {
+        const std::size_t semi = xml.find(';', at);
+        const std::string_view name =
+            semi == std::string_view::npos || semi - at > 12 ? std::string_view() : xml.substr(at + 1, semi - at - 1);
+        auto all = [](std::string_view d, const char* set) { return !d.empty() && d.find_first_not_of(set) == d.npos; };
+        const bool ok = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos" ||
+                        (name.size() > 1 && name[0] == '#' && all(name.substr(1), "0123456789")) ||
+                        (name.size() > 2 && name[0] == '#' && name[1] == 'x' &&
+                         all(name.substr(2), "0123456789abcdefABCDEF"));
+        if (!ok)
+            fail(at, name.empty() ? std::string("a '&' that starts no entity (write &amp;)")
+                                  : "undefined entity '&" + std::string(name.substr(0, 12)) + ";'");
+    };
+    std::size_t i = 0;
+    while (i < xml.size()) {
+        const char c = xml[i];
+        if (c == '&') {
+            checkEntity(i);
+            ++i;
+        } else if (c != '<') {
+            ++i;
+        } else if (xml.compare(i, 4, "<!--") == 0) {
+            i = skipPast(i + 4, "-->");
+        } else if (xml.compare(i, 9, "<![CDATA[") == 0) {
+            i = skipPast(i + 9, "]]>");
+        } else if (xml.compare(i, 2, "<?") == 0) {
+            i = skipPast(i + 2, "?>");
+        } else if (xml.compare(i, 2, "<!") == 0) {
+            int depth = 0; // the document type, with its internal subset in [...]
+            for (++i; i < xml.size(); ++i) {
+                if (xml[i] == '[') ++depth;
+                else if (xml[i] == ']') --depth;
+                else if (xml[i] == '>' && depth <= 0) break;
+            }
+            ++i;
+        } else {
+            // A tag: attribute values are quoted; in them '<' is never allowed and '&' starts an entity.
+            for (++i; i < xml.size() && xml[i] != '>'; ++i) {
+                if (xml[i] != '"' && xml[i] != '\'') continue;
+                const char quote = xml[i];
+                for (++i; i < xml.size() && xml[i] != quote; ++i) {
+                    if (xml[i] == '<') fail(i, "a raw '<' in an attribute value (write &lt;)");
+                    if (xml[i] == '&') checkEntity(i);
+                }
+            }
+            ++i;
+        }
+    }
+}
+
 void CheckAttributesUnique(pugi::xml_node element, std::string_view xml, const std::string& source) {
     for (pugi::xml_attribute a : element.attributes())
         for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
@@ -89,6 +150,7 @@ TemplateData TemplateReader::ReadData(std::string_view xml, const std::string& s
         doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
     if (!parsed)
         throw TemplateError(sourceName, LineOf(xml, parsed.offset) + "not well-formed XML: " + parsed.description());
+    CheckCharacterData(xml, sourceName);
     CheckDocumentLevel(doc, xml, sourceName);
 
     TemplateData data;
