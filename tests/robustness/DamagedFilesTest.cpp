@@ -172,6 +172,7 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
          "integer 3000000000 is out of range"},
         {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": -3000000000}]})", "dialogues[0].dialogueID",
          "out of range"},
+        {"build.json", R"({"scenes": [], "layer": {"Head": 8}})", "unknown key 'layer'", "\"scenes\" and \"layers\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -179,7 +180,9 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
         engine::Resources::ClearCache();
         engine::Runtime rt;
         try {
-            if (std::string(c.file).find("Scenes/") == 0)
+            if (std::string(c.file) == "build.json")
+                rt.LoadBuildList();
+            else if (std::string(c.file).find("Scenes/") == 0)
                 engine::SceneFile::LoadScene(rt, *rt.CreateScene("S"), "Scenes/S");
             else
                 engine::Resources::Load<DialogueDataSO>("Dialogue/D");

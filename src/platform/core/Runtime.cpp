@@ -369,6 +369,9 @@ void Runtime::LoadBuildList(const std::string& resourcePath) {
     nlohmann::json j = ReadJsonFile(file);
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
         throw ContentError(file + ": expected {\"scenes\": [\"Scenes/Name\", ...]}");
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "scenes" && it.key() != "layers")
+            throw ContentError(file + ": unknown key '" + Clip(it.key()) + "' (a build list has \"scenes\" and \"layers\")");
     std::vector<BuildEntry> list;
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const auto& e = j["scenes"][i];
