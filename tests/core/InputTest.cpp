@@ -70,4 +70,76 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
     }
 }
 
+void Finger(int id, PointerEvent::Kind kind, float x) { Input::Push(PointerEvent{kind, x, 100.0f, id, true}); }
+using Kind = PointerEvent::Kind;
+
+TEST_F(InputTest, TheDrawingFingerLiftsAndPressesAgainWhileAnotherRests) {
+    Finger(0, Kind::Down, 10);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Finger(1, Kind::Down, 500); // a second finger comes to rest
+    Step();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 10.0f);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    Finger(0, Kind::Up, 20);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Finger(1, Kind::Move, 510); // the resting finger does not take over
+    Step();
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 20.0f);
+    Finger(0, Kind::Down, 30); // the first finger presses again: it draws
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 30.0f);
+    ASSERT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0) << "the drawing finger is the first touch";
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 30.0f);
+    Finger(0, Kind::Move, 40);
+    Finger(1, Kind::Move, 520);
+    Step();
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 40.0f);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 40.0f);
+}
+
+TEST_F(InputTest, ASecondFingerThatComesAndGoesNeverDraws) {
+    Finger(0, Kind::Down, 10);
+    Step();
+    Finger(1, Kind::Down, 500);
+    Step();
+    Finger(1, Kind::Up, 500);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FALSE(Input::GetMouseButtonUp(0));
+    Finger(1, Kind::Down, 600);
+    Finger(1, Kind::Move, 610);
+    Step();
+    EXPECT_FALSE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 10.0f);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+    Finger(0, Kind::Up, 15);
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Finger(1, Kind::Up, 610);
+    Step();
+    EXPECT_FALSE(Input::GetMouseButtonUp(0)) << "the second finger never held the button";
+    Finger(1, Kind::Down, 700); // with no finger down, any press draws
+    Step();
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 700.0f);
+}
+
+TEST_F(InputTest, AFingerLiftedAndPressedInOneFrameIsANewTouch) {
+    Finger(0, Kind::Down, 10);
+    Step();
+    Finger(0, Kind::Up, 10);
+    Finger(0, Kind::Down, 50);
+    Step();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_FLOAT_EQ(Input::mousePosition().x, 50.0f);
+}
+
 } // namespace

@@ -16,6 +16,7 @@ struct State {
     Button buttons[3];
     glm::vec3 mouse{0.0f};
     std::vector<Touch> touches;
+    int primaryFinger = -1; // the finger that drives mouse button 0, or -1
     std::vector<PointerEvent> queue;
     std::vector<std::shared_ptr<InputSource>> sources;
 };
@@ -78,16 +79,31 @@ void Input::BeginFrame(double time, long frame) {
         auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointer; });
         glm::vec2 p(e.x, e.y);
         if (e.kind == PointerEvent::Kind::Down) {
-            if (it == s.touches.end()) s.touches.push_back(Touch{e.pointer, p, glm::vec2(0.0f), TouchPhase::Began});
+            if (it == s.touches.end()) {
+                s.touches.push_back(Touch{e.pointer, p, glm::vec2(0.0f), TouchPhase::Began});
+                it = s.touches.end() - 1;
+            } else if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
+                *it = Touch{e.pointer, p, glm::vec2(0.0f), TouchPhase::Began}; // lifted and pressed in one frame
+            }
         } else if (it != s.touches.end()) {
             it->deltaPosition += p - it->position;
             it->position = p;
             if (e.kind == PointerEvent::Kind::Up) it->phase = TouchPhase::Ended;
             else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+        } else {
+            continue; // a finger we never saw go down
         }
-        // The first touch is also mouse button 0.
-        bool first = !s.touches.empty() && s.touches.front().fingerId == e.pointer;
-        if (first || (e.kind == PointerEvent::Kind::Down && s.touches.size() == 1)) ApplyMouse(s, e, 0);
+        // The primary finger drives mouse button 0 and is the first touch. A press while no finger is
+        // primary takes the role (so lifting the drawing finger and pressing again draws, even with another
+        // finger resting); a finger that rests meanwhile never takes it over.
+        if (e.kind == PointerEvent::Kind::Down && s.primaryFinger < 0) {
+            s.primaryFinger = e.pointer;
+            std::rotate(s.touches.begin(), it, it + 1);
+        }
+        if (e.pointer == s.primaryFinger) {
+            ApplyMouse(s, e, 0);
+            if (e.kind == PointerEvent::Kind::Up) s.primaryFinger = -1;
+        }
     }
     s.queue.clear();
 }
@@ -101,6 +117,7 @@ void Input::Reset() {
     for (auto& b : s.buttons) b = Button{};
     s.mouse = glm::vec3(0.0f);
     s.touches.clear();
+    s.primaryFinger = -1;
     s.queue.clear();
     s.sources.clear();
 }
