@@ -186,4 +186,20 @@ void BM_CollisionStep100Colliders(benchmark::State& state) {
 }
 BENCHMARK(BM_CollisionStep100Colliders)->Arg(10)->Arg(100);
 
+// One frame with one physics step when one moving object carries `n` shapes among 100 scenery colliders:
+// grows with n, not with n squared.
+void BM_CollisionStepManyShapesOnOneObject(benchmark::State& state) {
+    ColliderScene scene(0);
+    GameObject* crowd = scene.rt->CreateGameObject("Crowd");
+    crowd->transform()->SetPosition({0, 0, 20});
+    crowd->AddComponent<Rigidbody>();
+    for (int i = 0; i < state.range(0); ++i) crowd->AddComponent<SphereCollider>()->radius = 0.5f + 0.001f * float(i);
+    Physics::Install(*scene.rt);
+    Time::fixedDeltaTime = 1.0f / 60.0f;
+    for (int i = 0; i < 3; ++i) scene.rt->RunFrame(1.0f / 60.0f);
+    for (auto _ : state) scene.rt->RunFrame(1.0f / 60.0f);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CollisionStepManyShapesOnOneObject)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity();
+
 } // namespace

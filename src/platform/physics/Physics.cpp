@@ -107,7 +107,23 @@ struct Begin {
     Ref<Collider> a;
     Ref<Collider> b;
     glm::vec3 point;
+    size_t i, j; // the pair's places in the step's snapshot, which orders delivery
 };
+
+// Colliders that can never collide with each other: one body's shapes, or one object's when it has none.
+struct Group {
+    const void* key;
+    Rigidbody* body;
+    size_t begin, end; // into ContactState::order
+    Bounds box;        // around every shape of the group whose box is finite
+    bool finite;       // whether any is
+};
+
+bool Finite(const Bounds& b) {
+    const glm::vec3 lo = b.min(), hi = b.max();
+    return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) && std::isfinite(hi.x) &&
+           std::isfinite(hi.y) && std::isfinite(hi.z);
+}
 
 // Sorted vectors rather than sets: a steady run of steps allocates nothing.
 struct ContactState {
@@ -117,6 +133,9 @@ struct ContactState {
     std::vector<Rigidbody*> bodies;
     std::vector<Bounds> boxes;
     std::vector<Begin> begins;
+    std::vector<size_t> order;       // snapshot indices, grouped by object
+    std::vector<Group> groups;
+    std::vector<size_t> sweep;       // group indices by the left side of their box
 };
 
 struct Installed {
@@ -147,36 +166,86 @@ void Deliver(Collider* self, Collider* other, const glm::vec3& point) {
     }
 }
 
+// Near-linear in the number of colliders: a collider's body is looked up once per object, not once per
+// shape; shapes are grouped by the body (or object) they belong to, and only groups whose boxes overlap
+// along x (a sweep over the sorted boxes) have their shapes compared. The work left is the pairs of shapes
+// of two different, overlapping groups - what the contacts themselves can number.
 void Step(ContactState& s) {
     s.snapshot = Collider::All();
     const size_t n = s.snapshot.size();
     s.bodies.resize(n);
     s.boxes.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        s.bodies[i] = s.snapshot[i]->attachedRigidbody();
+    s.order.resize(n);
+    for (size_t i = 0; i < n; ++i) s.order[i] = i;
+    std::sort(s.order.begin(), s.order.end(), [&](size_t a, size_t b) {
+        GameObject* ga = s.snapshot[a]->gameObject();
+        GameObject* gb = s.snapshot[b]->gameObject();
+        return ga != gb ? std::less<GameObject*>()(ga, gb) : a < b;
+    });
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = s.order[k];
+        const bool sameObject = k > 0 && s.snapshot[s.order[k - 1]]->gameObject() == s.snapshot[i]->gameObject();
+        s.bodies[i] = sameObject ? s.bodies[s.order[k - 1]] : s.snapshot[i]->attachedRigidbody();
         s.boxes[i] = s.snapshot[i]->bounds();
     }
+    // Regroup by body: an object's shapes are together already; shapes of one body on several objects are
+    // brought together too.
+    std::stable_sort(s.order.begin(), s.order.end(), [&](size_t a, size_t b) {
+        const void* ka = s.bodies[a] ? static_cast<const void*>(s.bodies[a]) : s.snapshot[a]->gameObject();
+        const void* kb = s.bodies[b] ? static_cast<const void*>(s.bodies[b]) : s.snapshot[b]->gameObject();
+        return std::less<const void*>()(ka, kb);
+    });
+    s.groups.clear();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = s.order[k];
+        const void* key = s.bodies[i] ? static_cast<const void*>(s.bodies[i]) : s.snapshot[i]->gameObject();
+        if (s.groups.empty() || s.groups.back().key != key) s.groups.push_back({key, s.bodies[i], k, k, Bounds(), false});
+        Group& g = s.groups.back();
+        g.end = k + 1;
+        // A shape placed at infinity or NaN touches nothing; it must not spoil its group's box either.
+        if (!Finite(s.boxes[i])) continue;
+        if (g.finite) g.box.Encapsulate(s.boxes[i]);
+        else g.box = s.boxes[i];
+        g.finite = true;
+    }
+    s.sweep.clear();
+    for (size_t g = 0; g < s.groups.size(); ++g)
+        if (s.groups[g].finite) s.sweep.push_back(g);
+    std::sort(s.sweep.begin(), s.sweep.end(),
+              [&](size_t a, size_t b) { return s.groups[a].box.min().x < s.groups[b].box.min().x; });
+
     s.next.clear();
     s.begins.clear();
-    for (size_t i = 0; i < n; ++i) {
-        for (size_t j = i + 1; j < n; ++j) {
-            Rigidbody* ba = s.bodies[i];
-            Rigidbody* bb = s.bodies[j];
-            if (!ba && !bb) continue;  // scenery against scenery
-            if (ba == bb) continue;    // two shapes of one body
-            Collider* a = s.snapshot[i];
-            Collider* b = s.snapshot[j];
-            if (a->gameObject() == b->gameObject()) continue;
-            if (!s.boxes[i].Intersects(s.boxes[j])) continue;
-            glm::vec3 point(0.0f);
-            if (!Physics::Overlap(*a, *b, &point)) continue;
-            PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
-            s.next.push_back(key);
-            if (!std::binary_search(s.touching.begin(), s.touching.end(), key)) s.begins.push_back({a, b, point});
+    for (size_t u = 0; u < s.sweep.size(); ++u) {
+        const Group& ga = s.groups[s.sweep[u]];
+        const float right = ga.box.max().x;
+        for (size_t w = u + 1; w < s.sweep.size() && s.groups[s.sweep[w]].box.min().x <= right; ++w) {
+            const Group& gb = s.groups[s.sweep[w]];
+            if (!ga.body && !gb.body) continue; // scenery against scenery
+            if (!ga.box.Intersects(gb.box)) continue;
+            for (size_t x = ga.begin; x < ga.end; ++x) {
+                for (size_t y = gb.begin; y < gb.end; ++y) {
+                    size_t i = s.order[x], j = s.order[y];
+                    if (i > j) std::swap(i, j);
+                    Collider* a = s.snapshot[i];
+                    Collider* b = s.snapshot[j];
+                    if (a->gameObject() == b->gameObject()) continue;
+                    if (!s.boxes[i].Intersects(s.boxes[j])) continue;
+                    glm::vec3 point(0.0f);
+                    if (!Physics::Overlap(*a, *b, &point)) continue;
+                    PairKey key = std::minmax(a->GetInstanceID(), b->GetInstanceID());
+                    s.next.push_back(key);
+                    if (!std::binary_search(s.touching.begin(), s.touching.end(), key))
+                        s.begins.push_back({a, b, point, i, j});
+                }
+            }
         }
     }
     std::sort(s.next.begin(), s.next.end());
     std::swap(s.touching, s.next);
+    // Delivered in the order of the colliders' enabling, whatever order the sweep found them in.
+    std::sort(s.begins.begin(), s.begins.end(),
+              [](const Begin& x, const Begin& y) { return x.i != y.i ? x.i < y.i : x.j < y.j; });
     // Handlers run after the whole step was measured, so what they change cannot hide other contacts.
     for (const Begin& e : s.begins) {
         if (!e.a || !e.b) continue;
