@@ -124,7 +124,9 @@ async function main() {
         window.__loadingShown = !!l && getComputedStyle(l).display !== "none" && !(window.Module && Module.quillFrame);
       });
     });
-    await page.goto(server.url);
+    // The replay's times are the game's; a fixed step keeps them so on a machine that draws slowly.
+    const pageUrl = `${server.url}?dt=${1 / 60}`;
+    await page.goto(pageUrl);
     numbers.firstFrameMs = await firstFrame();
     const page1 = await page.evaluate(() => {
       const c = document.getElementById("canvas");

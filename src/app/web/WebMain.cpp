@@ -2,6 +2,9 @@
 // browser's animation-frame loop instead of a loop of our own. The page (shell.html) gives the canvas and
 // the loading indicator; the level number lives in the browser's local storage.
 //   index.html?scene=NAME   starts at another scene of the build list (as --scene does)
+//   index.html?dt=S         a fixed step of S seconds a frame instead of real time (as --dt does for the
+//                           offscreen host), so a replay's timed touches meet the game as they do there
+//                           however slowly the browser draws
 // The page can ask quill_panel_alpha(name) how far a named interface panel is shown (the browser test
 // checks the end panel with it).
 #include <emscripten.h>
@@ -10,9 +13,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 #include "app/RenderHost.h"
@@ -99,6 +104,7 @@ struct Game {
     std::unique_ptr<engine::Runtime> rt;
     double last = 0;
     FileStamp synced;
+    float fixedDt = 0; // 0: real time
     bool failed = false;
 };
 Game* g_game = nullptr;
@@ -127,7 +133,7 @@ void Frame(void* arg) {
     try {
         const double now = emscripten_get_now() / 1000.0;
         // Real time, at most a tenth of a second a frame (a tab in the background, a stall).
-        const float dt = static_cast<float>(std::clamp(now - g.last, 0.0, 0.1));
+        const float dt = g.fixedDt > 0 ? g.fixedDt : static_cast<float>(std::clamp(now - g.last, 0.0, 0.1));
         g.last = now;
         g.render->BeforeFrame();
         g.rt->RunFrame(dt);
@@ -175,6 +181,13 @@ int main() {
         });
         g->rt->LoadBuildList();
         if (g->rt->buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");
+        const std::string step = Param("dt");
+        if (!step.empty()) {
+            char* end = nullptr;
+            const double v = std::strtod(step.c_str(), &end);
+            if (!end || *end || !(v > 0 && v <= 1)) throw std::invalid_argument("?dt= needs seconds above 0 and at most 1, got '" + step + "'");
+            g->fixedDt = static_cast<float>(v);
+        }
         const std::string scene = Param("scene");
         g->rt->LoadSceneNow(scene.empty() ? g->rt->buildList().front().name : scene);
     } catch (const engine::ContentError& e) {
