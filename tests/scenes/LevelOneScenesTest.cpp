@@ -1,0 +1,176 @@
+// Each shipped scene of level one, reached through the game flow (launch scene, Start, the level manager
+// moving to that scenario), played as a player would: taps through the dialogue, draws one of the scene's
+// symbols from its recorded script, submits. Checked when the scene asks for the next scenario: the ending
+// the drawing stands for is what happened on screen.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "dialogue/DialogueManager.h"
+#include "flow/GameTypes.h"
+#include "flow/LevelManager.h"
+#include "gestures/GestureManager.h"
+#include "gestures/GestureInputHandler.h"
+#include "gestures/GestureOutputHandler.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/scene/ParticleSystem.h"
+#include "platform/graphics/scene/SkinnedMeshRenderer.h"
+#include "platform/host/Engine.h"
+#include "platform/input/model/Input.h"
+#include "platform/input/model/ScriptedInput.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiModule.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+
+struct SceneCase {
+    const char* name;
+    int scenario;            // index in the level
+    const char* drawing;     // GestureSet/<drawing>.input
+    const char* character;   // object whose animator shows the reaction
+    const char* reaction;    // its state when the scene hands over
+    const char* itemParent;  // where the drawn item ends up
+    std::vector<std::string> played, notPlayed;  // particle effects by object name
+    const char* crowd;       // a bystander state seen during the ending, or ""
+};
+void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+
+class LevelOneScene : public testing_support::RuntimeFixture, public ::testing::WithParamInterface<SceneCase> {
+protected:
+    LevelOneScene() {
+        engine::RegisterPlatformTypes();
+        RegisterGameTypes();
+        engine::InstallUi(rt());
+        rt().LoadBuildList();
+    }
+
+    engine::GameObject* Find(const std::string& name) { return rt().Find(name); }
+
+    void Click(const std::string& objectName) {
+        engine::GameObject* button = Find(objectName);
+        ASSERT_TRUE(button) << objectName;
+        const auto r = button->GetComponent<engine::RectTransform>()->GetScreenRect();
+        Press(r.x + r.width / 2, r.y + r.height / 2);
+        Step();
+        Release();
+        Step();
+    }
+
+    static bool DrawingOpen() {
+        return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
+               GestureManager::Instance->InputHandler()->canInput;
+    }
+
+    // Draws the recorded script of a symbol centred on the draw area, then submits.
+    void Draw(const std::string& symbol) {
+        auto original = engine::ScriptedInput::FromFile(std::string(QUILL_CONTENT_DIR) + "/GestureSet/" + symbol + ".input");
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        for (const auto& e : original->events()) {
+            lo = glm::min(lo, glm::vec2(e.pointer.x, e.pointer.y));
+            hi = glm::max(hi, glm::vec2(e.pointer.x, e.pointer.y));
+        }
+        auto moved = std::make_shared<engine::ScriptedInput>();
+        for (auto e : original->events()) {
+            e.frame += rt().frameCount();
+            const glm::vec2 p = glm::vec2(540, 1000) + glm::vec2(e.pointer.x, e.pointer.y) - (lo + hi) * 0.5f;
+            e.pointer.x = p.x;
+            e.pointer.y = p.y;
+            moved->Add(e);
+        }
+        engine::Input::AddSource(moved);
+        ASSERT_TRUE(StepUntil([&] { return moved->Finished(); }, 600));
+        Step();
+        Click("SubmitButton");
+    }
+};
+
+TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
+    const SceneCase& c = GetParam();
+    rt().LoadSceneNow("Loading");
+    ASSERT_TRUE(StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600));
+    StepSeconds(1.0f);
+    LevelManager::Instance->StartLevel();
+    if (c.scenario > 0) {
+        LevelManager::Instance->currentScenarioIndex = c.scenario - 1;
+        LevelManager::Instance->NextScenario();
+    }
+    const std::string scene = "Scenario_" + std::string(c.name).substr(0, 2);
+    ASSERT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == scene; }, 600)) << "scene " << scene;
+
+    // The opening: tap the dialogue on whenever it waits for the player, until the drawing phase opens.
+    for (int frame = 0; !DrawingOpen(); ++frame) {
+        ASSERT_LT(frame, 60 * 30) << "the drawing phase never opened";
+        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() &&
+            Find("NextButton"))
+            Click("NextButton");
+        else
+            Step();
+    }
+    Draw(c.drawing);
+    ASSERT_TRUE(LogContains(std::string(c.drawing) + " ")) << "the drawing was not recognised as " << c.drawing;
+
+    // The ending, up to the request for the next scenario.
+    std::set<std::string> played, crowd;
+    auto* handler = rt().FindObjectsOfType<GestureOutputHandler>(true).front();
+    engine::Ref<engine::GameObject> item;
+    const bool handedOver = StepUntil(
+        [&] {
+            for (auto* p : rt().FindObjectsOfType<engine::ParticleSystem>(true))
+                if (p->isPlaying()) played.insert(p->gameObject()->GetName());
+            for (auto* a : rt().FindObjectsOfType<engine::Animator>(true))
+                if (a->HasStateMachine() && a->gameObject()->GetName().rfind("Kid", 0) == 0)
+                    crowd.insert(std::string(a->GetCurrentAnimatorStateInfo(0).name));
+            if (!item && handler->CurrentItem()) item = handler->CurrentItem();
+            return LevelManager::Instance->currentScenarioIndex == c.scenario + 1;
+        },
+        60 * 30);
+    ASSERT_TRUE(handedOver) << "the next scenario was never requested";
+    ASSERT_TRUE(item) << "no item was made for " << c.drawing;
+    EXPECT_TRUE(item->activeInHierarchy()) << "the drawn item is shown";
+    ASSERT_TRUE(item->transform()->parent());
+    EXPECT_EQ(item->transform()->parent()->gameObject()->GetName(), c.itemParent);
+    engine::GameObject* who = Find(c.character);
+    ASSERT_TRUE(who) << c.character;
+    EXPECT_EQ(std::string(who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name).rfind(c.reaction, 0), 0u)
+        << c.character << " is in " << who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name;
+    for (const auto& p : c.played) EXPECT_TRUE(played.count(p)) << p << " played";
+    for (const auto& p : c.notPlayed) EXPECT_FALSE(played.count(p)) << p << " did not play";
+    if (*c.crowd) {
+        EXPECT_TRUE(crowd.count(c.crowd)) << "the bystanders " << c.crowd;
+    }
+    if (std::string(c.drawing) == "Hammer") {
+        EXPECT_EQ(std::string(item->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name), "Swing");
+    }
+    if (std::string(c.drawing) == "Rope") {
+        EXPECT_EQ(item->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 0.0f) << "the rope snapped tight";
+        EXPECT_GT(Find("BullyGroup")->transform()->position().x, 2.0f) << "the tied bully is carried off";
+    }
+    for (const auto& line : LogLines()) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+    // The next scene comes in behind the loading screen.
+    const std::string next = "Scenario_1" + std::string(1, static_cast<char>('A' + c.scenario + 1));
+    EXPECT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == next; }, 600)) << next;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shipped, LevelOneScene,
+    ::testing::Values(
+        SceneCase{"1A tape", 0, "Tape", "Mom", "Choice1", "MouthPoint", {"Angry", "Sparkle"}, {"Hearts"}, ""},
+        SceneCase{"1A cash", 0, "Cash", "Mom", "Choice2", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, ""},
+        SceneCase{"1B leash", 1, "Leash", "Buddy", "Choice1", "TautPoint", {"Sparkle"}, {"Hearts"}, ""},
+        SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, ""},
+        SceneCase{"1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh"},
+        SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh"},
+        SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React"},
+        SceneCase{"1D underwear", 3, "Underwear", "Lily", "Choice2", "Crown", {"Angry", "Sparkle"}, {"Hearts"}, "React"}),
+    [](const ::testing::TestParamInfo<SceneCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) if (ch == ' ') ch = '_';
+        return n;
+    });
+
+} // namespace
