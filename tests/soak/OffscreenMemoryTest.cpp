@@ -61,7 +61,8 @@ TEST(OffscreenSoak, AMinuteOfPlayTakesNoMoreMemoryThanItsFirstFiveSeconds) {
     ASSERT_TRUE(WIFEXITED(five.status) && WEXITSTATUS(five.status) == 0) << "5 s run: status " << five.status;
     ASSERT_TRUE(WIFEXITED(sixty.status) && WEXITSTATUS(sixty.status) == 0) << "60 s run: status " << sixty.status;
     std::printf("peak resident offscreen: 5 s of play %ld KiB, 60 s of play %ld KiB\n", five.peakKiB, sixty.peakKiB);
-    // Some slack for allocator pages and scenes that load later in the level.
-    EXPECT_LE(sixty.peakKiB - five.peakKiB, 16 * 1024)
+    // Some slack for allocator pages and the scenes that load later in the level (each brings its own room,
+    // cast and dialogue); the queue that piled up grew by megabytes a frame, gigabytes in a minute.
+    EXPECT_LE(sixty.peakKiB - five.peakKiB, 48 * 1024)
         << "5 s of play peaked at " << five.peakKiB << " KiB, 60 s at " << sixty.peakKiB << " KiB";
 }
