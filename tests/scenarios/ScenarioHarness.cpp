@@ -158,9 +158,9 @@ ScenarioHarness::ScenarioHarness() {
 
 void ScenarioHarness::WriteLevel(const std::string& scenarioTemplate) {
     const nlohmann::json level = {
-        {"dialogueData", "Dialogue/Scenarios"},
+        {"dialogueData", dialogueAsset_},
         {"levelScenarios",
-         {{{"sceneName", "ScenarioRoom"}, {"levelTemplate", "Scenarios/" + scenarioTemplate}, {"hasDialogue", true}},
+         {{{"sceneName", roomName_}, {"levelTemplate", "Scenarios/" + scenarioTemplate}, {"hasDialogue", true}},
           {{"sceneName", "NextRoom"}, {"levelTemplate", nullptr}, {"hasDialogue", false}}}}};
     testing_support::WriteFile(content, "LevelData/LevelData_1.json", level.dump(2));
 }
@@ -191,6 +191,22 @@ void ScenarioHarness::LaunchLevel(const std::string& scenarioTemplate, const nlo
     })) << "the start panel never came up";
     Note("level starts");
     Click("StartButton");
+}
+
+void ScenarioHarness::LaunchShippedScene(const std::string& sceneName, nlohmann::json script) {
+    // The shipped build list's layers, with this scene and the next room.
+    nlohmann::json list = {{"scenes", {"Scenes/Loading", "Scenes/" + sceneName, "Scenes/NextRoom"}}};
+    if (std::ifstream in(std::string(QUILL_CONTENT_DIR) + "/build.json"); in) {
+        const nlohmann::json original = nlohmann::json::parse(in);
+        if (original.contains("layers")) list["layers"] = original["layers"];
+    }
+    testing_support::WriteFile(content, "build.json", list.dump());
+    rt().LoadBuildList();
+    roomName_ = sceneName;
+    dialogueAsset_ = "Dialogue/Level1";
+    // Played first in this level, so it waits under the start panel like the level's first scene.
+    script["isFirstSequence"] = true;
+    LaunchLevel(sceneName, script);
 }
 
 void ScenarioHarness::LoadWithoutLevel(const std::string& scenarioTemplate, const nlohmann::json& script) {

@@ -81,6 +81,9 @@ protected:
     // Recording starts as the level starts.
     // `script` overrides fields of the scenario script in the template.
     void LaunchLevel(const std::string& scenarioTemplate, const nlohmann::json& script = nlohmann::json::object());
+    // Plays a shipped scene with its shipped scenario template (Scenarios/<sceneName>) and the level's
+    // dialogue the same way, first in a level whose second scenario is another room.
+    void LaunchShippedScene(const std::string& sceneName, nlohmann::json script = nlohmann::json::object());
     // Loads the room and the template straight into the scene, without launch scene, level manager or
     // loading screen (the template's isFirstSequence is cleared so it begins by itself).
     void LoadWithoutLevel(const std::string& scenarioTemplate, const nlohmann::json& script = nlohmann::json::object());
@@ -165,6 +168,8 @@ private:
     std::vector<Bystander> bystanders_;
     std::vector<std::pair<engine::Ref<engine::Renderer>, const void*>> boards_;
     engine::Ref<engine::GameObject> root_;
+    std::string roomName_ = "ScenarioRoom";
+    std::string dialogueAsset_ = "Dialogue/Scenarios";
     bool watching_ = false;
     bool drawing_ = false;
     std::string dialogue_;
