@@ -4,7 +4,13 @@
 #include "ScenarioHarness.h"
 
 #include "dialogue/DialogueManager.h"
+#include "faceless/FacelessCharacterController.h"
 #include "gestures/GestureManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Transform.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace scenarios_test {
 namespace {
@@ -86,6 +92,76 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoardCase{"Heart", "Heart", 0.8f, {470, 1150}, "Pictures/Chalkboard/Heart", 1},
                       BoardCase{"Lightning", "Lightning", 1.2f, {600, 1000}, "Pictures/Chalkboard/Lightning", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The faceless scenes: the player draws the five parts in order where they go on the blank head, through
+// the draw panel, each a little off the template's size; a mouth drawn while the eyes are asked for
+// makes nothing and the eyes are still asked for.
+class FacelessShipped : public ShippedScene {
+protected:
+    engine::GameObject* Head() {
+        auto faces = rt().FindObjectsOfType<FacelessCharacterController>(true);
+        return faces.size() == 1 ? faces.front()->facelessHead.Get() : nullptr;
+    }
+    // A spot on the head, in fractions of its collider's size, on screen.
+    glm::vec2 Spot(float fx, float fy) {
+        engine::GameObject* head = Head();
+        const glm::vec3 size = head->GetComponent<engine::BoxCollider>()->size;
+        const glm::vec3 world = head->transform()->TransformPoint(glm::vec3(fx * size.x, fy * size.y, 0.0f));
+        const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+        return {screen.x, screen.y};
+    }
+    int PartsOnHead(const std::string& name) {
+        int n = 0;
+        for (engine::Transform* c : Head()->transform()->children())
+            if (c->gameObject()->GetName().rfind(name, 0) == 0) ++n;
+        return n;
+    }
+    void DrawTheFace() {
+        ASSERT_TRUE(Head());
+        ASSERT_EQ(GestureManager::Instance->CurrentFacelessIndex(), 0);
+        DrawAndSubmit("Mouth", 0.9f, Spot(0.0f, -0.22f));
+        Frame();
+        ASSERT_FALSE(LogLines().empty());
+        EXPECT_EQ(LogLines().back().rfind("Mouth ", 0), 0u) << "the mouth was recognised: " << LogLines().back();
+        EXPECT_EQ(PartsOnHead("Mouth"), 0) << "a mouth while the eyes are asked for";
+        EXPECT_EQ(GestureManager::Instance->CurrentFacelessIndex(), 0);
+        EXPECT_TRUE(GestureManager::Instance->IsDrawing());
+        const struct {
+            const char* part;
+            float scale, fx, fy;
+            int indexAfter;
+        } steps[] = {{"Eyes", 0.8f, -0.21f, 0.07f, 0}, {"Eyes", 1.1f, 0.21f, 0.07f, 1},
+                     {"Eyebrows", 0.9f, -0.21f, 0.27f, 1}, {"Eyebrows", 1.15f, 0.21f, 0.27f, 2},
+                     {"Mouth", 1.0f, 0.0f, -0.22f, 2}};
+        for (const auto& step : steps) {
+            ASSERT_TRUE(GestureManager::Instance->InputHandler()->canInput) << step.part;
+            DrawAndSubmit(step.part, step.scale, Spot(step.fx, step.fy));
+            EXPECT_EQ(GestureManager::Instance->CurrentFacelessIndex(), step.indexAfter) << step.part << "\n" << Describe(seen);
+        }
+        EXPECT_EQ(PartsOnHead("Eye") - PartsOnHead("Eyebrow"), 2);
+        EXPECT_EQ(PartsOnHead("Eyebrow"), 2);
+        EXPECT_EQ(PartsOnHead("Mouth"), 1);
+        EXPECT_TRUE(LogContains("Done!"));
+    }
+};
+
+TEST_F(FacelessShipped, TheNewbornGetsItsFaceAndItsMotherCuddlesIt) {
+    LaunchShippedScene("Scenario_1F");
+    ASSERT_TRUE(PlayOpening()) << Describe(seen);
+    EXPECT_EQ(InOrder({"Mom speech 1", "Mom released", "Carrier tweener on", "BabyOutCam on",
+                       "HoldBabyCam on", "Carrier tweener off", "dialogue 6 line 0", "dialogue 6 line 2", "dialogue over",
+                       "drawing opens (face)", "DrawCam on"}),
+              "");
+    DrawTheFace();
+    ASSERT_TRUE(PlayEnding()) << Describe(seen);
+    EXPECT_EQ(InOrder({"DrawCam off", "drawing closed", "transition opaque", "EndingCam on", "transition gone",
+                       "dialogue 7 line 0", "next scenario"}),
+              "");
+    EXPECT_GE(FrameOf("Mom speech 0"), FrameOf("transition opaque"));
+    EXPECT_GE(FrameOf("Baby speech 0"), FrameOf("transition opaque"));
+    EXPECT_FALSE(Find("Doctor")) << "the doctor has gone behind the cover";
+    EXPECT_EQ(Errors(), "");
+}
 
 } // namespace
 } // namespace scenarios_test
