@@ -163,5 +163,17 @@ TEST_F(FacelessShipped, TheNewbornGetsItsFaceAndItsMotherCuddlesIt) {
     EXPECT_EQ(Errors(), "");
 }
 
+TEST_F(FacelessShipped, TheGirlGetsHerFaceAndThanksThePlayer) {
+    LaunchShippedScene("Scenario_1G");
+    ASSERT_TRUE(PlayOpening()) << Describe(seen);
+    EXPECT_EQ(InOrder({"Girl speech 1", "Girl released", "CloseCam on", "dialogue 8 line 0",
+                       "dialogue 8 line 1", "dialogue over", "drawing opens (face)", "DrawCam on"}),
+              "");
+    DrawTheFace();
+    ASSERT_TRUE(PlayEnding()) << Describe(seen);
+    EXPECT_EQ(InOrder({"DrawCam off", "drawing closed", "Girl speech 0", "dialogue 9 line 0", "next scenario"}), "");
+    EXPECT_EQ(Errors(), "");
+}
+
 } // namespace
 } // namespace scenarios_test
