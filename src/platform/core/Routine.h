@@ -14,6 +14,7 @@
 #include "platform/core/Coroutine.h"
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/core/Object.h"
@@ -115,8 +116,17 @@ struct WaitSeconds {
 
 // Waits until pred() is true: tested when awaited (no frame passes if it already holds), then once per
 // frame in the routine phase.
+//
+// The predicate must be trivially destructible: capture by reference, `this` or pointer, never a Ref,
+// smart pointer, string or function by value. GCC 12 destroys the temporaries of a co_await operand
+// more than once (the predicate among them), which corrupts a captured reference count; the same holds
+// for arguments of a call inside the operand, so build a tween whose callback owns something in a
+// statement of its own and co_await the handle.
 template <class F>
 struct WaitUntil {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "WaitUntil: capture by reference or pointer; a predicate that owns something is destroyed "
+                  "more than once inside co_await by GCC 12");
     explicit WaitUntil(F f) : pred(std::move(f)) {}
     F pred;
     bool await_ready() { return static_cast<bool>(pred()); }
