@@ -16,6 +16,7 @@
 #include "platform/recognizer/TemplateReader.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/MovedScript.h"
 
 namespace gestures_test {
 namespace {
@@ -49,21 +50,8 @@ protected:
     void PlayScript(const std::string& file, float scale, glm::vec2 center) {
         const std::string path = ContentFile("GestureSet/" + file + ".input").string();
         auto original = engine::ScriptedInput::FromFile(path);
-        glm::vec2 lo(1e9f), hi(-1e9f);
-        for (const auto& e : original->events()) {
-            lo = glm::min(lo, glm::vec2(e.pointer.x, e.pointer.y));
-            hi = glm::max(hi, glm::vec2(e.pointer.x, e.pointer.y));
-        }
-        const glm::vec2 middle = (lo + hi) * 0.5f;
-        auto moved = std::make_shared<engine::ScriptedInput>();
-        for (auto e : original->events()) {
-            ASSERT_TRUE(e.byFrame);
-            e.frame += rt().frameCount();
-            const glm::vec2 p = center + (glm::vec2(e.pointer.x, e.pointer.y) - middle) * scale;
-            e.pointer.x = p.x;
-            e.pointer.y = p.y;
-            moved->Add(e);
-        }
+        for (const auto& e : original->events()) ASSERT_TRUE(e.byFrame);
+        auto moved = testing_support::MovedScript(*original, center, rt().frameCount(), scale);
         engine::Input::AddSource(moved);
         ASSERT_TRUE(StepUntil([&] { return moved->Finished(); }, 600));
         Step();

@@ -1,6 +1,7 @@
 #include "ScenarioHarness.h"
 
 #include "support/FaceParts.h"
+#include "support/MovedScript.h"
 
 #include <cmath>
 #include <cstdio>
@@ -506,20 +507,7 @@ void ScenarioHarness::TapNext() { Click("NextButton"); }
 void ScenarioHarness::DrawAndSubmit(const std::string& inputScript, float scale, glm::vec2 center) {
     const std::string path = (content / ("GestureSet/" + inputScript + ".input")).string();
     auto original = engine::ScriptedInput::FromFile(path);
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const auto& e : original->events()) {
-        lo = glm::min(lo, glm::vec2(e.pointer.x, e.pointer.y));
-        hi = glm::max(hi, glm::vec2(e.pointer.x, e.pointer.y));
-    }
-    const glm::vec2 middle = (lo + hi) * 0.5f;
-    auto moved = std::make_shared<engine::ScriptedInput>();
-    for (auto e : original->events()) {
-        e.frame += rt().frameCount();
-        const glm::vec2 p = center + (glm::vec2(e.pointer.x, e.pointer.y) - middle) * scale;
-        e.pointer.x = p.x;
-        e.pointer.y = p.y;
-        moved->Add(e);
-    }
+    auto moved = testing_support::MovedScript(*original, center, rt().frameCount(), scale);
     engine::Input::AddSource(moved);
     ASSERT_TRUE(RunUntil([&] { return moved->Finished(); }, 600));
     Frame();

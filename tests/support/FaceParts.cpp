@@ -1,4 +1,5 @@
 #include "support/FaceParts.h"
+#include "support/MovedScript.h"
 
 #include <stdexcept>
 
@@ -21,22 +22,9 @@ std::shared_ptr<engine::ScriptedInput> FacePartScript(const std::string& part, g
                                                       float scale) {
     const auto original = engine::ScriptedInput::FromFile((FacePartsDir() / (part + ".input")).string());
     if (original->events().empty()) throw std::runtime_error("face part script " + part + " has no events");
-    glm::vec2 lo(1e9f), hi(-1e9f);
-    for (const auto& e : original->events()) {
-        lo = glm::min(lo, glm::vec2(e.pointer.x, e.pointer.y));
-        hi = glm::max(hi, glm::vec2(e.pointer.x, e.pointer.y));
-    }
-    const glm::vec2 middle = (lo + hi) * 0.5f;
-    auto moved = std::make_shared<engine::ScriptedInput>();
-    for (auto e : original->events()) {
+    for (const auto& e : original->events())
         if (!e.byFrame) throw std::runtime_error("face part script " + part + " must count frames");
-        e.frame += startFrame;
-        const glm::vec2 p = center + (glm::vec2(e.pointer.x, e.pointer.y) - middle) * scale;
-        e.pointer.x = p.x;
-        e.pointer.y = p.y;
-        moved->Add(e);
-    }
-    return moved;
+    return MovedScript(*original, center, startFrame, scale);
 }
 
 } // namespace testing_support
