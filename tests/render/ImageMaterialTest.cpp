@@ -9,7 +9,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
 #include "render/KawaseBlur.h"
-#include "scene/SceneFixture.h"
+#include "platform/graphics/scene/SceneFixture.h"
 
 using namespace engine;
 

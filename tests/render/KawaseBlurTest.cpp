@@ -16,7 +16,7 @@
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
 #include "render/KawaseBlur.h"
-#include "scene/SceneFixture.h"
+#include "platform/graphics/scene/SceneFixture.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};

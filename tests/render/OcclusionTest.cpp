@@ -4,7 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
-#include "scene/SceneFixture.h"
+#include "platform/graphics/scene/SceneFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "render/KawaseBlur.h"
-#include "scene/SceneFixture.h"
+#include "platform/graphics/scene/SceneFixture.h"
 
 using namespace engine;
 
