@@ -3,11 +3,16 @@
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
+#include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/graphics/gles/GlesError.h"
 #include "platform/graphics/model/DrawListCheck.h"
+
+// The headers hold GL names and locations in plain types.
+static_assert(std::is_same_v<GLuint, unsigned int> && std::is_same_v<GLint, int>);
 
 namespace engine::gfx {
 

@@ -5,11 +5,11 @@
 // presented the same way on every host); Present() copies it to the window and swaps.
 // Shaders are compiled once in the constructor, vertex and index buffers grow and are reused,
 // temporary targets come from a pool. Needs its host's context current on this thread.
+// GL's own types stay out of this header: names are held as unsigned int (GLuint), locations and
+// parameters as int (GLint); GlesDevice.cpp checks that they are the same types.
 #include <map>
 #include <string>
 #include <vector>
-
-#include <GLES3/gl3.h>
 
 #include "platform/graphics/gles/GlesHost.h"
 #include "platform/graphics/gles/GlesProgram.h"
@@ -50,19 +50,19 @@ public:
 
 private:
     struct Texture {
-        GLuint id = 0;
+        unsigned int id = 0;
         glm::ivec2 size{0};
     };
     // A content shader's program, compiled on first use and again when its source changed.
     struct ContentProgram {
         GlesProgram program;
         std::uint32_t revision = 0;
-        GLint tex = -1, texel = -1;
+        int tex = -1, texel = -1;
         std::vector<std::string> floatNames;
-        std::vector<GLint> floatLocations;
+        std::vector<int> floatLocations;
     };
     const ContentProgram& ContentProgramFor(BlitShaderId id);
-    GLuint Resolve(TextureRef ref, glm::ivec2* size) const;
+    unsigned int Resolve(TextureRef ref, glm::ivec2* size) const;
     void Upload(const DrawList& list);
     void ApplyBlend(BlendMode mode);
 
@@ -70,10 +70,10 @@ private:
     GlesProgram sprite_;
     GlesProgram copy_;
     GlesProgram kawase_;
-    GLint spriteViewProj_ = -1, spriteTex_ = -1;
-    GLint copyTex_ = -1;
-    GLint kawaseTex_ = -1, kawaseTexel_ = -1, kawaseOffset_ = -1;
-    GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
+    int spriteViewProj_ = -1, spriteTex_ = -1;
+    int copyTex_ = -1;
+    int kawaseTex_ = -1, kawaseTexel_ = -1, kawaseOffset_ = -1;
+    unsigned int vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::size_t vboBytes_ = 0, iboBytes_ = 0;
     GlesTargetPool::Target screen_;
     GlesTargetPool pool_;

@@ -3,6 +3,7 @@
 // The browser's host is GlesHostWeb.cpp.
 #ifndef __EMSCRIPTEN__
 
+#include <SDL2/SDL.h>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>

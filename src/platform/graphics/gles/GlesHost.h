@@ -12,10 +12,11 @@
 #include <functional>
 #include <string>
 
-#ifndef __EMSCRIPTEN__
-#include <SDL2/SDL.h>
-#endif
 #include <glm/vec2.hpp>
+
+// SDL's own names, declared so that including the host does not include SDL.
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine::gfx {
 
@@ -79,7 +80,7 @@ private:
     Backend backend_ = Backend::SdlOffscreen;
 #ifndef __EMSCRIPTEN__
     SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    void* context_ = nullptr; // SDL_GLContext
 #else
     int webgl_ = 0; // the WebGL context's handle
     glm::ivec2 drawable_{0};

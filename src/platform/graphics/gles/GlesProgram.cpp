@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include <GLES3/gl3.h>
+
 #include "platform/graphics/gles/GlesError.h"
 
 namespace engine::gfx {
@@ -56,6 +58,8 @@ GlesProgram::GlesProgram(const std::string& name, const char* vertexSource, cons
         throw GlesError("shader '" + name + "' does not link: " + log.data());
     }
 }
+
+int GlesProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
 GlesProgram::~GlesProgram() {
     if (program_) glDeleteProgram(program_);

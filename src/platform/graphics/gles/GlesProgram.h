@@ -1,8 +1,7 @@
 #pragma once
 // A linked GLSL ES 3.00 program with its uniform locations looked up once.
+// GL's names stay in the sources: ids are GLuint (unsigned int), locations GLint (int).
 #include <string>
-
-#include <GLES3/gl3.h>
 
 namespace engine::gfx {
 
@@ -17,12 +16,12 @@ public:
     GlesProgram(const GlesProgram&) = delete;
     GlesProgram& operator=(const GlesProgram&) = delete;
 
-    GLuint Id() const { return program_; }
+    unsigned int Id() const { return program_; }
     // -1 when the program has no such active uniform.
-    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+    int Uniform(const char* name) const;
 
 private:
-    GLuint program_ = 0;
+    unsigned int program_ = 0;
 };
 
 } // namespace engine::gfx

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <GLES3/gl3.h>
+
 #include "platform/graphics/gles/GlesError.h"
 
 namespace engine::gfx {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include <GLES3/gl3.h>
 #include <glm/vec2.hpp>
 
 namespace engine::gfx {
@@ -14,8 +13,8 @@ namespace engine::gfx {
 class GlesTargetPool {
 public:
     struct Target {
-        GLuint framebuffer = 0;
-        GLuint texture = 0;
+        unsigned int framebuffer = 0; // GL names (GLuint)
+        unsigned int texture = 0;
         glm::ivec2 size{0};
         std::uint64_t lastUsed = 0;
         bool inUse = false;

@@ -1,5 +1,7 @@
 #include "platform/input/sdl/SdlInput.h"
 
+#include <SDL2/SDL.h>
+
 #include "platform/input/model/Input.h"
 
 namespace engine {

@@ -2,8 +2,9 @@
 // SdlInput: turns SDL's mouse and touch events into the runtime's pointer events. Positions become pixels of
 // the game's screen with the origin at the bottom left; SDL's mouse events synthesised from touches are
 // dropped so a finger is not counted twice.
-#include <SDL2/SDL.h>
 #include <glm/vec2.hpp>
+
+union SDL_Event; // SDL's, declared so that including this does not include SDL
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "platform/input/sdl/SdlWindow.h"
 
+#include <SDL2/SDL.h>
+
 #include "platform/core/Screen.h"
 #include "platform/graphics/gles/GlesDevice.h"
 #include "platform/graphics/gles/GlesHost.h"

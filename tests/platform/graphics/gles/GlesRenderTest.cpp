@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/graphics/gles/GlesDevice.h"
