@@ -8,6 +8,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/host/Engine.h"
+
 namespace engine {
 class Runtime;
 namespace gfx {
@@ -19,7 +21,7 @@ class SdlWindow;
 class WebCanvas;
 } // namespace engine
 
-class RenderHost {
+class RenderHost : public engine::FrameHost {
 public:
     RenderHost(glm::ivec2 size, bool window);
     ~RenderHost();
@@ -27,8 +29,8 @@ public:
     // modules are installed.
     void Attach(engine::Runtime& rt);
     // Before a frame: window events (input, quit). After a frame: screenshots due, then presenting.
-    void BeforeFrame();
-    void AfterFrame(long frame);
+    void BeforeFrame() override;
+    void AfterFrame(long frame) override;
     void ScreenshotAt(long frame, const std::string& path) { shots_[frame] = path; }
     bool QuitRequested() const;
     std::string Describe() const;

@@ -5,11 +5,8 @@
 // Headless runs no graphics at all; offscreen renders with GLES and no display (screenshots); a window
 // shows the game and takes mouse and touch input.
 // Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
-#include <thread>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -152,24 +149,8 @@ int main(int argc, char** argv) {
         if (!render) {
             ran = engine::RunHeadless(rt, opt.dt, frames);
         } else {
-            using Clock = std::chrono::steady_clock;
-            auto last = Clock::now();
-            while (ran < frames && !engine::Application::quitRequested()) {
-                render->BeforeFrame();
-                float dt = opt.dt;
-                if (opt.mode == Options::Mode::Window) {
-                    // Real time, paced to the game's target frame rate.
-                    int fps = engine::Time::targetFrameRate > 0 ? engine::Time::targetFrameRate : 60;
-                    auto frameTime = std::chrono::duration<double>(1.0 / fps);
-                    std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameTime));
-                    auto now = Clock::now();
-                    dt = static_cast<float>(std::min(0.1, std::chrono::duration<double>(now - last).count()));
-                    last = now;
-                }
-                rt.RunFrame(dt);
-                ++ran;
-                render->AfterFrame(engine::Time::frameCount);
-            }
+            const auto clock = opt.mode == Options::Mode::Window ? engine::FrameClock::RealTime : engine::FrameClock::Fixed;
+            ran = engine::RunRendered(rt, *render, clock, opt.dt, frames);
         }
         if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);
         return engine::Application::exitCode();

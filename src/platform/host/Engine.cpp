@@ -1,9 +1,14 @@
 #include "platform/host/Engine.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "platform/host/DemoDriver.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
+#include "platform/core/Time.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -36,6 +41,29 @@ long RunHeadless(Runtime& rt, float dt, long frames, const std::function<bool()>
     while (n < frames && !Application::quitRequested() && !(stop && stop())) {
         rt.RunFrame(dt);
         ++n;
+    }
+    return n;
+}
+
+long RunRendered(Runtime& rt, FrameHost& host, FrameClock clock, float dt, long frames) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long n = 0;
+    while (n < frames && !Application::quitRequested()) {
+        host.BeforeFrame();
+        float step = dt;
+        if (clock == FrameClock::RealTime) {
+            const int fps = Time::targetFrameRate > 0 ? Time::targetFrameRate : 60;
+            const auto frameTime = std::chrono::duration<double>(1.0 / fps);
+            std::this_thread::sleep_until(last + std::chrono::duration_cast<Clock::duration>(frameTime));
+            const auto now = Clock::now();
+            // A stall (a dragged window, a debugger) must not turn into one huge step.
+            step = static_cast<float>(std::min(0.1, std::chrono::duration<double>(now - last).count()));
+            last = now;
+        }
+        rt.RunFrame(step);
+        ++n;
+        host.AfterFrame(Time::frameCount);
     }
     return n;
 }
