@@ -6,6 +6,8 @@
 #include "dialogue/DialogueManager.h"
 #include "faceless/FacelessCharacterController.h"
 #include "gestures/GestureManager.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
@@ -84,7 +86,31 @@ TEST_P(Scenario1EShipped, TheDrawingGoesOnTheBoardAndTheTeacherReacts) {
                        "EndingCam on", "Teacher choice " + std::to_string(c.choiceIndex), "Angry played",
                        "dialogue 5 line 0", "Teacher released", "next scenario"}),
               "");
+    // Whichever picture it is, she is cross when she speaks: a tight mouth, not the open smile of delight.
+    engine::Transform* mouth = Find("Teacher")->transform()->Find("Rig/Head/Mouth");
+    ASSERT_TRUE(mouth);
+    EXPECT_LT(mouth->localScale().y, 1.0f) << "the teacher's mouth after the " << c.name;
     EXPECT_EQ(Errors(), "");
+}
+
+// Both of the teacher's reactions are displeased, and each its own motion, so the two pictures read apart.
+TEST_F(ShippedScene, TheTeachersTwoReactionsAreBothCrossAndUnlikeEachOther) {
+    const auto controller =
+        engine::AnimatorController::LoadFile(std::string(QUILL_CONTENT_DIR) + "/Animators/Cast/Teacher.controller.json");
+    const engine::AnimationClip* reaction[2] = {nullptr, nullptr};
+    for (const auto& state : controller->Layers().at(0).states)
+        for (int i = 0; i < 2; ++i)
+            if (state.name == "Choice" + std::to_string(i + 1) && state.clip >= 0)
+                reaction[i] = &controller->Clips()[static_cast<size_t>(state.clip)];
+    ASSERT_TRUE(reaction[0] && reaction[1]);
+    EXPECT_NE(reaction[0]->Name(), reaction[1]->Name());
+    for (const engine::AnimationClip* clip : reaction) {
+        bool frowns = false;
+        for (const auto& curve : clip->Curves())
+            if (curve.path == "Rig/Head/Mouth" && curve.property == engine::AnimationClip::Property::LocalScale)
+                frowns = curve.Sample(clip->Length()).y < 1.0f && curve.Sample(clip->Length() * 0.5f).y < 1.0f;
+        EXPECT_TRUE(frowns) << clip->Name() << " ends with a tight mouth";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

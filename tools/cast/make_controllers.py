@@ -99,6 +99,18 @@ FIGURE_CLIPS = [
          **{"Rig.Head.Mouth__localScale": [(0, [1, 1, 1]), (0.15, [1.7, 0.4, 1]), (2.0, [1.7, 0.4, 1])],
             "Rig.Head.EyeL__localScale": [(0, [1, 1, 1]), (0.15, [1.2, 0.5, 1]), (2.0, [1.2, 0.5, 1])],
             "Rig.Head.EyeR__localScale": [(0, [1, 1, 1]), (0.15, [1.2, 0.5, 1]), (2.0, [1.2, 0.5, 1])]}),
+    # Disapproval: arms folded, one finger wagged high, a slow shake of the body, a tight frown. Cross but
+    # not raging; the same length as Angry so either reaction keeps the scene's pace.
+    clip("Disapprove", 2.0,
+         Rig__localRotation=[(0, [0, 0, 0]), (0.4, [0, 0, 4]), (0.8, [0, 0, -4]), (1.2, [0, 0, 4]), (1.6, [0, 0, -4]),
+                             (2.0, [0, 0, -4])],
+         Rig_ArmL__localRotation=[(0, [0, 0, -10]), (0.25, [0, 0, 35]), (2.0, [0, 0, 35])],
+         Rig_ArmR__localRotation=[(0, [0, 0, 10]), (0.25, [0, 0, 150]), (0.45, [0, 0, 128]), (0.65, [0, 0, 150]),
+                                  (0.85, [0, 0, 128]), (1.05, [0, 0, 150]), (1.25, [0, 0, 128]), (1.45, [0, 0, 150]),
+                                  (2.0, [0, 0, -35])],
+         **{"Rig.Head.Mouth__localScale": [(0, [1, 1, 1]), (0.2, [1.3, 0.35, 1]), (2.0, [1.3, 0.35, 1])],
+            "Rig.Head.EyeL__localScale": [(0, [1, 1, 1]), (0.2, [1.1, 0.6, 1]), (2.0, [1.2, 0.5, 1])],
+            "Rig.Head.EyeR__localScale": [(0, [1, 1, 1]), (0.2, [1.1, 0.6, 1]), (2.0, [1.2, 0.5, 1])]}),
     clip("Sulk", 2.0, loop=True,
          Rig__localRotation=[(0, [0, 0, -4]), (1.0, [0, 0, -6]), (2.0, [0, 0, -4])],
          Rig_ArmL__localRotation=[(0, [0, 0, 35])],
@@ -280,10 +292,12 @@ def speaking(clips, speech, choice, after=None):
 
 
 SPEECH = {0: "Coo", 1: "Talk", 2: "Talk"}
-SETTLE = {"Happy": "Glad", "Angry": "Sulk", "Tied": "Struggle"}
+SETTLE = {"Happy": "Glad", "Angry": "Sulk", "Disapprove": "Sulk", "Tied": "Struggle"}
 CONTROLLERS = {
-    # A person glad at choice one and cross at choice two (the girlfriend, the teacher, ...).
+    # A person glad at choice one and cross at choice two (the girlfriend, ...).
     "Person": speaking(FIGURE_CLIPS, SPEECH, {1: "Happy", 2: "Angry"}, SETTLE),
+    # The teacher: put out by the heart drawn on her board, furious at the lightning bolt.
+    "Teacher": speaking(FIGURE_CLIPS, SPEECH, {1: "Disapprove", 2: "Angry"}, SETTLE),
     # The mother: taped up at choice one, paid at choice two.
     "CrossThenGlad": speaking(FIGURE_CLIPS, SPEECH, {1: "Angry", 2: "Happy"}, SETTLE),
     # The bully: knocked out by the hammer, tied up by the rope.
