@@ -328,9 +328,82 @@ std::size_t Shapes::AddFilledImage(DrawList& list, const glm::mat4& model, const
     return Fan(list, model, center, ring, false, rect, uv, color);
 }
 
+namespace {
+
+std::vector<glm::vec2> MakeOutline(ParticleShape shape) {
+    std::vector<glm::vec2> ring;
+    switch (shape) {
+        case ParticleShape::Square:
+            ring = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            break;
+        case ParticleShape::Circle:
+            for (int i = 0; i < 20; ++i) {
+                const float a = 2.0f * kPi * static_cast<float>(i) / 20.0f;
+                ring.push_back(0.5f * glm::vec2(std::cos(a), std::sin(a)));
+            }
+            break;
+        case ParticleShape::Star:
+            // Five points, the first straight up; the inner corners at 0.45 of the tips keep it chubby
+            // enough to read at a few pixels.
+            for (int i = 0; i < 10; ++i) {
+                const float a = kPi / 2.0f + kPi * static_cast<float>(i) / 5.0f;
+                ring.push_back((i % 2 ? 0.225f : 0.5f) * glm::vec2(std::cos(a), std::sin(a)));
+            }
+            break;
+        case ParticleShape::Heart:
+            // The classic heart curve (16 sin^3 t, 13 cos t - 5 cos 2t - 2 cos 3t - cos 4t), scaled into the
+            // quad and centred on its bounds; from that centre every ray leaves it once, so a fan fills it.
+            // Walked with t falling, which goes round counter-clockwise.
+            for (int i = 0; i < 32; ++i) {
+                const float t = -2.0f * kPi * static_cast<float>(i) / 32.0f;
+                const float x = 16.0f * std::pow(std::sin(t), 3.0f);
+                const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+                ring.push_back(glm::vec2(x, y + 2.6f) / 34.0f);
+            }
+            break;
+    }
+    return ring;
+}
+
+} // namespace
+
+std::span<const glm::vec2> Shapes::ParticleOutline(ParticleShape shape) {
+    static const std::vector<glm::vec2> outlines[] = {MakeOutline(ParticleShape::Square), MakeOutline(ParticleShape::Circle),
+                                                      MakeOutline(ParticleShape::Star), MakeOutline(ParticleShape::Heart)};
+    const auto i = static_cast<std::size_t>(shape);
+    return i < std::size(outlines) ? std::span<const glm::vec2>(outlines[i]) : std::span<const glm::vec2>(outlines[0]);
+}
+
 std::size_t Shapes::AddParticles(DrawList& list, const glm::mat4& model, std::span<const Particle> particles,
-                                 const Rect& uv, glm::vec3 right, glm::vec3 up) {
+                                 const Rect& uv, glm::vec3 right, glm::vec3 up, ParticleShape shape) {
     if (particles.empty()) return 0;
+    if (shape != ParticleShape::Square) {
+        const std::span<const glm::vec2> ring = ParticleOutline(shape);
+        const std::size_t n = ring.size();
+        auto g = list.Allocate(static_cast<std::uint32_t>(particles.size() * (n + 1)),
+                               static_cast<std::uint32_t>(particles.size() * n * 3));
+        const Rect quad{-0.5f, -0.5f, 1.0f, 1.0f};
+        for (std::size_t p = 0; p < particles.size(); ++p) {
+            const Particle& pt = particles[p];
+            const float c = std::cos(pt.rotation), s = std::sin(pt.rotation);
+            auto place = [&](glm::vec2 k) {
+                const glm::vec2 r{k.x * c - k.y * s, k.x * s + k.y * c};
+                return Vertex{Transform(model, pt.position + (right * r.x + up * r.y) * pt.size), UvIn(quad, uv, k),
+                              pt.color};
+            };
+            Vertex* v = g.vertices + p * (n + 1);
+            v[0] = place({0.0f, 0.0f});
+            for (std::size_t k = 0; k < n; ++k) v[k + 1] = place(ring[k]);
+            const std::uint32_t b = g.baseVertex + static_cast<std::uint32_t>(p * (n + 1));
+            std::uint32_t* idx = g.indices + p * n * 3;
+            for (std::size_t k = 0; k < n; ++k) {
+                idx[k * 3] = b;
+                idx[k * 3 + 1] = b + 1 + static_cast<std::uint32_t>(k);
+                idx[k * 3 + 2] = b + 1 + static_cast<std::uint32_t>((k + 1) % n);
+            }
+        }
+        return particles.size() * n;
+    }
     auto g = list.Allocate(static_cast<std::uint32_t>(particles.size() * 4),
                            static_cast<std::uint32_t>(particles.size() * 6));
     const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

@@ -24,6 +24,9 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 // given side's midpoint and sweeps clockwise (or counter-clockwise).
 enum class FillOrigin { Left, Right, Bottom, Top };
 enum class LineJoin { Miter, Bevel };
+// What a particle looks like inside its quad. Square is the plain quad; the others are outlines filled
+// as a fan from the quad's centre, upright along the camera's up axis.
+enum class ParticleShape { Square = 0, Circle = 1, Star = 2, Heart = 3 };
 
 struct Particle {
     glm::vec3 position{0.0f};
@@ -58,10 +61,14 @@ public:
     static std::size_t AddFilledImage(DrawList& list, const glm::mat4& model, const Rect& rect, const Rect& uv,
                                       Color32 color, FillMethod method, FillOrigin origin, float amount,
                                       bool clockwise = true);
-    // Camera-facing quads: right/up are the camera's axes in the model's space.
+    // Camera-facing quads, or the given shape inside each quad: right/up are the camera's axes in the
+    // model's space. uvs span the quad whatever the shape, so a picture shows through the outline.
     static std::size_t AddParticles(DrawList& list, const glm::mat4& model, std::span<const Particle> particles,
                                     const Rect& uv = kFullUv, glm::vec3 right = {1.0f, 0.0f, 0.0f},
-                                    glm::vec3 up = {0.0f, 1.0f, 0.0f});
+                                    glm::vec3 up = {0.0f, 1.0f, 0.0f}, ParticleShape shape = ParticleShape::Square);
+    // The outline of a particle shape in the quad's own frame ([-0.5, 0.5] on both axes), counter-clockwise
+    // and seen from the centre one point after another, so a fan from the centre fills it exactly.
+    static std::span<const glm::vec2> ParticleOutline(ParticleShape shape);
 };
 
 } // namespace engine::gfx

@@ -105,7 +105,7 @@ void ParticleSystem::Draw(gfx::DrawList& list, const RenderView& view) const {
         quads_[i].rotation = 0.0f;
         quads_[i].color = gfx::Color32::FromFloat(ColorOf(particles_[i]) * tint);
     }
-    gfx::Shapes::AddParticles(list, glm::mat4(1.0f), quads_, gfx::kFullUv, view.right, view.up);
+    gfx::Shapes::AddParticles(list, glm::mat4(1.0f), quads_, gfx::kFullUv, view.right, view.up, particleShape);
 }
 
 void ParticleSystem::Serialize(Archive& ar) {
@@ -122,6 +122,7 @@ void ParticleSystem::Serialize(Archive& ar) {
     if (shape != Shape::Cone && shape != Shape::Sphere) ar.Fail("shape", "expected 0 (cone) or 1 (sphere)");
     ar.Field("angle", angle);
     ar.Field("radius", radius);
+    ar.Field("particleShape", particleShape);
     ar.Field("randomSeed", randomSeed);
     ar.Field("playOnAwake", playOnAwake);
     if (burstCount < 0) ar.Fail("burstCount", "must not be negative");

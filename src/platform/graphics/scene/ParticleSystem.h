@@ -6,6 +6,9 @@
 // moving the object later does not drag them along. The random stream is seeded by randomSeed, so
 // the same settings and calls give the same particles.
 //
+// Each particle is a startSize quad facing the camera, filled as `particleShape` (square, circle, star or
+// heart).
+//
 // isPlaying is true from Play() until the last particle has died; Stop() ends it at once and clears
 // the particles. Particles age in Update with the frame's delta time (Simulate for code).
 #include <cstdint>
@@ -40,6 +43,8 @@ public:
     Shape shape = Shape::Cone;
     float angle = 25.0f; // cone half-angle in degrees, around the object's forward axis
     float radius = 1.0f; // cone base disc or sphere
+    // What each particle looks like: a plain square, or a circle, star or heart inside its quad.
+    gfx::ParticleShape particleShape = gfx::ParticleShape::Square;
     std::uint32_t randomSeed = 1;
     bool playOnAwake = false;
 

@@ -250,3 +250,59 @@ TEST(Shapes, ParticlesAreRotatedCameraFacingQuads) {
     for (int i = 4; i < 8; ++i) maxX = std::max(maxX, list.Vertices()[i].position.x);
     EXPECT_NEAR(maxX, 10 + std::sqrt(2.0f), 1e-4);
 }
+
+// Whether a point is under any triangle of the list.
+bool Covers(const DrawList& list, glm::vec2 p) {
+    auto idx = list.Indices();
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        glm::vec2 a(list.Vertices()[idx[t]].position), b(list.Vertices()[idx[t + 1]].position),
+            c(list.Vertices()[idx[t + 2]].position);
+        auto side = [&](glm::vec2 u, glm::vec2 v) { return (v.x - u.x) * (p.y - u.y) - (p.x - u.x) * (v.y - u.y); };
+        const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+        if (!((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0))) return true;
+    }
+    return false;
+}
+
+// Each shape fills its own outline inside the particle's quad, upright along the camera's up axis: a
+// square reaches the corners, a circle does not, a star has its tips but not the hollows between them,
+// a heart its two lobes and point but not the notch between the lobes.
+TEST(Shapes, ParticleShapesFillTheirOutlineInsideTheQuad) {
+    const struct {
+        ParticleShape shape;
+        std::vector<glm::vec2> inside, outside; // in the quad's frame, size 1
+    } cases[] = {
+        {ParticleShape::Square, {{0.45f, 0.45f}, {-0.45f, -0.45f}}, {{0.55f, 0}}},
+        {ParticleShape::Circle, {{0.45f, 0}, {0, -0.45f}, {0.3f, 0.3f}}, {{0.45f, 0.45f}, {-0.4f, -0.4f}}},
+        {ParticleShape::Star, {{0, 0.45f}, {0, 0}, {-0.42f, 0.13f}}, {{0.2f, 0.35f}, {0, -0.4f}, {0.45f, 0.45f}}},
+        {ParticleShape::Heart, {{-0.22f, 0.25f}, {0.22f, 0.25f}, {0, -0.3f}, {0, 0}},
+         {{0, 0.32f}, {-0.4f, -0.35f}, {0.4f, -0.35f}}},
+    };
+    // A particle far from the origin, seen by a camera whose right is +z and up is +y.
+    const glm::vec3 right(0, 0, 1), up(0, 1, 0), at(4, 2, 0);
+    const float size = 2.0f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        DrawList list;
+        const std::vector<Particle> ps = {{at, size, 0.0f, kWhite}};
+        const std::size_t tris = Shapes::AddParticles(list, kIdentity, ps, kFullUv, right, up, c.shape);
+        EXPECT_EQ(tris * 3, list.Indices().size());
+        // Everything lies in the camera-facing plane through the particle, inside its quad.
+        for (const Vertex& v : list.Vertices()) {
+            EXPECT_NEAR(v.position.x, at.x, 1e-5f);
+            EXPECT_LE(std::fabs(v.position.z - at.z), size * 0.5f + 1e-5f);
+            EXPECT_LE(std::fabs(v.position.y - at.y), size * 0.5f + 1e-5f);
+            EXPECT_GE(v.uv.x, 0.0f);
+            EXPECT_LE(v.uv.x, 1.0f);
+        }
+        DrawList flat; // the same drawing laid into the x/y plane to test coverage
+        for (const Vertex& v : list.Vertices()) {
+            auto g = flat.Allocate(1, 0);
+            g.vertices[0] = Vertex{glm::vec3((v.position.z - at.z) / size, (v.position.y - at.y) / size, 0), v.uv, v.color};
+        }
+        auto g = flat.Allocate(0, static_cast<std::uint32_t>(list.Indices().size()));
+        for (std::size_t i = 0; i < list.Indices().size(); ++i) g.indices[i] = list.Indices()[i];
+        for (glm::vec2 p : c.inside) EXPECT_TRUE(Covers(flat, p)) << p.x << ", " << p.y;
+        for (glm::vec2 p : c.outside) EXPECT_FALSE(Covers(flat, p)) << p.x << ", " << p.y;
+    }
+}

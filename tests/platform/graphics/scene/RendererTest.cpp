@@ -299,7 +299,7 @@ TEST_F(RendererTest, RenderersMaterialsTexturesAndMeshesReadFromContent) {
             "blendShapeWeights":[100]}]},
         {"id":"l","name":"Line","components":[{"type":"LineRenderer","positions":[[0,0,5],[1,1,5]],"startWidth":0.3}]},
         {"id":"s","name":"Sprite","components":[{"type":"SpriteRenderer","sprite":"Textures/Chalk","size":[2,1]}]},
-        {"id":"p","name":"Puff","components":[{"type":"ParticleSystem","burstCount":5,"shape":1,"randomSeed":3}]}
+        {"id":"p","name":"Puff","components":[{"type":"ParticleSystem","burstCount":5,"shape":1,"randomSeed":3,"particleShape":3}]}
     ]})"));
     auto* board = rt().Find("Board")->GetComponent<ShapeRenderer>();
     ASSERT_NE(board->sharedMaterial(), nullptr);
@@ -308,7 +308,9 @@ TEST_F(RendererTest, RenderersMaterialsTexturesAndMeshesReadFromContent) {
     EXPECT_EQ(board->sharedMaterial()->mainTexture->width(), 4);
     auto* rope = rt().Find("Rope")->GetComponent<SkinnedMeshRenderer>();
     ExpectVec(rope->vertices()[1], {0, -2, 0});
-    rt().Find("Puff")->GetComponent<ParticleSystem>()->Play();
+    auto* puff = rt().Find("Puff")->GetComponent<ParticleSystem>();
+    EXPECT_EQ(puff->particleShape, gfx::ParticleShape::Heart);
+    puff->Play();
 
     pipeline.Render();
     // Texture loaded once for the two users, and drawn.
@@ -324,6 +326,7 @@ TEST_F(RendererTest, RenderersMaterialsTexturesAndMeshesReadFromContent) {
         {R"({"type":"SkinnedMeshRenderer","sharedMesh":"Meshes/Rope","blendShapeWeights":[1,2]})", "blendShapeWeights"},
         {R"({"type":"LineRenderer","positions":[[0,0]]})", "positions"},
         {R"({"type":"ParticleSystem","shape":4})", "shape"},
+        {R"({"type":"ParticleSystem","particleShape":4})", "particleShape"},
     };
     for (auto& [component, field] : bad) {
         SCOPED_TRACE(component);
