@@ -37,6 +37,7 @@ struct SceneCase {
     const char* itemParent;  // where the drawn item ends up
     std::vector<std::string> played, notPlayed;  // particle effects by object name
     const char* crowd;       // a bystander state seen during the ending, or ""
+    const char* heldAt;      // the point of the character's body the item sits at when the scene ends, or ""
 };
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
@@ -50,6 +51,14 @@ protected:
     }
 
     engine::GameObject* Find(const std::string& name) { return rt().Find(name); }
+
+    static engine::Transform* Descendant(engine::Transform* t, const std::string& name) {
+        for (engine::Transform* child : t->children()) {
+            if (child->gameObject()->GetName() == name) return child;
+            if (engine::Transform* found = Descendant(child, name)) return found;
+        }
+        return nullptr;
+    }
 
     void Click(const std::string& objectName) {
         engine::GameObject* button = Find(objectName);
@@ -138,6 +147,14 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     ASSERT_TRUE(who) << c.character;
     EXPECT_EQ(std::string(who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name).rfind(c.reaction, 0), 0u)
         << c.character << " is in " << who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name;
+    if (*c.heldAt) {
+        // Where the player sees it: at that point of the body, not floating beside it.
+        engine::Transform* point = Descendant(who->transform(), c.heldAt);
+        ASSERT_TRUE(point) << c.heldAt;
+        EXPECT_LT(glm::distance(item->transform()->position(), point->position()), 0.2f)
+            << c.drawing << " at " << item->transform()->position().x << ", " << item->transform()->position().y
+            << "; " << c.heldAt << " at " << point->position().x << ", " << point->position().y;
+    }
     for (const auto& p : c.played) EXPECT_TRUE(played.count(p)) << p << " played";
     for (const auto& p : c.notPlayed) EXPECT_FALSE(played.count(p)) << p << " did not play";
     if (*c.crowd) {
@@ -159,14 +176,14 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
 INSTANTIATE_TEST_SUITE_P(
     Shipped, LevelOneScene,
     ::testing::Values(
-        SceneCase{"1A tape", 0, "Tape", "Mom", "Choice1", "MouthPoint", {"Angry", "Sparkle"}, {"Hearts"}, ""},
-        SceneCase{"1A cash", 0, "Cash", "Mom", "Choice2", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, ""},
-        SceneCase{"1B leash", 1, "Leash", "Buddy", "Choice1", "TautPoint", {"Sparkle"}, {"Hearts"}, ""},
-        SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, ""},
-        SceneCase{"1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh"},
-        SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh"},
-        SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React"},
-        SceneCase{"1D underwear", 3, "Underwear", "Lily", "Choice2", "Crown", {"Angry", "Sparkle"}, {"Hearts"}, "React"}),
+        SceneCase{"1A tape", 0, "Tape", "Mom", "Choice1", "MouthPoint", {"Angry", "Sparkle"}, {"Hearts"}, "", "MouthPoint"},
+        SceneCase{"1A cash", 0, "Cash", "Mom", "Choice2", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "", ""},
+        SceneCase{"1B leash", 1, "Leash", "Buddy", "Choice1", "TautPoint", {"Sparkle"}, {"Hearts"}, "", "CollarPoint"},
+        SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, "", "MouthPoint"},
+        SceneCase{"1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh", ""},
+        SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh", ""},
+        SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React", ""},
+        SceneCase{"1D underwear", 3, "Underwear", "Lily", "Choice2", "Crown", {"Angry", "Sparkle"}, {"Hearts"}, "React", "Crown"}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n) if (ch == ' ') ch = '_';

@@ -236,13 +236,15 @@ DOG_CLIPS = [
         ("Rig/Head", "localRotation"): [(0, [0, 0, -20])],
         ("Rig/Tail", "localRotation"): [(0, [0, 0, -40])],
         ("Rig/Head/Mouth", "localScale"): [(0, [1.4, 0.5, 1])]}),
-    # Fed: jumps for joy twice, tail a blur.
+    # Fed: sits up with the jaw open for what is coming (the meat lands in the mouth while the body is still),
+    # then jumps for joy twice with it, tail a blur.
     dog_clip("Overjoyed", 2.4, False, {
-        ("Rig", "localPosition"): [(0, [0, 0, 0]), (0.3, [0, 0.6, 0]), (0.6, [0, 0, 0]), (0.9, [0, 0.6, 0]),
-                                   (1.2, [0, 0, 0]), (2.4, [0, 0, 0])],
-        ("Rig", "localRotation"): [(0, [0, 0, 0]), (0.3, [0, 0, 12]), (0.6, [0, 0, 0]), (0.9, [0, 0, 12]),
-                                   (1.2, [0, 0, 0]), (2.4, [0, 0, 0])],
-        ("Rig/Head", "localRotation"): [(0, [0, 0, 0]), (0.3, [0, 0, 15]), (1.2, [0, 0, 5]), (2.4, [0, 0, 5])],
+        ("Rig", "localPosition"): [(0, [0, 0, 0]), (1.1, [0, 0, 0]), (1.3, [0, 0.6, 0]), (1.5, [0, 0, 0]),
+                                   (1.7, [0, 0.6, 0]), (1.9, [0, 0, 0]), (2.4, [0, 0, 0])],
+        ("Rig", "localRotation"): [(0, [0, 0, 0]), (1.1, [0, 0, 0]), (1.3, [0, 0, 12]), (1.5, [0, 0, 0]),
+                                   (1.7, [0, 0, 12]), (1.9, [0, 0, 0]), (2.4, [0, 0, 0])],
+        ("Rig/Head", "localRotation"): [(0, [0, 0, 0]), (0.3, [0, 0, 15]), (1.1, [0, 0, 15]), (1.9, [0, 0, 5]),
+                                        (2.4, [0, 0, 5])],
         ("Rig/Head/Mouth", "localScale"): [(0, [1, 1, 1]), (0.3, [1.2, 2.6, 1]), (2.4, [1.2, 2.6, 1])],
         ("Rig/Tail", "localRotation"): wag(2.4, 0.08, 0, 70)}),
     dog_clip("Content", 0.8, True, {
