@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
+#include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/ParticleSystem.h"
 #include "platform/graphics/scene/SkinnedMeshRenderer.h"
 #include "platform/host/Engine.h"
@@ -38,6 +39,7 @@ struct SceneCase {
     std::vector<std::string> played, notPlayed;  // particle effects by object name
     const char* crowd;       // a bystander state seen during the ending, or ""
     const char* heldAt;      // the point of the character's body the item sits at when the scene ends, or ""
+    bool inView = true;      // the character's head is still on screen when the scene ends
 };
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
@@ -155,6 +157,16 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
             << c.drawing << " at " << item->transform()->position().x << ", " << item->transform()->position().y
             << "; " << c.heldAt << " at " << point->position().x << ", " << point->position().y;
     }
+    if (c.inView) {
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_TRUE(camera);
+        engine::Transform* head = Descendant(who->transform(), "Head");
+        ASSERT_TRUE(head);
+        const glm::vec3 p = camera->WorldToScreenPoint(head->position());
+        const glm::vec2 size = camera->pixelSize();
+        EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y)
+            << c.character << "'s head is off the " << size.x << " x " << size.y << " screen, at " << p.x << ", " << p.y;
+    }
     for (const auto& p : c.played) EXPECT_TRUE(played.count(p)) << p << " played";
     for (const auto& p : c.notPlayed) EXPECT_FALSE(played.count(p)) << p << " did not play";
     if (*c.crowd) {
@@ -181,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"1B leash", 1, "Leash", "Buddy", "Choice1", "TautPoint", {"Sparkle"}, {"Hearts"}, "", "CollarPoint"},
         SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, "", "MouthPoint"},
         SceneCase{"1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh", ""},
-        SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh", ""},
+        SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh", "", false},
         SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React", ""},
         SceneCase{"1D underwear", 3, "Underwear", "Lily", "Choice2", "Crown", {"Angry", "Sparkle"}, {"Hearts"}, "React", "Crown"}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
