@@ -48,9 +48,9 @@ add_library(pugixml::pugixml ALIAS pugixml_web)
 # and the font the desktop build finds on the system, at the same paths inside the page's file system).
 function(quill_web_page)
   set(out ${PROJECT_SOURCE_DIR}/build/web)
-  # The desktop build's render host, with the web main loop instead of main.cpp.
+  # The desktop build's render host (linked in: the page loads no modules), with the web main loop
+  # instead of main.cpp.
   file(GLOB web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
-  list(APPEND web_srcs ${PROJECT_SOURCE_DIR}/src/app/RenderHost.cpp)
   add_executable(game ${web_srcs})
   target_compile_options(game PRIVATE ${QUILL_WARNINGS})
   target_link_libraries(game PRIVATE quill_game quill_gles)

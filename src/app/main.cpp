@@ -2,8 +2,9 @@
 //   game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT] [--platform NAME]
 //        [--content DIR] [--data-dir DIR] [--quiet]
 //        [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...
-// Headless runs no graphics at all; offscreen renders with GLES and no display (screenshots); a window
-// shows the game and takes mouse and touch input.
+// Headless runs no graphics at all and loads no graphics, window or audio library; offscreen renders
+// with GLES and no display (screenshots); a window shows the game and takes mouse and touch input. Both
+// load the render module from beside the program for it.
 // Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.
 #include <cstdio>
 #include <memory>
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/RenderHost.h"
 #include "flow/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
@@ -21,6 +21,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/host/Engine.h"
+#include "platform/host/RenderHost.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/serialize/Registry.h"
@@ -124,9 +125,10 @@ int main(int argc, char** argv) {
         RegisterGameTypes();
 
         // The renderer outlives the runtime: the runtime's pipeline draws through it until the end.
-        std::unique_ptr<RenderHost> render;
+        std::unique_ptr<engine::RenderHost> render;
         if (opt.mode != Options::Mode::Headless) {
-            render = std::make_unique<RenderHost>(glm::ivec2(opt.width, opt.height), opt.mode == Options::Mode::Window);
+            render = engine::LoadRenderHost(QUILL_RENDER_MODULE, glm::ivec2(opt.width, opt.height),
+                                            opt.mode == Options::Mode::Window);
             for (auto& [frame, path] : opt.screenshots) render->ScreenshotAt(frame, path);
             if (!opt.quiet) std::fprintf(stdout, "game: rendering with %s\n", render->Describe().c_str());
         }

@@ -20,7 +20,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/RenderHost.h"
 #include "flow/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
@@ -32,6 +31,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/GameObject.h"
+#include "platform/graphics/gles/GlesRenderHost.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/host/Engine.h"
 
@@ -100,7 +100,7 @@ FileStamp Stamp(const std::string& path) {
 }
 
 struct Game {
-    std::unique_ptr<RenderHost> render;
+    std::unique_ptr<engine::RenderHost> render;
     std::unique_ptr<engine::Runtime> rt;
     double last = 0;
     FileStamp synced;
@@ -170,8 +170,8 @@ int main() {
         g->synced = Stamp(engine::Settings::FilePath());
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
-        // The canvas decides the size; RenderHost's window follows it from the first frame on.
-        g->render = std::make_unique<RenderHost>(glm::ivec2(engine::Screen::width, engine::Screen::height), true);
+        // The canvas decides the size; the render host's window follows it from the first frame on.
+        g->render = std::make_unique<engine::gfx::GlesRenderHost>(glm::ivec2(engine::Screen::width, engine::Screen::height), true);
         std::printf("game: rendering with %s\n", g->render->Describe().c_str());
         g->rt = std::make_unique<engine::Runtime>();
         engine::InstallPlatform(*g->rt);

@@ -1,6 +1,7 @@
-#include "app/RenderHost.h"
+#include "platform/graphics/gles/GlesRenderHost.h"
 
 #include <cstdio>
+#include <type_traits>
 
 #include "platform/core/Application.h"
 #include "platform/core/Runtime.h"
@@ -15,7 +16,9 @@
 #endif
 #include "platform/ui/UiRenderer.h"
 
-RenderHost::RenderHost(glm::ivec2 size, bool window) : window_(window) {
+namespace engine::gfx {
+
+GlesRenderHost::GlesRenderHost(glm::ivec2 size, bool window) : window_(window) {
     engine::gfx::HostOptions o;
     o.width = size.x;
     o.height = size.y;
@@ -34,15 +37,15 @@ RenderHost::RenderHost(glm::ivec2 size, bool window) : window_(window) {
 #endif
 }
 
-RenderHost::~RenderHost() = default;
+GlesRenderHost::~GlesRenderHost() = default;
 
-void RenderHost::Attach(engine::Runtime& rt) {
+void GlesRenderHost::Attach(Runtime& rt) {
     engine::RenderPipeline& pipeline = engine::RenderPipeline::Install(rt, *device_);
     pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
     ui_->Attach(pipeline, rt);
 }
 
-void RenderHost::BeforeFrame() {
+void GlesRenderHost::BeforeFrame() {
     if (!window_) return;
 #ifdef __EMSCRIPTEN__
     canvas_->Follow();
@@ -54,7 +57,7 @@ void RenderHost::BeforeFrame() {
 #endif
 }
 
-void RenderHost::AfterFrame(long frame) {
+void GlesRenderHost::AfterFrame(long frame) {
     auto it = shots_.find(frame);
     if (it != shots_.end()) {
         device_->SavePng(it->second);
@@ -66,10 +69,14 @@ void RenderHost::AfterFrame(long frame) {
         device_->EndOffscreenFrame();
 }
 
-bool RenderHost::QuitRequested() const {
+std::string GlesRenderHost::Describe() const { return host_->BackendName() + " (" + host_->Renderer() + ")"; }
+
+} // namespace engine::gfx
+
 #ifndef __EMSCRIPTEN__
-    if (windowEvents_) return windowEvents_->CloseRequested();
-#endif
-    return host_->QuitRequested();
+// The render module's entry point, found by name when the game loads the module.
+extern "C" engine::RenderHost* QuillCreateRenderHost(glm::ivec2 size, bool window) {
+    return new engine::gfx::GlesRenderHost(size, window);
 }
-std::string RenderHost::Describe() const { return host_->BackendName() + " (" + host_->Renderer() + ")"; }
+static_assert(std::is_same_v<decltype(&QuillCreateRenderHost), engine::CreateRenderHostFn>);
+#endif
