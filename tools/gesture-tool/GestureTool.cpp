@@ -1,6 +1,7 @@
 #include "GestureTool.h"
 
 #include "AccuracyStudy.h"
+#include "AlikePairs.h"
 #include "GestureSet.h"
 #include "ToolError.h"
 
@@ -190,21 +191,15 @@ int GestureTool::Check(const std::vector<std::string>& args) {
             first.emplace(e.gestureName, i);
     }
     // Too alike: one template, drawn exactly, scores at least the lower of the two minimum scores
-    // against the other. The match distance is symmetric, so one score per pair says it.
-    for (std::size_t i = 0; i < clouds.size(); ++i) {
-        for (std::size_t j = i + 1; j < clouds.size(); ++j) {
-            if (!clouds[i] || !clouds[j]) continue;
-            const float score =
-                Recognizer::ScoreFromDistance(Recognizer::GreedyCloudMatch(clouds[i]->Points(), clouds[j]->Points()));
-            const float lower = std::min(set.Entries()[i].minPassingScore, set.Entries()[j].minPassingScore);
-            if (score >= lower)
-                problems.push_back(set.Describe(i) + " and entry " + std::to_string(j) + " " +
-                                   Quote(set.Entries()[j].gestureName) + " are too alike: each scores " +
-                                   DecimalText::FormatG9(score) + " against the other, at or above " +
-                                   DecimalText::FormatG9(lower) +
-                                   " (the lower minPassingScore); a drawing of one may be taken for the other");
-        }
-    }
+    // against the other.
+    std::vector<float> minScores;
+    for (const GestureSetEntry& e : set.Entries()) minScores.push_back(e.minPassingScore);
+    for (const gesture_tool::AlikePair& pair : gesture_tool::FindAlikePairs(clouds, minScores))
+        problems.push_back(set.Describe(pair.first) + " and entry " + std::to_string(pair.second) + " " +
+                           Quote(set.Entries()[pair.second].gestureName) + " are too alike: each scores " +
+                           DecimalText::FormatG9(pair.score) + " against the other, at or above " +
+                           DecimalText::FormatG9(pair.lower) +
+                           " (the lower minPassingScore); a drawing of one may be taken for the other");
     for (const std::string& p : problems) out_ << p << '\n';
     out_ << set.Path() << ": " << set.Entries().size() << " entries, "
          << (problems.empty() ? std::string("ok") : std::to_string(problems.size()) + " problems") << '\n';
