@@ -75,6 +75,16 @@ std::vector<PointCloud> MixedTemplates(const std::vector<PointCloud>& recorded, 
     return templates;
 }
 
+// Both paths run many times slower under the address sanitizer, so that build classifies fewer
+// drawings: the first of the full run's random ones (same seed), every few recorded ones.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int RandomDrawings = 300;
+constexpr std::size_t EveryRecorded = 5;
+#else
+constexpr int RandomDrawings = 2500;
+constexpr std::size_t EveryRecorded = 1;
+#endif
+
 } // namespace
 
 TEST(FastClassifier, AgreesWithThePlainPathOnRandomDrawings) {
@@ -86,7 +96,7 @@ TEST(FastClassifier, AgreesWithThePlainPathOnRandomDrawings) {
     }
     randomTemplates.push_back(randomTemplates[3]); // an exact tie
     std::vector<PointCloud> drawings;
-    for (int i = 0; i < 2500; ++i) drawings.emplace_back("", recognizer_test::RandomDrawing(rng));
+    for (int i = 0; i < RandomDrawings; ++i) drawings.emplace_back("", recognizer_test::RandomDrawing(rng));
     // Some drawings equal a template, so distances of 0 and exact ties occur.
     for (int i = 0; i < 24; i += 4) drawings.push_back(randomTemplates[static_cast<std::size_t>(i)]);
     ExpectSameAnswers(randomTemplates, drawings, "random templates");
@@ -96,7 +106,9 @@ TEST(FastClassifier, AgreesWithThePlainPathOnRandomDrawings) {
 TEST(FastClassifier, AgreesWithThePlainPathOnRecordedDrawings) {
     const auto all = RecordedClouds("");
     ASSERT_GE(all.size(), 1000u);
-    ExpectSameAnswers(MixedTemplates(RecordedClouds("s03"), 20), all, "recorded");
+    std::vector<PointCloud> drawings;
+    for (std::size_t i = 0; i < all.size(); i += EveryRecorded) drawings.push_back(all[i]);
+    ExpectSameAnswers(MixedTemplates(RecordedClouds("s03"), 20), drawings, "recorded");
 }
 
 TEST(FastClassifier, ReportsTheTemplateIndex) {
