@@ -170,12 +170,27 @@ TEST_F(WindowTest, ClosingTheWindowRequestsClose) {
     EXPECT_TRUE(PumpUntil([&] { return window_->CloseRequested(); }));
 }
 
+// A window listed a moment ago may be gone when it is asked for its properties (the game opens and
+// closes windows while it starts): that error only means "not this one", not the end of the program,
+// which is what Xlib's own handler makes of it.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 // The top-level window that process `pid` opened (SDL sets _NET_WM_PID), or 0.
 ::Window WindowOf(Display* d, pid_t pid) {
     const Atom pidAtom = XInternAtom(d, "_NET_WM_PID", True);
     if (pidAtom == None) return 0;
     ::Window root = 0, parent = 0, *children = nullptr, found = 0;
     unsigned n = 0;
+    XSync(d, False);
+    const auto previous = XSetErrorHandler(IgnoreXError);
+    struct Restore {
+        Display* d;
+        decltype(previous) handler;
+        ~Restore() {
+            XSync(d, False); // this scan's errors arrive before the old handler is back
+            XSetErrorHandler(handler);
+        }
+    } restore{d, previous};
     if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n)) return 0;
     for (unsigned i = 0; i < n && !found; ++i) {
         Atom type = None;
