@@ -22,6 +22,24 @@ add_library(glm::glm INTERFACE IMPORTED)
 target_include_directories(glm::glm SYSTEM INTERFACE ${sysdeps})
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${sysdeps})
+# Highway for the recognizer's SIMD kernel: header-only here (WebAssembly has no run-time target
+# choice, so nothing of libhwy's dispatch is needed), the same headers as the desktop build. The
+# kernel is built for 128-bit WebAssembly SIMD, so the page needs a browser with it (every current
+# one). The config file lets the recognizer's find_package(hwy) find this target.
+if(NOT EXISTS /usr/include/hwy/highway.h)
+  message(FATAL_ERROR "/usr/include/hwy is missing (libhwy-dev): run scripts/setup.sh")
+endif()
+file(CREATE_LINK /usr/include/hwy ${sysdeps}/hwy SYMBOLIC)
+set(hwy_config ${CMAKE_BINARY_DIR}/sysdeps/hwy-config)
+file(WRITE ${hwy_config}/hwyConfig.cmake.in
+  "if(NOT TARGET hwy::hwy)\n"
+  "  add_library(hwy::hwy INTERFACE IMPORTED)\n"
+  "  target_include_directories(hwy::hwy SYSTEM INTERFACE ${sysdeps})\n"
+  "  target_compile_options(hwy::hwy INTERFACE -msimd128)\n"
+  "endif()\n")
+configure_file(${hwy_config}/hwyConfig.cmake.in ${hwy_config}/hwyConfig.cmake COPYONLY)
+set(hwy_DIR ${hwy_config} CACHE PATH "Highway for the web build" FORCE)
+
 # Debian's libstb is a compiled library; the page compiles the same headers' implementations.
 set(stb_impl ${CMAKE_BINARY_DIR}/sysdeps/stb_impl.c)
 file(WRITE ${stb_impl}.in
@@ -67,4 +85,41 @@ function(quill_web_page)
   # Content changes repackage the page.
   file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
   set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})
+endfunction()
+
+# Programs for node rather than the browser, reading and writing the real file system: gesture-tool
+# (its bench times the WebAssembly classifier on the same drawing files as the desktop one) and the
+# recognizer's tests, so that the kernels the page runs are checked against the plain path there.
+# Googletest is compiled from Debian's source (googletest package), like pugixml.
+function(quill_web_node_programs)
+  # Synchronous start: this emscripten's asynchronous one would fetch() the .wasm by its file path,
+  # which node's own fetch refuses.
+  set(node_options -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+    -sWASM_ASYNC_COMPILATION=0)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tools/gesture-tool ${CMAKE_BINARY_DIR}/tools/gesture-tool)
+  target_link_options(gesture-tool PRIVATE ${node_options})
+  set_target_properties(gesture-tool PROPERTIES SUFFIX ".js")
+
+  set(gtest_root /usr/src/googletest/googletest)
+  if(NOT EXISTS ${gtest_root}/src/gtest-all.cc)
+    message(FATAL_ERROR "${gtest_root} is missing (googletest): run scripts/setup.sh")
+  endif()
+  add_library(gtest_web STATIC ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
+  target_include_directories(gtest_web SYSTEM PUBLIC ${gtest_root}/include PRIVATE ${gtest_root})
+  target_compile_definitions(gtest_web PUBLIC GTEST_HAS_PTHREAD=0)
+
+  # The recognizer tests but those that run the gesture-tool binary (node cannot exec it) and the
+  # one that compares number parsing with std::from_chars for floats, which this libc++ lacks.
+  set(test_dir ${PROJECT_SOURCE_DIR}/tests/recognizer)
+  file(GLOB test_srcs CONFIGURE_DEPENDS ${test_dir}/*.cpp)
+  list(FILTER test_srcs EXCLUDE REGEX "/(GestureTool[^/]*|DecimalTextTest)\\.cpp$")
+  add_executable(test_recognizer ${test_srcs})
+  target_compile_options(test_recognizer PRIVATE ${QUILL_WARNINGS})
+  target_link_libraries(test_recognizer PRIVATE quill_recognizer nlohmann_json::nlohmann_json gtest_web)
+  target_compile_definitions(test_recognizer PRIVATE
+    RECOGNIZER_TEST_DATA_DIR="${test_dir}/data"
+    QUILL_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data"
+    QUILL_EXPECTED_BEST_PATH="WASM")
+  target_link_options(test_recognizer PRIVATE ${node_options})
+  set_target_properties(test_recognizer PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()

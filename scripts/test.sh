@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Usage: scripts/test.sh [preset]
-#   scripts/test.sh web   builds the web page and plays it in headless chromium (tests/web/play.mjs)
+#   scripts/test.sh web   builds the web page, runs the recognizer's tests in WebAssembly under node and
+#                         plays the page in headless chromium (tests/web/play.mjs)
+#   scripts/test.sh arm   builds the recognizer and its tests for 64-bit Arm and runs them under qemu
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
+if [ "$preset" = "arm" ]; then
+  exec bash scripts/arm-test.sh
+fi
 if [ "$preset" = "web" ]; then
   bash scripts/web.sh --build-only
+  # The recognizer's tests in WebAssembly under node: its SIMD kernel against the plain path.
+  node build/web-obj/tests/test_recognizer.js
   bash scripts/web-setup.sh --browser
   exec node tests/web/play.mjs
 fi

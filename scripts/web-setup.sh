@@ -25,22 +25,8 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # pugixml: the version Debian ships for the desktop build, so both builds parse templates alike.
-deps=build/web-deps
-if ! ls $deps/pugixml-*/src/pugixml.cpp >/dev/null 2>&1; then
-  if ! apt-get source --print-uris pugixml >/dev/null 2>&1; then
-    # Source packages come from the same Debian mirrors as the binary ones.
-    src=/etc/apt/sources.list.d/quillora-deb-src.sources
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee $src >/dev/null
-    else
-      grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/quillora-deb-src.list >/dev/null
-    fi
-    $SUDO apt-get update -qq
-  fi
-  mkdir -p $deps
-  (cd $deps && apt-get source -qq pugixml >/dev/null)
-  ls $deps/pugixml-*/src/pugixml.cpp >/dev/null
-fi
+bash scripts/debian-source.sh pugixml build/web-deps
+ls build/web-deps/pugixml-*/src/pugixml.cpp >/dev/null
 
 if [ $browser -eq 1 ] && [ ! -d tests/web/node_modules/puppeteer-core ]; then
   (cd tests/web && npm install --no-audit --no-fund --loglevel=error)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -45,9 +44,9 @@ void ExpectSameAnswers(const std::vector<PointCloud>& templates, const std::vect
             const FastClassifier::Match m = fast.ClassifyIndex(drawings[i]);
             const Result quick = fast.Classify(drawings[i]);
             ASSERT_EQ(plain[i].gestureClass, quick.gestureClass) << path << ", " << what << " drawing " << i;
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(plain[i].score), std::bit_cast<std::uint32_t>(quick.score))
+            ASSERT_EQ(recognizer_test::Bits(plain[i].score), recognizer_test::Bits(quick.score))
                 << path << ", " << what << " drawing " << i << ": " << plain[i].score << " vs " << quick.score;
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(m.score), std::bit_cast<std::uint32_t>(quick.score));
+            ASSERT_EQ(recognizer_test::Bits(m.score), recognizer_test::Bits(quick.score));
             ASSERT_EQ(m.templateIndex, plainIndex[i]) << path << ", " << what << " drawing " << i;
         }
     }
@@ -128,6 +127,10 @@ TEST(FastClassifier, OffersItsKernelsBestFirstAndThePortableOneLast) {
     const auto paths = FastClassifier::Paths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.back(), "portable");
+#ifdef QUILL_EXPECTED_BEST_PATH
+    // Builds for a target whose SIMD kernel must be there (WebAssembly, Arm) name it.
+    EXPECT_EQ(paths.front(), QUILL_EXPECTED_BEST_PATH);
+#endif
     FastClassifier fast;
     EXPECT_EQ(std::string(fast.PathName()), paths.front());
     EXPECT_FALSE(fast.UsePath("no such kernel"));

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -143,8 +142,8 @@ TEST(PointCloud, BuildsTheSamePointsAsTheStepByStepFunctions) {
         for (int k = 0; k < PointCloud::SamplingResolution; ++k) {
             const Point& a = cloud.Points()[static_cast<std::size_t>(k)];
             const Point& b = resampled[static_cast<std::size_t>(k)];
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(a.x), std::bit_cast<std::uint32_t>(b.x)) << raw.size() << " points, " << k;
-            ASSERT_EQ(std::bit_cast<std::uint32_t>(a.y), std::bit_cast<std::uint32_t>(b.y)) << raw.size() << " points, " << k;
+            ASSERT_EQ(recognizer_test::Bits(a.x), recognizer_test::Bits(b.x)) << raw.size() << " points, " << k;
+            ASSERT_EQ(recognizer_test::Bits(a.y), recognizer_test::Bits(b.y)) << raw.size() << " points, " << k;
             ASSERT_EQ(a.strokeId, b.strokeId);
         }
     }

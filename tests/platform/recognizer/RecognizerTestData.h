@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -26,6 +28,13 @@ inline std::vector<std::string> UnistrokeFiles() {
         if (e.is_regular_file() && e.path().extension() == ".xml") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A float's bits, for comparing results bit for bit (the web build's library has no std::bit_cast).
+inline std::uint32_t Bits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
 }
 
 inline std::vector<Point> RawPoints(const std::string& file) {

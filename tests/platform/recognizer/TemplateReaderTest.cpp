@@ -108,7 +108,8 @@ TEST(TemplateReader, RejectsMalformedTemplatesWithAMessageNamingTheSource) {
          "cannot be normalised"},
     };
     for (const auto& [xml, problem] : cases) {
-        const std::string message = ErrorOf([&] { TemplateReader::Read(xml, "GestureSet/Bad.xml"); });
+        const std::string& text = xml; // a structured binding cannot be captured in C++17 mode's clang
+        const std::string message = ErrorOf([&] { TemplateReader::Read(text, "GestureSet/Bad.xml"); });
         EXPECT_EQ(message.rfind("GestureSet/Bad.xml: ", 0), 0u) << xml << "\n -> " << message;
         EXPECT_NE(message.find(problem), std::string::npos) << xml << "\n -> " << message;
     }
