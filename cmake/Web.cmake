@@ -108,18 +108,18 @@ function(quill_web_node_programs)
   target_include_directories(gtest_web SYSTEM PUBLIC ${gtest_root}/include PRIVATE ${gtest_root})
   target_compile_definitions(gtest_web PUBLIC GTEST_HAS_PTHREAD=0)
 
-  # The recognizer tests but those that run the gesture-tool binary (node cannot exec it) and the
-  # one that compares number parsing with std::from_chars for floats, which this libc++ lacks.
-  set(test_dir ${PROJECT_SOURCE_DIR}/tests/recognizer)
+  # The recognizer's tests but the one that compares number parsing with std::from_chars for floats,
+  # which this libc++ lacks.
+  set(test_dir ${PROJECT_SOURCE_DIR}/tests/platform/recognizer)
   file(GLOB test_srcs CONFIGURE_DEPENDS ${test_dir}/*.cpp)
-  list(FILTER test_srcs EXCLUDE REGEX "/(GestureTool[^/]*|DecimalTextTest)\\.cpp$")
-  add_executable(test_recognizer ${test_srcs})
-  target_compile_options(test_recognizer PRIVATE ${QUILL_WARNINGS})
-  target_link_libraries(test_recognizer PRIVATE quill_recognizer nlohmann_json::nlohmann_json gtest_web)
-  target_compile_definitions(test_recognizer PRIVATE
+  list(FILTER test_srcs EXCLUDE REGEX "/DecimalTextTest\\.cpp$")
+  add_executable(test_platform_recognizer ${test_srcs})
+  target_compile_options(test_platform_recognizer PRIVATE ${QUILL_WARNINGS})
+  target_link_libraries(test_platform_recognizer PRIVATE quill_recognizer nlohmann_json::nlohmann_json gtest_web)
+  target_compile_definitions(test_platform_recognizer PRIVATE
     RECOGNIZER_TEST_DATA_DIR="${test_dir}/data"
     QUILL_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data"
     QUILL_EXPECTED_BEST_PATH="WASM")
-  target_link_options(test_recognizer PRIVATE ${node_options})
-  set_target_properties(test_recognizer PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_options(test_platform_recognizer PRIVATE ${node_options})
+  set_target_properties(test_platform_recognizer PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()

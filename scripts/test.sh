@@ -12,7 +12,7 @@ fi
 if [ "$preset" = "web" ]; then
   bash scripts/web.sh --build-only
   # The recognizer's tests in WebAssembly under node: its SIMD kernel against the plain path.
-  node build/web-obj/tests/test_recognizer.js
+  node build/web-obj/tests/test_platform_recognizer.js
   bash scripts/web-setup.sh --browser
   exec node tests/web/play.mjs
 fi
