@@ -1,11 +1,11 @@
 // The search kernel once per SIMD target that Highway compiles for this architecture (x86: AVX-512,
-// AVX2, SSE4, SSSE3; Arm: NEON, SVE; WebAssembly SIMD; plus Highway's own portable emulation),
+// AVX2, SSE4, SSSE3; Arm: NEON, SVE, SVE2; WebAssembly SIMD; plus Highway's own portable emulation),
 // picked at run time by what the CPU supports. Without Highway the build has only the portable one.
 #if defined(QUILL_RECOGNIZER_SIMD)
 
-// Scalable vectors (SVE, RVV) cannot be kept in arrays, which the kernels do; phones take NEON.
+// RISC-V vectors have never been built or run here.
 #ifndef HWY_DISABLED_TARGETS
-#define HWY_DISABLED_TARGETS (HWY_SVE | HWY_SVE2 | HWY_SVE_256 | HWY_SVE2_128 | HWY_RVV)
+#define HWY_DISABLED_TARGETS HWY_RVV
 #endif
 
 #undef HWY_TARGET_INCLUDE
@@ -25,6 +25,78 @@ namespace engine::recognizer::fast {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+#if HWY_HAVE_SCALABLE
+// Scalable vectors (SVE) cannot be kept in arrays and have as many lanes as the CPU has (4 or 8 of
+// the at most 8 used here): the template's rows and the taken marks stay in memory, loaded as the
+// loops go. Same values and tie-breaks as the fixed-width kernel below.
+struct Ops {
+    using D = hn::CappedTag<float, 8>;
+    using V = hn::Vec<D>;
+
+    static void Nearest(const float* cx, const float* cy, const float* tx, const float* ty, float* nearestC,
+                        float* nearestT) {
+        const D d;
+        const int L = static_cast<int>(hn::Lanes(d));
+        for (int c = 0; c < N; c += L) hn::Store(hn::Set(d, __builtin_huge_valf()), d, nearestT + c);
+        for (int i = 0; i < N; ++i) {
+            const V x = hn::Set(d, cx[i]);
+            const V y = hn::Set(d, cy[i]);
+            V m = hn::Set(d, __builtin_huge_valf());
+            for (int c = 0; c < N; c += L) {
+                const V dx = hn::Sub(x, hn::Load(d, tx + c));
+                const V dy = hn::Sub(y, hn::Load(d, ty + c));
+                const V dist = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
+                m = hn::Min(m, dist);
+                hn::Store(hn::Min(hn::Load(d, nearestT + c), dist), d, nearestT + c);
+            }
+            nearestC[i] = hn::GetLane(hn::MinOfLanes(d, m));
+        }
+    }
+
+    static void Distances(const float* ax, const float* ay, const float* bx, const float* by, float* out) {
+        const D d;
+        const int L = static_cast<int>(hn::Lanes(d));
+        for (int i = 0; i < N; ++i) {
+            const V x = hn::Set(d, ax[i]);
+            const V y = hn::Set(d, ay[i]);
+            for (int c = 0; c < N; c += L) {
+                const V dx = hn::Sub(x, hn::Load(d, bx + c));
+                const V dy = hn::Sub(y, hn::Load(d, by + c));
+                hn::Store(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)), d, out + i * N + c);
+            }
+        }
+    }
+
+    // As below: per lane the smallest value and its lowest index, then across lanes the smallest
+    // value and, among the lanes that hold it, the lowest index.
+    static float CloudDistance(const float* distances, const float* rest, const float* weights, int start,
+                               float limit, bool inclusive) {
+        const D d;
+        const int L = static_cast<int>(hn::Lanes(d));
+        const V none = hn::Set(d, static_cast<float>(2 * N));
+        alignas(64) float taken[N] = {}; // +infinity once matched
+        float sum = 0.0f;
+        int i = start;
+        for (int k = 0; k < N; ++k) {
+            const float* row = distances + i * N;
+            V value = hn::Add(hn::Load(d, row), hn::Load(d, taken));
+            V at = hn::Iota(d, 0.0f);
+            for (int c = L; c < N; c += L) {
+                const V v = hn::Add(hn::Load(d, row + c), hn::Load(d, taken + c));
+                const auto nearer = hn::Lt(v, value);
+                value = hn::IfThenElse(nearer, v, value);
+                at = hn::IfThenElse(nearer, hn::Iota(d, static_cast<float>(c)), at);
+            }
+            const V smallest = hn::MinOfLanes(d, value);
+            const V chosen = hn::MinOfLanes(d, hn::IfThenElse(hn::Eq(value, smallest), at, none));
+            taken[static_cast<int>(hn::GetLane(chosen))] = __builtin_huge_valf();
+            sum += weights[k] * hn::GetLane(smallest);
+            if (!Beats(SafeBound(sum + rest[k + 1]), inclusive, limit)) return __builtin_huge_valf();
+            i = i + 1 == N ? 0 : i + 1;
+        }
+        return sum;
+    }
+#else
 // The loops over a row's vectors are unrolled, so that whole rows stay in registers.
 struct Ops {
     // At most 8 lanes: a row of 32 points is a whole number of vectors on every target, and on
@@ -124,6 +196,7 @@ struct Ops {
         }
         return sum;
     }
+#endif
 
     static float Dot(const float* a, const float* b) {
         const D d;
@@ -153,7 +226,7 @@ int SimdPaths(SearchPath* out, int capacity) {
         std::int64_t target;
         SearchFunction search;
     };
-    // Best first, as Highway numbers them (a lower bit is a better target).
+    // Best first, as Highway numbers them (a lower bit is a better target), but for NEON.
     static const Compiled compiled[] = {
 #if HWY_TARGETS & HWY_AVX3_DL
         {HWY_AVX3_DL, &N_AVX3_DL::SearchHere},
@@ -170,14 +243,22 @@ int SimdPaths(SearchPath* out, int capacity) {
 #if HWY_TARGETS & HWY_SSSE3
         {HWY_SSSE3, &N_SSSE3::SearchHere},
 #endif
+// On Arm, NEON ahead of SVE: its rows stay in registers where the SVE kernel reloads them, so on a
+// CPU with both it is the one to take; the SVE kernels are there to be chosen and checked.
+#if HWY_TARGETS & HWY_NEON
+        {HWY_NEON, &N_NEON::SearchHere},
+#endif
+#if HWY_TARGETS & HWY_SVE2_128
+        {HWY_SVE2_128, &N_SVE2_128::SearchHere},
+#endif
+#if HWY_TARGETS & HWY_SVE_256
+        {HWY_SVE_256, &N_SVE_256::SearchHere},
+#endif
 #if HWY_TARGETS & HWY_SVE2
         {HWY_SVE2, &N_SVE2::SearchHere},
 #endif
 #if HWY_TARGETS & HWY_SVE
         {HWY_SVE, &N_SVE::SearchHere},
-#endif
-#if HWY_TARGETS & HWY_NEON
-        {HWY_NEON, &N_NEON::SearchHere},
 #endif
 #if HWY_TARGETS & HWY_WASM_EMU256
         {HWY_WASM_EMU256, &N_WASM_EMU256::SearchHere},
