@@ -5,6 +5,7 @@
 #include "loading/LoadingScreen.h"
 #include "loading/TransitionScreen.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
 #include "platform/tween/TweenRuntime.h"
@@ -74,9 +75,12 @@ engine::Routine ScenarioSequencer::HandOver(float endingDuration) {
     co_await StartRoutine(LoadNextScenario());
 }
 
-void ScenarioSequencer::StartChoice(int index) {
-    if (index == 0) StartRoutine(ChoiceOneSequence());
-    else if (index == 1) StartRoutine(ChoiceTwoSequence());
+void ScenarioSequencer::StartChoice(const GestureResult& result) {
+    if (result.Index != 0 && result.Index != 1) return;
+    engine::Log::Write({Describe(), ": \"", result.GestureClass, "\" drawn, playing the ending of choice ",
+                        result.Index == 0 ? "one" : "two"});
+    if (result.Index == 0) StartRoutine(ChoiceOneSequence());
+    else StartRoutine(ChoiceTwoSequence());
 }
 
 GestureInputHandler* ScenarioSequencer::SceneInputHandler() {

@@ -73,8 +73,8 @@ protected:
         if (GestureInputHandler* input = SceneInputHandler()) input->OnRecognizedEvent.Remove(static_cast<T*>(this), handler);
     }
     // The ending of a recognised symbol: result index 0 starts ChoiceOneSequence, 1 ChoiceTwoSequence,
-    // any other index starts nothing.
-    void StartChoice(int index);
+    // any other index starts nothing. The ending started is logged, so a play can be checked afterwards.
+    void StartChoice(const GestureResult& result);
 
     // The scene's shared pieces; a script that needs one where the scene has none is a content error.
     GestureManager& Gestures() const;

@@ -58,7 +58,7 @@ void ScenarioSequence_1A::OnDestroy() { StopListeningForRecognition(&ScenarioSeq
 
 void ScenarioSequence_1A::OnGestureRecognized(GestureResult gestureResult) {
     Gestures().StopDrawing();
-    StartChoice(gestureResult.Index);
+    StartChoice(gestureResult);
     SetActive(drawCam, false);
 }
 

@@ -49,7 +49,7 @@ void ScenarioSequence_1B::Start() {
 
 void ScenarioSequence_1B::OnGestureRecognized(GestureResult gestureResult) {
     Gestures().StopDrawing();
-    StartChoice(gestureResult.Index);
+    StartChoice(gestureResult);
     SetActive(drawCam, false);
 }
 

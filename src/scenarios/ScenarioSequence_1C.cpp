@@ -62,7 +62,7 @@ void ScenarioSequence_1C::Start() {
 
 void ScenarioSequence_1C::OnGestureRecognized(GestureResult gestureResult) {
     Gestures().StopDrawing();
-    StartChoice(gestureResult.Index);
+    StartChoice(gestureResult);
     SetActive(drawCam, false);
 }
 

@@ -51,7 +51,7 @@ void ScenarioSequence_1D::Start() {
 
 void ScenarioSequence_1D::OnGestureRecognized(GestureResult gestureResult) {
     Gestures().StopDrawing();
-    StartChoice(gestureResult.Index);
+    StartChoice(gestureResult);
     SetActive(drawCam, false);
 }
 

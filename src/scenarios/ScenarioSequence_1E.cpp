@@ -53,7 +53,7 @@ void ScenarioSequence_1E::Start() {
 
 void ScenarioSequence_1E::OnGestureRecognized(GestureResult gestureResult) {
     Gestures().StopDrawing();
-    StartChoice(gestureResult.Index);
+    StartChoice(gestureResult);
     SetActive(drawCam, false);
 }
 
