@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs the game.
 #  - With a display: the game in a window (mouse or touch); extra arguments go to the game.
-#  - Without one: level 1 played by its replay, rendered offscreen, with screenshots in out/.
+#  - Without one: level 1 played by its replay offscreen, with screenshots and a contact sheet in out/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,9 +12,19 @@ if [ $# -gt 0 ]; then
 elif [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/default/game --window --size 540x960
 else
+  # Level 1 by its replay, rendered offscreen only in the frames worth a picture (the replay's "# shot"
+  # lines: the start panel, each scene's drawing and ending, the end panel); then a contact sheet of them.
+  replay=content/Replays/level1-first.txt
+  cmake --build --preset default --target contact-sheet
+  rm -rf out/data
   mkdir -p out
-  exec ./build/default/game --offscreen --seconds 26 --platform android \
-    --data-dir out/data --input content/Replays/level1-skip.txt \
-    --screenshot 60:out/first-load.png --screenshot 150:out/start-panel.png \
-    --screenshot 320:out/later-load.png --screenshot 1500:out/end-panel.png
+  shots=() pictures=() last=0
+  while read -r _ _ name frame; do
+    shots+=(--screenshot "${frame#f}:out/$name.png")
+    pictures+=("out/$name.png")
+    last=$(( ${frame#f} > last ? ${frame#f} : last ))
+  done < <(grep '^# shot ' "$replay")
+  ./build/default/game --offscreen --draw-only-shots --frames $((last + 1)) --platform android \
+    --data-dir out/data --input "$replay" "${shots[@]}"
+  ./build/default/tools/contact-sheet/contact-sheet out/contact-sheet.png --columns 6 "${pictures[@]}"
 fi

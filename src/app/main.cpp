@@ -1,13 +1,15 @@
 // game: boots the launch scene and runs the frame loop.
 //   game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT] [--platform NAME]
 //        [--content DIR] [--data-dir DIR] [--quiet]
-//        [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...
+//        [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]... [--draw-only-shots]
 // Headless runs no graphics at all and loads no graphics, window or audio library; offscreen renders
 // with GLES and no display (screenshots); a window shows the game and takes mouse and touch input. Both
-// load the render module from beside the program for it.
+// load the render module from beside the program for it. --draw-only-shots draws offscreen only the
+// frames that are saved, so a long replay with a few screenshots runs at nearly headless speed.
 // Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Time.h"
+#include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
 #include "platform/host/RenderHost.h"
 #include "platform/input/model/Input.h"
@@ -38,6 +41,7 @@ struct Options {
     std::string dataDir;
     std::string platform;
     bool quiet = false;
+    bool drawOnlyShots = false;
     enum class Mode { Headless, Offscreen, Window } mode = Mode::Headless;
     int width = 1080, height = 1920;
     std::vector<std::pair<long, std::string>> screenshots;
@@ -48,7 +52,8 @@ struct Options {
     std::fprintf(code == 0 ? stdout : stderr,
                  "usage: game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT]\n"
                  "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n"
-                 "            [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...\n");
+                 "            [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...\n"
+                 "            [--draw-only-shots]\n");
     std::exit(code);
 }
 
@@ -78,6 +83,7 @@ Options Parse(int argc, char** argv) {
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--platform") o.platform = value();
         else if (a == "--quiet") o.quiet = true;
+        else if (a == "--draw-only-shots") o.drawOnlyShots = true;
         else if (a == "--headless") o.mode = Options::Mode::Headless;
         else if (a == "--offscreen") o.mode = Options::Mode::Offscreen;
         else if (a == "--window") o.mode = Options::Mode::Window;
@@ -105,6 +111,8 @@ Options Parse(int argc, char** argv) {
         else Usage("unknown option '" + a + "'");
     }
     if (!o.screenshots.empty() && o.mode == Options::Mode::Headless) o.mode = Options::Mode::Offscreen;
+    if (o.drawOnlyShots && (o.screenshots.empty() || o.mode != Options::Mode::Offscreen))
+        Usage("--draw-only-shots needs --offscreen and at least one --screenshot");
     return o;
 }
 
@@ -135,6 +143,12 @@ int main(int argc, char** argv) {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
         if (render) render->Attach(rt);
+        if (render && opt.drawOnlyShots) {
+            std::set<long> shots;
+            for (const auto& shot : opt.screenshots) shots.insert(shot.first);
+            if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
+                pipeline->drawThisFrame = [shots] { return shots.count(engine::Time::frameCount) > 0; };
+        }
         if (!opt.input.empty()) engine::Input::AddSource(engine::ScriptedInput::FromFile(opt.input));
         if (!opt.quiet)
             rt.sceneLoaded.Add([](engine::Scene* s) {

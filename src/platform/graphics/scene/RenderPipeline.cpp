@@ -489,6 +489,7 @@ void RenderPipeline::BuildFrame() {
 }
 
 void RenderPipeline::Render() {
+    if (drawThisFrame && !drawThisFrame()) return;
     BuildFrame();
     device_.Execute(list_);
 }

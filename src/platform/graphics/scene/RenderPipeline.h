@@ -83,6 +83,9 @@ public:
 
     // [SECTION] frame
     void Render();     // BuildFrame, then the device executes the list
+    // When set, Render draws only in the frames it says yes to (an offscreen run that keeps a few pictures
+    // of a long play need not draw the others).
+    std::function<bool()> drawThisFrame;
     void BuildFrame(); // the draw list only
     const gfx::DrawList& drawList() const { return list_; }
     gfx::Device& device() const { return device_; }
