@@ -12,7 +12,7 @@
 
 namespace {
 
-// The shipped launch scene and level, played with the shipped replay: Start, then Skip on every scenario.
+// The shipped launch scene and level, played in-process with a shipped replay of the whole level.
 class ShippedLevel : public testing_support::RuntimeFixture {
 protected:
     ShippedLevel() {
@@ -25,15 +25,15 @@ protected:
 
 TEST_F(ShippedLevel, ReplayPlaysFromTheStartPanelToTheEndPanelAndAdvancesTheLevel) {
     rt().LoadSceneNow("Loading");
-    engine::Input::AddSource(engine::ScriptedInput::FromFile(std::string(QUILL_CONTENT_DIR) + "/Replays/level1-skip.txt"));
+    engine::Input::AddSource(engine::ScriptedInput::FromFile(std::string(QUILL_CONTENT_DIR) + "/Replays/level1-second.txt"));
     std::vector<std::string> loaded;
     rt().sceneLoaded.Add([&](engine::Scene* s) { loaded.push_back(s->name()); });
-    StepSeconds(4.0f);
+    StepSeconds(5.0f);
     EXPECT_TRUE(LevelManager::Instance->IsStarted()) << "the Start control was pressed";
-    StepSeconds(21.0f);
+    ASSERT_TRUE(StepUntil([] { return LevelManager::Instance->endPanel->gameObject()->activeSelf(); }, 60 * 600))
+        << "the end panel never came";
     EXPECT_EQ(loaded, (std::vector<std::string>{"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D",
                                                 "Scenario_1E", "Scenario_1F", "Scenario_1G"}));
-    EXPECT_TRUE(LevelManager::Instance->endPanel->gameObject()->activeSelf());
     EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 2);
 }
 

@@ -1,4 +1,4 @@
-// A minute of play offscreen (level 1 by its replay, then the end panel) must take no more memory
+// A minute of play offscreen (level 1 by its replay, through its first scenes) must take no more memory
 // than its first five seconds: frames that are drawn but never presented used to pile up in the GL's
 // queue, megabytes per frame.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 pid_t StartGame(const std::string& seconds, const std::filesystem::path& data) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
-    const std::string replay = std::string(QUILL_CONTENT_DIR) + "/Replays/level1-skip.txt";
+    const std::string replay = std::string(QUILL_CONTENT_DIR) + "/Replays/level1-first.txt";
     std::vector<std::string> args = {QUILL_GAME_PATH, "--offscreen", "--seconds", seconds,       "--quiet",
                                      "--platform",    "android",     "--data-dir", data.string(), "--input", replay};
     std::vector<char*> argv;

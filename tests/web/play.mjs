@@ -17,7 +17,7 @@ const arg = (name, dflt) => {
   return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : dflt;
 };
 const outDir = path.resolve(arg("--out", path.join(root, "out/web")));
-const replayFile = path.resolve(arg("--replay", path.join(root, "content/Replays/level1-skip.txt")));
+const replayFile = path.resolve(arg("--replay", path.join(root, "content/Replays/level1-first.txt")));
 const pageDir = path.resolve(arg("--page", path.join(root, "build/web")));
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const viewport = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -109,9 +109,19 @@ async function main() {
       }
       return "?";
     };
-    const waitGame = (ev) => page.waitForFunction(
-      (t, f) => (t !== undefined ? Module.quillTime >= t : Module.quillFrame >= f),
-      { timeout: 120000, polling: "raf" }, ev.time, ev.frame);
+    // A touch given by frame is sent while the game holds at the frame before it, so it meets its frame
+    // exactly, as the desktop game's own replay does, however long the page takes to answer.
+    const waitGame = async (ev) => {
+      if (ev.frame !== undefined) await page.evaluate((f) => Module.ccall("quill_hold_after", null, ["number"], [f]), ev.frame - 1);
+      await page.waitForFunction(
+        (t, f) => (t !== undefined ? Module.quillTime >= t : Module.quillFrame >= f - 1),
+        { timeout: 120000, polling: "raf" }, ev.time, ev.frame);
+      if (ev.frame !== undefined) {
+        const at = await page.evaluate(() => Module.quillFrame);
+        if (at !== ev.frame - 1) throw new Error(`a touch for frame ${ev.frame} found the game in frame ${at}`);
+      }
+    };
+    const runFree = () => page.evaluate(() => Module.ccall("quill_hold_after", null, ["number"], [-1]));
     const panelAlpha = (name) => page.evaluate((n) => Module.ccall("quill_panel_alpha", "number", ["string"], [n]), name);
     const storedLevel = () => page.evaluate(() => {
       try { return JSON.parse(localStorage.getItem("quillora.settings") || "{}").CurrentLevelDataIndex; } catch (e) { return "damaged"; }
@@ -128,6 +138,9 @@ async function main() {
     const pageUrl = `${server.url}?dt=${1 / 60}`;
     await page.goto(pageUrl);
     numbers.firstFrameMs = await firstFrame();
+    // Held at once before the replay's first touch, so the checks below cannot let the game run past it.
+    if (events.length && events[0].frame !== undefined)
+      await page.evaluate((f) => Module.ccall("quill_hold_after", null, ["number"], [f]), events[0].frame - 1);
     const page1 = await page.evaluate(() => {
       const c = document.getElementById("canvas");
       const body = getComputedStyle(document.body);
@@ -186,6 +199,7 @@ async function main() {
       }
       down = ev.kind !== "release";
     }
+    await runFree();
     check(!down, "the replay ends with the finger up");
     // The level's end: the stored level moves on and the end panel fades in.
     try {

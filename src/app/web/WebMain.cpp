@@ -6,7 +6,9 @@
 //                           offscreen host), so a replay's timed touches meet the game as they do there
 //                           however slowly the browser draws
 // The page can ask quill_panel_alpha(name) how far a named interface panel is shown (the browser test
-// checks the end panel with it).
+// checks the end panel with it), and quill_hold_after(frame) stops the game after that frame until it is
+// called again (with -1 to let it run): the browser test holds the game at the frame before each of a
+// replay's touches, so each touch meets the frame it was made for however slowly the page answers.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -106,6 +108,7 @@ struct Game {
     FileStamp synced;
     float fixedDt = 0; // 0: real time
     bool failed = false;
+    double holdAfter = -1; // no frame runs past this one; -1: none
 };
 Game* g_game = nullptr;
 
@@ -132,6 +135,10 @@ void Frame(void* arg) {
     if (g.failed) return;
     try {
         const double now = emscripten_get_now() / 1000.0;
+        if (g.holdAfter >= 0 && static_cast<double>(engine::Time::frameCount) >= g.holdAfter) {
+            g.last = now;
+            return;
+        }
         // Real time, at most a tenth of a second a frame (a tab in the background, a stall).
         const float dt = g.fixedDt > 0 ? g.fixedDt : static_cast<float>(std::clamp(now - g.last, 0.0, 0.1));
         g.last = now;
@@ -158,6 +165,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE double quill_panel_alpha(const char* name) {
     if (!go || !go->activeInHierarchy()) return -1;
     const auto* group = go->GetComponent<engine::CanvasGroup>();
     return group ? group->alpha : 1.0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quill_hold_after(double frame) {
+    if (g_game) g_game->holdAfter = frame;
 }
 
 int main() {
