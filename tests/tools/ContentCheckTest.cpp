@@ -35,15 +35,20 @@ TEST_F(ContentCheckBroken, EachProblemNamesItsFileAndEntry) {
               R"({"gestureDatas": [{"gestureName": "Heart", "gestureTextAsset": "GestureSet/Star", "index": 0}]})");
     WriteFile(dir, "GestureSet/Star.xml",
               "<Gesture Name=\"Star\"><Stroke><Point X=\"0\" Y=\"0\"/><Point X=\"1\" Y=\"1\"/></Stroke></Gesture>");
+    WriteFile(dir, "GestureSet/Star.input", "mode touch\nf1 press 10 10\nf2 move 20 twenty\nf3 release\n");
+    WriteFile(dir, "Replays/level1-good.txt", "mode touch\nf1 press 10 10\nf3 release\n");
+    WriteFile(dir, "Replays/level1-bad.txt", "mode touch\nf1 press 10 10\nf3 tap\n");
     ContentChecker::Result r = ContentChecker::CheckAll(dir.string());
     EXPECT_TRUE(Mentions(r, "build.json", "'Scenes/Missing' has no file")) << ::testing::PrintToString(r.problems);
+    EXPECT_TRUE(Mentions(r, "Star.input:3", "'move' needs numbers for x and y, got 'twenty'"));
+    EXPECT_TRUE(Mentions(r, "level1-bad.txt:3", "unknown action 'tap'"));
     EXPECT_TRUE(Mentions(r, "Good.scene.json", "object 'Door'"));
     EXPECT_TRUE(Mentions(r, "Orphan.scene.json", "not in build.json"));
     EXPECT_TRUE(Mentions(r, "Bad.prefab.json", "exactly one root object"));
     EXPECT_TRUE(Mentions(r, "Bad.controller.json", "Gone"));
     EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[0].sceneName"));
     EXPECT_TRUE(Mentions(r, "Shapes.json", "gestureName 'Heart' but the template is named 'Star'"));
-    EXPECT_EQ(r.problems.size(), 7u) << ::testing::PrintToString(r.problems);
+    EXPECT_EQ(r.problems.size(), 9u) << ::testing::PrintToString(r.problems);
 }
 
 TEST_F(ContentCheckBroken, LinksOutOfTheFolderAndLoopsAreProblemsNotAStop) {

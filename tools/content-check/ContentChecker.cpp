@@ -18,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/input/model/ScriptedInput.h"
 #include "platform/core/Runtime.h"
 #include "platform/graphics/null/NullDevice.h"
 #include "platform/graphics/scene/Material.h"
@@ -168,6 +169,9 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 auto created = engine::SceneFile::Instantiate(rt, *prefab, *scene, nullptr);
                 checkDialogueManagers(rt, *scene, created, full);
             });
+        } else if (EndsWith(rel, ".input") || (rel.rfind("Replays/", 0) == 0 && EndsWith(rel, ".txt"))) {
+            // Pointer scripts: the symbols' recorded drawings and the whole-level replays.
+            guarded(full, [&] { engine::ScriptedInput::FromFile(full); });
         } else if (EndsWith(rel, ".controller.json")) {
             guarded(full, [&] { engine::AnimatorController::LoadFile(full); });
         } else if (EndsWith(rel, ".json") && rel != "build.json") {
