@@ -264,7 +264,7 @@ private:
     void PlayScenario(int index);
     // Taps the dialogue on whenever it waits for the player; true once `done` holds.
     bool DialogueTapOrDone(const std::function<bool()>& done);
-    void DrawChoice(int scenario);
+    void DrawChoice();
     void DrawFace();
     // Draws one made-up drawing of `symbol` with its middle at `centre`, from `minSize` to `size` pixels
     // across, then taps Submit; returns the frame of the tap.
@@ -281,6 +281,7 @@ private:
     size_t logSeen_ = 0;
     std::unique_ptr<engine::Log::Capture> log_ = std::make_unique<engine::Log::Capture>();
     long endFrame_ = 0;
+    int twoChoiceScenes_ = 0; // played so far
 };
 
 void Player::CheckLog() {
@@ -445,10 +446,14 @@ long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, floa
     return submit;
 }
 
-void Player::DrawChoice(int scenario) {
+void Player::DrawChoice() {
     WaitFor(SceneLabel() + "'s drawing phase", kDrawMargin, TakesStrokes);
     const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
-    const int choice = scenario < static_cast<int>(choices_.size()) ? choices_[scenario] - '1' : 0;
+    // The digits go to the two-choice scenes in playing order.
+    if (twoChoiceScenes_ >= static_cast<int>(choices_.size()))
+        throw Failure{SceneLabel() + ": --choices names " + std::to_string(choices_.size()) +
+                      " two-choice scenes and the level has more"};
+    const int choice = choices_[static_cast<size_t>(twoChoiceScenes_++)] - '1';
     std::string name;
     for (const auto& [gesture, data] : handler->dictGestures)
         if (data.Index() == choice) name = gesture;
@@ -513,7 +518,7 @@ void Player::PlayScenario(int index) {
                GestureManager::Instance->facelessInstructionPanel->gameObject()->activeInHierarchy();
     }();
     if (faceless) DrawFace();
-    else DrawChoice(index);
+    else DrawChoice();
     DialogueTapOrDone([&] {
         return lm->currentScenarioIndex != index ||
                (lm->endPanel && lm->endPanel->gameObject()->activeInHierarchy());
@@ -527,6 +532,9 @@ void Player::Play() {
     if (!lm->currentLevelData) throw Failure{"no level asset was loaded"};
     const int count = static_cast<int>(lm->currentLevelData->LevelScenarios().size());
     for (int i = 0; i < count; ++i) PlayScenario(i);
+    if (twoChoiceScenes_ != static_cast<int>(choices_.size()))
+        throw Failure{"--choices names " + std::to_string(choices_.size()) + " two-choice scenes and the level has " +
+                      std::to_string(twoChoiceScenes_)};
     WaitFor("the end panel", kTapMargin, [lm] {
         if (!lm->endPanel || !lm->endPanel->gameObject()->activeInHierarchy()) return false;
         const engine::CanvasGroup* g = lm->endPanel->canvasGroup.Get();
