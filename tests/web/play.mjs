@@ -1,7 +1,8 @@
 // The web page in a real browser, as a player on a phone would meet it: Debian's chromium, headless, a
 // 360 x 640 portrait viewport at pixel ratio 3 with touch. Loads the page, plays level 1 by sending the
-// replay's touches as touch events, screenshots each scene, checks the end panel, reloads and checks the
-// stored level, then damages the stored data and checks the defaults and the one log line.
+// replay's touches as touch events (the level plays undrawn, each screenshot draws its frame), screenshots
+// each scene, checks the end panel, reloads and checks the stored level, then damages the stored data and
+// checks the defaults and the one log line.
 // Prints the page's download size, the time to the first frame and the frame times.
 //   node tests/web/play.mjs [--out DIR] [--replay FILE] [--page DIR]
 import { spawn } from "node:child_process";
@@ -122,6 +123,9 @@ async function main() {
       }
     };
     const runFree = () => page.evaluate(() => Module.ccall("quill_hold_after", null, ["number"], [-1]));
+    // Software GL draws a phone's screen slowly: the level plays undrawn and each screenshot draws its frame.
+    const setDrawing = (on) => page.evaluate((v) => Module.ccall("quill_set_drawing", null, ["number"], [v]), on ? 1 : 0);
+    const redraw = () => page.evaluate(() => Module.ccall("quill_redraw", null, [], []));
     const panelAlpha = (name) => page.evaluate((n) => Module.ccall("quill_panel_alpha", "number", ["string"], [n]), name);
     const storedLevel = () => page.evaluate(() => {
       try { return JSON.parse(localStorage.getItem("quillora.settings") || "{}").CurrentLevelDataIndex; } catch (e) { return "damaged"; }
@@ -172,6 +176,7 @@ async function main() {
       const tick = (t) => { window.__frames.push([t - last, Module.quillWorkMs || 0]); last = t; requestAnimationFrame(tick); };
       requestAnimationFrame(tick);
     });
+    await setDrawing(false);
     const shots = [];
     let down = false, lastShotScene = "";
     for (const ev of events) {
@@ -181,6 +186,7 @@ async function main() {
       const sx = st.screen[0] / reference.width, sy = st.screen[1] / reference.height;
       const css = { x: (ev.x * sx) / viewport.deviceScaleFactor, y: (st.screen[1] - ev.y * sy) / viewport.deviceScaleFactor };
       if (ev.kind === "press" && scene !== lastShotScene) {
+        await redraw();
         const file = path.join(outDir, `${String(shots.length + 1).padStart(2, "0")}-${scene}.png`);
         await page.screenshot({ path: file });
         shots.push(file);
@@ -199,6 +205,7 @@ async function main() {
       }
       down = ev.kind !== "release";
     }
+    await setDrawing(true);
     await runFree();
     check(!down, "the replay ends with the finger up");
     // The level's end: the stored level moves on and the end panel fades in.
@@ -218,6 +225,14 @@ async function main() {
     check(scrolled[0] === 0 && scrolled[1] === 0 && scrolled[2] === 1, "touches neither scrolled nor zoomed the page", scrolled.join(","));
     const scenes = new Set(logs.map((l) => /^game: scene '(Scenario_[^']+)' loaded/.exec(l)?.[1]).filter(Boolean));
     check(scenes.size === 7, "every scenario of the level was played", [...scenes].join(" "));
+    // The endings the replay drew (its header names them, one digit per two-choice scene) and both faces.
+    const named = (/--choices (first|second|[12]+)/.exec(fs.readFileSync(replayFile, "utf8")) || [])[1] || "";
+    const digits = named === "first" ? "11111" : named === "second" ? "22222" : named;
+    const drawnEndings = logs.map((l) => /^ScenarioSequence_(1[A-E]) on '[^']*': "[^"]+" drawn, playing the ending of choice (one|two)$/.exec(l))
+      .filter(Boolean).map((m) => `${m[1]} ${m[2]}`).join(", ");
+    const wanted = [...digits].map((d, k) => `1${"ABCDE"[k]} ${d === "1" ? "one" : "two"}`).join(", ");
+    check(digits.length === 5 && drawnEndings === wanted, "each two-choice scene played the ending the replay drew", drawnEndings);
+    check(logs.filter((l) => l === "Done!").length === 2, "both faceless scenes got their whole face");
 
     // --- Reload: the stored level survives (there is no level 2 yet, so the game says so and plays level 1).
     logs.length = 0;
@@ -272,7 +287,7 @@ async function main() {
   console.log(`web: navigation to first frame ${numbers.firstFrameMs?.toFixed(0)} ms (reload ${numbers.reloadFirstFrameMs?.toFixed(0)} ms)`);
   if (numbers.frame)
     console.log(`web: ${numbers.frame.scene}: median frame ${numbers.frame.medianIntervalMs.toFixed(1)} ms, game work ${numbers.frame.medianWorkMs.toFixed(1)} ms; ` +
-                `while playing the scenarios ${numbers.frame.playedMedianIntervalMs.toFixed(1)} ms, work ${numbers.frame.playedMedianWorkMs.toFixed(1)} ms`);
+                `while playing the scenarios undrawn ${numbers.frame.playedMedianIntervalMs.toFixed(1)} ms, work ${numbers.frame.playedMedianWorkMs.toFixed(1)} ms`);
   console.log(`web: screenshots in ${path.relative(root, outDir)}/`);
   console.log(`${passed} passed, ${failed} failed`);
   return failed === 0 ? 0 : 1;

@@ -9,6 +9,9 @@
 // checks the end panel with it), and quill_hold_after(frame) stops the game after that frame until it is
 // called again (with -1 to let it run): the browser test holds the game at the frame before each of a
 // replay's touches, so each touch meets the frame it was made for however slowly the page answers.
+// quill_set_drawing(0) stops drawing frames (the game still runs; software GL draws a phone's screen
+// slowly, so the browser test plays a whole level undrawn) and quill_redraw() draws the current state once,
+// for a screenshot.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <sys/stat.h>
@@ -35,6 +38,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/graphics/gles/GlesRenderHost.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
 
 namespace {
@@ -109,6 +113,7 @@ struct Game {
     float fixedDt = 0; // 0: real time
     bool failed = false;
     double holdAfter = -1; // no frame runs past this one; -1: none
+    bool draw = true;
 };
 Game* g_game = nullptr;
 
@@ -171,6 +176,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quill_hold_after(double frame) {
     if (g_game) g_game->holdAfter = frame;
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void quill_set_drawing(int on) {
+    if (g_game) g_game->draw = on != 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quill_redraw() {
+    if (!g_game || g_game->failed || !g_game->render) return;
+    engine::RenderPipeline* pipeline = engine::RenderPipeline::Current();
+    if (!pipeline) return;
+    const bool was = g_game->draw;
+    g_game->draw = true;
+    try {
+        pipeline->Render();
+        g_game->render->AfterFrame(engine::Time::frameCount);
+    } catch (const std::exception& e) {
+        Fail(*g_game, std::string("error: ") + e.what());
+    }
+    g_game->draw = was;
+}
+
 int main() {
     engine::Log::SetEcho(true);
     // Everything the loop needs lives on the heap: main returns while the browser keeps calling Frame.
@@ -187,6 +211,8 @@ int main() {
         g->rt = std::make_unique<engine::Runtime>();
         engine::InstallPlatform(*g->rt);
         g->render->Attach(*g->rt);
+        if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
+            pipeline->drawThisFrame = [g] { return g->draw; };
         g->rt->sceneLoaded.Add([](engine::Scene* s) {
             std::printf("game: scene '%s' loaded in frame %ld\n", s->name().c_str(), engine::Time::frameCount);
         });
