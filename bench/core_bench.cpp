@@ -16,7 +16,7 @@
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/serialize/Archive.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/serialize/SceneFile.h"
 
 namespace {

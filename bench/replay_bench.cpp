@@ -13,7 +13,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"

@@ -20,14 +20,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
 #include "platform/host/RenderHost.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "behaviours/HighlightBlinker.h"
 #include "behaviours/SetParentOnCollided.h"
 #include "behaviours/SetParentOnEnable.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 void RegisterBehaviourTypes() {
     auto& r = engine::Registry::Instance();

@@ -6,7 +6,7 @@
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
 #include "platform/animation/StateMachineBehaviourRegistry.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiModule.h"
 

@@ -3,7 +3,7 @@
 #include "environment/EnvironmentManager.h"
 #include "environment/NPCAnimatorController.h"
 #include "environment/NPCManager.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 void RegisterEnvironmentTypes() {
     auto& r = engine::Registry::Instance();

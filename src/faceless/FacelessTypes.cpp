@@ -1,7 +1,7 @@
 #include "faceless/FacelessTypes.h"
 
 #include "faceless/FacelessCharacterController.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 void RegisterFacelessTypes() {
     auto& r = engine::Registry::Instance();

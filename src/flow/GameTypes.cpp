@@ -14,7 +14,7 @@
 #include "loading/LoadingScreen.h"
 #include "loading/TransitionScreen.h"
 #include "motion/MotionTypes.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "render/KawaseBlur.h"
 #include "scenarios/ScenarioTypes.h"
 

@@ -7,7 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 
 using Quillora::Scenarios::ScenarioSequencer;
 

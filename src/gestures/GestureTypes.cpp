@@ -9,7 +9,7 @@
 #include "gestures/ScreenToWorldPointFollower.h"
 #include "motion/SetCanvasCameraOnStart.h"
 #include "motion/Utility.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Graphic.h"
 
 void RegisterGestureTypes() {

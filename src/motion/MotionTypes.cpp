@@ -7,7 +7,7 @@
 #include "motion/SetOrientation.h"
 #include "motion/Tweener.h"
 #include "platform/core/Transform.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 void RegisterMotionTypes() {
     auto& r = engine::Registry::Instance();

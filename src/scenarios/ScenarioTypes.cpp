@@ -1,6 +1,6 @@
 #include "scenarios/ScenarioTypes.h"
 
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "scenarios/ScenarioSequence_1A.h"
 #include "scenarios/ScenarioSequence_1B.h"
 #include "scenarios/ScenarioSequence_1C.h"

@@ -3,7 +3,7 @@
 #include "BehavioursFixture.h"
 #include "behaviours/ActivateObjectsOnEnable.h"
 #include "platform/core/Scene.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

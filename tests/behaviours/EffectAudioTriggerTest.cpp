@@ -6,7 +6,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/graphics/scene/ParticleSystem.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/core/Layers.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace faceless_test {
 namespace {

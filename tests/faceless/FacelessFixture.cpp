@@ -9,7 +9,7 @@
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"

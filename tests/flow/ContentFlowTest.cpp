@@ -4,7 +4,7 @@
 #include "flow/LevelManager.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/Resources.h"
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
 #include "platform/ui/UiModule.h"

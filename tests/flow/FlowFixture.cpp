@@ -2,7 +2,7 @@
 
 #include "flow/GameTypes.h"
 #include "platform/host/Engine.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/TweenRuntime.h"
 #include "platform/ui/UiModule.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 #include "platform/sdk/PublisherServices.h"
 
 using namespace flow_test;

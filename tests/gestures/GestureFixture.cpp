@@ -7,7 +7,7 @@
 #include "platform/host/Engine.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/recognizer/TemplateWriter.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/UiModule.h"
 
 namespace gestures_test {

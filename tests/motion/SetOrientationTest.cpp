@@ -3,7 +3,7 @@
 #include "MotionFixture.h"
 #include "motion/SetOrientation.h"
 #include "platform/core/ContentError.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "MotionFixture.h"
 #include "motion/Tweener.h"
 #include "platform/core/ContentError.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "support/TestTypes.h"
 
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace testing_support {
 

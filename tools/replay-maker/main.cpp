@@ -51,7 +51,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"

@@ -11,7 +11,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace engine {
 namespace {

@@ -1,9 +1,8 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Runtime.h"
-#include "platform/serialize/Archive.h"
-#include "platform/serialize/Registry.h"
 
 namespace engine {
 
@@ -27,8 +26,6 @@ bool Component::isActiveAndEnabled() const {
 
 std::string Component::TypeName() const { return Registry::Instance().NameOf(*this); }
 
-void Component::Serialize(Archive&) {}
-
 RoutineHandle Component::StartRoutine(Routine routine) { return Runtime::Get().StartRoutine(this, std::move(routine)); }
 void Component::StopRoutine(const RoutineHandle& handle) { Runtime::Get().StopRoutine(handle); }
 void Component::StopAllRoutines() { Runtime::Get().StopRoutinesOf(this); }
@@ -42,11 +39,6 @@ void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
     if (Runtime* rt = Runtime::Current(); rt && gameObject()) rt->SetBehaviourEnabled(this, e);
-}
-
-void Behaviour::Serialize(Archive& ar) {
-    Component::Serialize(ar);
-    ar.Field("enabled", enabled_);
 }
 
 } // namespace engine

@@ -39,7 +39,8 @@ public:
     // The type name that scene files use ("LevelManager"); registered types answer from the registry.
     std::string TypeName() const;
 
-    // Fields that scene files read and write; derived types call their base's Serialize first.
+    // Fields that scene files read and write; derived types call their base's Serialize first. Reading
+    // content is not core's business: the core types' own fields are read in serialize/CoreTypeFields.cpp.
     virtual void Serialize(Archive& ar);
 
     // Routines owned by this component: they stop when it is destroyed or its object deactivated.

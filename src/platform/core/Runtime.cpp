@@ -18,7 +18,7 @@
 #include "platform/core/Transform.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/JsonReader.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/serialize/SceneFile.h"
 
 namespace engine {

@@ -242,19 +242,3 @@ glm::quat Transform::LookRotation(const glm::vec3& forward, const glm::vec3& up)
 }
 
 } // namespace engine
-
-#include "platform/serialize/Archive.h"
-
-namespace engine {
-// Scene files write a transform as the object's "transform" entry; this reads the same keys.
-void Transform::Serialize(Archive& ar) {
-    glm::vec3 p = localPosition_, e = localEulerAngles(), s = localScale_;
-    bool hasRotation = ar.Has("rotation");
-    ar.Field("position", p);
-    ar.Field("rotation", e);
-    ar.Field("scale", s);
-    SetLocalPosition(p);
-    if (hasRotation) SetLocalEulerAngles(e);
-    SetLocalScale(s);
-}
-} // namespace engine

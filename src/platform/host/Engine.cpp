@@ -13,7 +13,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/input/model/Input.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/tween/TweenRuntime.h"
 #include "platform/ui/UiModule.h"
 

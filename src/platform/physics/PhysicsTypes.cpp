@@ -4,7 +4,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace engine {
 

@@ -13,7 +13,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/serialize/Archive.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace engine {
 

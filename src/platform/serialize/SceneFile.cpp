@@ -14,7 +14,7 @@
 #include "platform/serialize/Archive.h"
 #include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace engine {
 namespace {

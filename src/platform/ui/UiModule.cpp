@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Runtime.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

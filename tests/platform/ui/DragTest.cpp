@@ -1,7 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "UiFixture.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/IBeginDragHandler.h"
 #include "platform/ui/IDragHandler.h"

@@ -10,7 +10,7 @@
 #include "platform/graphics/scene/SpriteRenderer.h"
 #include "platform/graphics/scene/Texture.h"
 #include "platform/graphics/scene/VirtualCamera.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 
 #include <cerrno>
 #include <climits>

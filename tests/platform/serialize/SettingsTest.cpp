@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/core/Settings.h"
+#include "platform/serialize/Settings.h"
 #include "support/RuntimeFixture.h"
 
 using namespace engine;

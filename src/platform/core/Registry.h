@@ -121,4 +121,4 @@ void RegisterCoreTypes();
 
 } // namespace engine
 
-#include "platform/serialize/MethodArgs.h"
+#include "platform/core/MethodArgs.h"

@@ -6,7 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
-#include "platform/serialize/Registry.h"
+#include "platform/core/Registry.h"
 
 namespace engine {
 
