@@ -20,6 +20,7 @@
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/SceneFile.h"
 
@@ -28,7 +29,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 std::shared_ptr<const engine::Prefab> Part(const std::string& name) {
-    return std::make_shared<engine::Prefab>(
+    return engine::SceneFile::MakeTemplate(
         name, nlohmann::json{{"name", name},
                              {"components", {{{"type", "ShapeRenderer"}, {"shape", 2}, {"size", {0.4, 0.2}}}}}});
 }
@@ -49,7 +50,7 @@ struct Face {
         RegisterGameTypes();
         rt = std::make_unique<engine::Runtime>();
         engine::InstallPlatform(*rt);
-        Load("GestureTest", *engine::Resources::ReadJsonIfExists("Scenes/GestureTest.scene.json"));
+        Load("GestureTest", *engine::ReadJsonIfExists("Scenes/GestureTest.scene.json"));
         Load("Head", nlohmann::json::parse(R"({"objects": [
             {"name": "Head", "layer": 8, "components": [{"type": "SphereCollider", "radius": 3}]},
             {"name": "Face", "components": [{"type": "FacelessCharacterController", "useSpawnMethod": true,

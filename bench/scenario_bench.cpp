@@ -25,6 +25,7 @@
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -52,7 +53,7 @@ public:
         rt.LoadBuildList();
         rt.LoadSceneNow("ScenarioRoom");
         DialogueManager::Instance->InitializeDialog(engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
-        auto cast = engine::Resources::ReadJsonIfExists("Scenarios/Test_1D.prefab.json");
+        auto cast = engine::ReadJsonIfExists("Scenarios/Test_1D.prefab.json");
         (*cast)["objects"][0]["components"][0]["isFirstSequence"] = false;
         std::ofstream(fs::path(engine::Resources::ContentRoot()) / "Scenarios/Bench_1D.prefab.json") << cast->dump();
         engine::Resources::ClearCache();

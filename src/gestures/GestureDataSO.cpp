@@ -3,14 +3,14 @@
 void GestureDataSO::Serialize(engine::Archive& ar) {
     // A missing name or template would only surface later, as a drawing that can never be accepted or
     // a set that cannot load; refuse it here, where the file and entry are known.
-    if (ar.Has("gestureDatas") && ar.node()["gestureDatas"].is_array()) {
-        const auto& list = ar.node()["gestureDatas"];
+    if (ar.Has("gestureDatas") && ar.node()["gestureDatas"].IsArray()) {
+        const engine::ContentValue list = ar.node()["gestureDatas"];
         for (size_t i = 0; i < list.size(); ++i) {
             const std::string entry = "gestureDatas[" + std::to_string(i) + "]";
-            if (!list[i].is_object()) continue; // the reader names the wrong type
-            if (!list[i].contains("gestureName"))
+            if (!list[i].IsObject()) continue; // the reader names the wrong type
+            if (!list[i].Has("gestureName"))
                 ar.Fail(entry + ".gestureName", "missing: every entry names its symbol class");
-            if (!list[i].contains("gestureTextAsset"))
+            if (!list[i].Has("gestureTextAsset"))
                 ar.Fail(entry + ".gestureTextAsset", "missing: every entry needs its template file");
         }
     }

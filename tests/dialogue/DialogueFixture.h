@@ -13,6 +13,7 @@
 #include "dialogue/DialoguePanelController.h"
 #include "dialogue/DialogueTypes.h"
 #include "platform/core/Resources.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
@@ -45,7 +46,7 @@ inline const char* kAsset = R"({"dialogues": [
 ]})";
 
 inline std::shared_ptr<const DialogueDataSO> ReadAsset(const std::string& json, const std::string& name) {
-    return engine::Resources::ReadDataAsset<DialogueDataSO>(nlohmann::json::parse(json), name);
+    return engine::ReadDataAsset<DialogueDataSO>(engine::ValueOf(nlohmann::json::parse(json)), name);
 }
 
 class DialogueFixture : public testing_support::RuntimeFixture {

@@ -16,6 +16,7 @@
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
@@ -52,7 +53,7 @@ protected:
         engine::InstallUi(rt());
         auto& pipeline = engine::RenderPipeline::Install(rt(), *device);
         pipeline.SetUiDrawer([this](engine::gfx::DrawList& list, glm::ivec2 size) { ui->Append(rt(), list, size); });
-        auto scene = engine::Resources::ReadJsonIfExists("Scenes/DialogueTest.scene.json");
+        auto scene = engine::ReadJsonIfExists("Scenes/DialogueTest.scene.json");
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "DialogueTest");
         Step();

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "flow/GameTypes.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
 #include "platform/host/Engine.h"
 #include "platform/serialize/SceneFile.h"

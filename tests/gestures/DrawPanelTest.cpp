@@ -16,6 +16,7 @@
 #include "platform/graphics/model/Font.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -29,7 +30,7 @@ protected:
     void LoadTestScene(int width, int height) {
         engine::Screen::width = width;
         engine::Screen::height = height;
-        auto scene = engine::Resources::ReadJsonIfExists("Scenes/GestureTest.scene.json");
+        auto scene = engine::ReadJsonIfExists("Scenes/GestureTest.scene.json");
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "GestureTest");
         Step();
@@ -241,7 +242,7 @@ TEST_F(DrawPanelTest, ThePanelShowsThePictureOfEachChoiceAndOfTheFacePartAskedFo
 TEST_F(DrawPanelTest, HiddenInstructionsShowNoPictures) {
     engine::Screen::width = 1080;
     engine::Screen::height = 1920;
-    auto panel = engine::Resources::ReadJsonIfExists("Prefabs/DrawPanel.prefab.json");
+    auto panel = engine::ReadJsonIfExists("Prefabs/DrawPanel.prefab.json");
     ASSERT_TRUE(panel);
     nlohmann::json scene = *panel;
     bool patched = false;

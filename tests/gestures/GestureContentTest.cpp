@@ -14,6 +14,7 @@
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/recognizer/TemplateReader.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/MovedScript.h"
@@ -36,7 +37,7 @@ protected:
         return std::filesystem::path(QUILL_CONTENT_DIR) / relative;
     }
     void LoadTestScene() {
-        auto scene = engine::Resources::ReadJsonIfExists("Scenes/GestureTest.scene.json");
+        auto scene = engine::ReadJsonIfExists("Scenes/GestureTest.scene.json");
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "GestureTest");
         Step();

@@ -6,6 +6,7 @@
 #include "platform/graphics/model/BlitShader.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
+#include "platform/serialize/JsonReader.h"
 #include "render/KawaseBlur.h"
 #include "platform/graphics/scene/SceneFixture.h"
 
@@ -106,7 +107,7 @@ TEST_F(PipelineData, BrokenEntriesNameTheFileAndTheEntry) {
         SCOPED_TRACE(c.features);
         const auto data = nlohmann::json::parse(R"({"features": )" + c.features + "}");
         try {
-            pipeline.LoadFeatures(data, "content/Rendering/Broken.json");
+            pipeline.LoadFeatures(engine::ValueOf(data), "content/Rendering/Broken.json");
             ADD_FAILURE() << "loaded";
         } catch (const ContentError& e) {
             const std::string what = e.what();

@@ -35,6 +35,7 @@
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiModule.h"
@@ -167,7 +168,7 @@ void ScenarioHarness::WriteLevel(const std::string& scenarioTemplate) {
 }
 
 nlohmann::json ScenarioHarness::Template(const std::string& scenarioTemplate, const nlohmann::json& script) {
-    auto cast = engine::Resources::ReadJsonIfExists("Scenarios/" + scenarioTemplate + ".prefab.json");
+    auto cast = engine::ReadJsonIfExists("Scenarios/" + scenarioTemplate + ".prefab.json");
     EXPECT_TRUE(cast) << scenarioTemplate;
     if (!cast) return nlohmann::json::object();
     for (auto& [key, value] : script.items()) (*cast)["objects"][0]["components"][0][key] = value;
@@ -211,7 +212,7 @@ void ScenarioHarness::LaunchShippedScene(const std::string& sceneName, nlohmann:
 }
 
 void ScenarioHarness::LoadWithoutLevel(const std::string& scenarioTemplate, const nlohmann::json& script) {
-    auto room = engine::Resources::ReadJsonIfExists("Scenes/ScenarioRoom.scene.json");
+    auto room = engine::ReadJsonIfExists("Scenes/ScenarioRoom.scene.json");
     ASSERT_TRUE(room);
     LoadSceneJson(*room, "ScenarioRoom");
     LoadSceneJson(nlohmann::json::parse(R"({"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})"),

@@ -11,6 +11,7 @@
 #include "platform/serialize/Settings.h"
 #include "platform/input/model/Input.h"
 #include "platform/core/Registry.h"
+#include "platform/serialize/CoreTypes.h"
 #include "platform/serialize/SceneFile.h"
 #include "platform/tween/TweenRuntime.h"
 #include "support/TestTypes.h"

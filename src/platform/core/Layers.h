@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace engine {
 
 class Archive;
+class ContentValue;
 
 class Layers {
 public:
@@ -39,7 +38,7 @@ struct LayerMask {
     constexpr operator int() const { return value; }
     bool Contains(int layer) const { return layer >= 0 && layer < Layers::Count && (value >> layer) & 1; }
 
-    void ReadContent(Archive& ar, const nlohmann::json& j, const std::string& field);
+    void ReadContent(Archive& ar, const ContentValue& j, const std::string& field);
 };
 
 } // namespace engine

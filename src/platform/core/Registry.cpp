@@ -97,8 +97,4 @@ std::vector<std::string> Registry::TypeNames() const {
     return out;
 }
 
-void RegisterCoreTypes() {
-    Registry::Instance().Add<Transform>("Transform");
-}
-
 } // namespace engine

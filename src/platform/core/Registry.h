@@ -116,9 +116,6 @@ private:
     std::map<std::type_index, TypeInfo*> byType_;
 };
 
-// Registers the runtime's own component types (Transform and the services); safe to call again.
-void RegisterCoreTypes();
-
 } // namespace engine
 
 #include "platform/core/MethodArgs.h"

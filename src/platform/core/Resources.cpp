@@ -2,13 +2,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <map>
 
 #include "platform/core/ContentError.h"
-#include "platform/serialize/JsonReader.h"
-#include "platform/serialize/Prefab.h"
-#include "platform/serialize/SceneFile.h"
+#include "platform/core/Text.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -18,6 +15,7 @@ struct State {
     std::string root;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> cache;
     std::map<std::type_index, Resources::Loader> loaders;
+    Resources::DataAssetReader dataAssets;
     State() {
         const char* env = std::getenv("QUILL_CONTENT_DIR");
         root = env && *env ? env : "content";
@@ -27,18 +25,6 @@ State& S() {
     static State s;
     return s;
 }
-
-// Whether there is an asset file at `p`; something else there (a folder) is damage, not a missing asset.
-bool FileExists(const std::string& p) {
-    std::error_code ec;
-    auto st = fs::status(p, ec);
-    if (st.type() == fs::file_type::not_found) return false;
-    if (ec) throw ContentError(p + ": cannot be read: " + ec.message());
-    if (!fs::is_regular_file(st)) throw ContentError(p + ": is a folder or device, not a file");
-    return true;
-}
-
-std::string ReadText(const std::string& p) { return ReadTextFile(p); }
 
 } // namespace
 
@@ -56,6 +42,14 @@ bool Resources::IsSafeRelativePath(const std::string& path) {
     return true;
 }
 
+bool Resources::FileExists(const std::string& p) {
+    std::error_code ec;
+    auto st = fs::status(p, ec);
+    if (st.type() == fs::file_type::not_found) return false;
+    if (ec) throw ContentError(p + ": cannot be read: " + ec.message());
+    if (!fs::is_regular_file(st)) throw ContentError(p + ": is a folder or device, not a file");
+    return true;
+}
 std::string Resources::FullPath(const std::string& relative) {
     if (!IsSafeRelativePath(relative))
         throw ContentError("resource path '" + Clip(relative) + "' must be relative to the content root, without '..'");
@@ -74,49 +68,26 @@ std::string Resources::FullPath(const std::string& relative) {
 }
 
 void Resources::RegisterLoader(std::type_index type, Loader loader) { S().loaders[type] = std::move(loader); }
-
-std::optional<nlohmann::json> Resources::ReadJsonIfExists(const std::string& relative) {
-    std::string full = FullPath(relative);
-    if (!FileExists(full)) return std::nullopt;
-    return ReadJsonFile(full);
-}
+void Resources::SetDataAssetReader(DataAssetReader reader) { S().dataAssets = std::move(reader); }
 
 std::shared_ptr<const void> Resources::LoadAny(std::type_index type, const std::string& path,
-                                               DataAssetFactory factory) {
+                                               const DataAssetType* data) {
     if (!IsSafeRelativePath(path))
         throw ContentError("resource path '" + Clip(path) + "' must be relative to the content root, without '..'");
     auto key = std::make_pair(type, path);
     if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
 
     std::shared_ptr<const void> asset;
-    if (type == std::type_index(typeid(TextAsset))) {
-        for (const char* ext : {".xml", ".txt", ".json"}) {
-            std::string full = FullPath(path + ext);
-            if (FileExists(full)) {
-                auto t = std::make_shared<TextAsset>();
-                t->name = path;
-                t->text = ReadText(full);
-                asset = t;
-                break;
-            }
-        }
-    } else if (type == std::type_index(typeid(Prefab))) {
-        std::string full = FullPath(path + ".prefab.json");
-        if (FileExists(full)) asset = std::make_shared<Prefab>(full, SceneFile::ReadTemplateFile(full));
-    } else if (auto it = S().loaders.find(type); it != S().loaders.end()) {
+    if (auto it = S().loaders.find(type); it != S().loaders.end()) {
         asset = it->second(path);
-    } else if (factory) {
-        if (auto j = ReadJsonIfExists(path + ".json")) asset = factory(*j, FullPath(path + ".json"), path);
+    } else if (data && S().dataAssets) {
+        asset = S().dataAssets(*data, path);
     } else {
-        throw UsageError(std::string("Resources: no loader for asset type ") + type.name());
+        throw UsageError(std::string("Resources: no loader for asset type ") + type.name() +
+                         (data ? " (data assets are read once the core types are registered)" : ""));
     }
     if (asset) S().cache[key] = asset;
     return asset;
-}
-
-std::shared_ptr<const void> LoadAssetForField(const std::type_info& type, const std::string& path,
-                                              DataAssetFactory factory) {
-    return Resources::LoadAny(std::type_index(type), path, factory);
 }
 
 void Resources::UnloadUnusedAssets() {

@@ -8,18 +8,18 @@
 // absolute paths, no "..", and no link that resolves to a place outside the root (links within it are
 // fine).
 // Loaded assets are cached by type and path until UnloadUnusedAssets drops those nobody holds.
+// Resources finds, caches and hands out; reading a file is the business of the loader given for its type
+// (the content reader gives those of the list above when the core types are registered).
 #include <functional>
-#include <map>
-#include <optional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/serialize/Archive.h"
+#include <utility>
 
 namespace engine {
+
+class Archive;
 
 // Base of data assets: plain records whose fields are read with an Archive.
 class ScriptableObject {
@@ -35,6 +35,28 @@ struct TextAsset {
     std::string text;
 };
 
+// Types that declare their fields with Serialize(Archive&): components, records, data assets.
+template <class T, class = void> struct HasSerialize : std::false_type {};
+template <class T>
+struct HasSerialize<T, std::void_t<decltype(std::declval<T&>().Serialize(std::declval<Archive&>()))>>
+    : std::true_type {};
+
+// What a data-asset reader needs of a type it has never seen: how to make one, read its fields and name it.
+struct DataAssetType {
+    std::shared_ptr<void> (*make)();
+    void (*serialize)(void* asset, Archive& ar);
+    void (*setName)(void* asset, const std::string& resourcePath);
+};
+template <class T> const DataAssetType* DataAssetTypeOf() {
+    static constexpr DataAssetType type{
+        [] { return std::shared_ptr<void>(std::make_shared<T>()); },
+        [](void* asset, Archive& ar) { static_cast<T*>(asset)->Serialize(ar); },
+        [](void* asset, const std::string& resourcePath) {
+            if constexpr (requires(T* a) { a->name = resourcePath; }) static_cast<T*>(asset)->name = resourcePath;
+        }};
+    return &type;
+}
+
 class Resources {
 public:
     static void SetContentRoot(const std::string& dir);
@@ -43,25 +65,27 @@ public:
     // leads outside the content root, or one that cannot be resolved (a link loop).
     static std::string FullPath(const std::string& relative);
     static bool IsSafeRelativePath(const std::string& path);
+    // Whether there is a file at `fullPath`; something else there (a folder) is damage, a ContentError,
+    // not a missing asset.
+    static bool FileExists(const std::string& fullPath);
 
     template <class T> static std::shared_ptr<const T> Load(const std::string& path) {
-        DataAssetFactory factory = nullptr;
-        if constexpr (HasSerialize<T>::value) factory = &MakeDataAsset<T>;
-        return std::static_pointer_cast<const T>(LoadAny(typeid(T), path, factory));
-    }
-    // A data asset read from a JSON object (tests, tools); `file` names it in errors.
-    template <class T> static std::shared_ptr<T> ReadDataAsset(const nlohmann::json& j, const std::string& file) {
-        return std::static_pointer_cast<T>(MakeDataAsset<T>(j, file, file));
+        const DataAssetType* data = nullptr;
+        if constexpr (HasSerialize<T>::value) data = DataAssetTypeOf<T>();
+        return std::static_pointer_cast<const T>(LoadAny(typeid(T), path, data));
     }
 
-    // Loaders for asset types that are not JSON data assets (text, templates, controllers...).
+    // Loaders by asset type (text, templates, controllers...): null when `path` names no file of theirs.
     using Loader = std::function<std::shared_ptr<const void>(const std::string& path)>;
     static void RegisterLoader(std::type_index type, Loader loader);
-    // Parsed JSON of content/<relative>, or nullopt if there is no such file.
-    static std::optional<nlohmann::json> ReadJsonIfExists(const std::string& relative);
+    // The loader of every data asset (a type with Serialize, read from <path>.json).
+    using DataAssetReader = std::function<std::shared_ptr<const void>(const DataAssetType& type, const std::string& path)>;
+    static void SetDataAssetReader(DataAssetReader reader);
 
+    // The registered loader of `type`, else the data-asset reader when `data` is given; a type with
+    // neither is a UsageError.
     static std::shared_ptr<const void> LoadAny(std::type_index type, const std::string& path,
-                                               DataAssetFactory factory = nullptr);
+                                               const DataAssetType* data = nullptr);
     // Drops cached assets that nothing else holds.
     static void UnloadUnusedAssets();
     static void ClearCache();

@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/input/model/Input.h"
 #include "platform/core/Registry.h"
+#include "platform/serialize/CoreTypes.h"
 #include "platform/tween/TweenRuntime.h"
 #include "platform/ui/UiModule.h"
 

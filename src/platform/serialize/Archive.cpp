@@ -18,35 +18,20 @@ void Archive::Fail(const std::string& field, const std::string& what) const {
     throw ContentError(ctx_.Where(field) + ": " + what);
 }
 
-const char* Archive::TypeOf(const nlohmann::json& j) {
-    switch (j.type()) {
-    case nlohmann::json::value_t::null: return "null";
-    case nlohmann::json::value_t::boolean: return "a boolean";
-    case nlohmann::json::value_t::number_integer:
-    case nlohmann::json::value_t::number_unsigned: return "an integer";
-    case nlohmann::json::value_t::number_float: return "a number";
-    case nlohmann::json::value_t::string: return "a string";
-    case nlohmann::json::value_t::array: return "an array";
-    case nlohmann::json::value_t::object: return "an object";
-    default: return "an unsupported value";
-    }
-}
-
 void Archive::CheckNoUnknownKeys(std::initializer_list<const char*> allowed) const {
-    if (!node_.is_object()) return;
-    for (auto it = node_.begin(); it != node_.end(); ++it) {
-        if (consumed_.count(it.key())) continue;
+    for (const auto& [key, value] : node_.Members()) {
+        if (consumed_.count(key)) continue;
         bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) Fail(Join(it.key()), "unknown field");
+        for (const char* a : allowed) ok = ok || key == a;
+        if (!ok) Fail(Join(key), "unknown field");
     }
 }
 
-void Archive::ReadRefTarget(const nlohmann::json& j, const std::string& field, std::function<bool(Object*)> assign,
+void Archive::ReadRefTarget(const ContentValue& j, const std::string& field, std::function<bool(Object*)> assign,
                             const char* wanted) {
-    if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string() || j.size() != 1)
+    if (!j.Has("ref") || !j["ref"].IsString() || j.size() != 1)
         Fail(field, "expected a reference {\"ref\": \"<id>\"} or null");
-    std::string id = j["ref"].get<std::string>();
+    std::string id = j["ref"].AsString();
     std::string where = ctx_.Where(field);
     ReadContext* ctx = &ctx_;
     std::string wantedName = wanted;
@@ -58,29 +43,29 @@ void Archive::ReadRefTarget(const nlohmann::json& j, const std::string& field, s
     });
 }
 
-void LayerMask::ReadContent(Archive& ar, const nlohmann::json& j, const std::string& field) {
-    if (j.is_number_integer()) {
+void LayerMask::ReadContent(Archive& ar, const ContentValue& j, const std::string& field) {
+    if (j.IsInteger()) {
         // A bit mask; written signed (-1 every layer) or as the unsigned 32-bit pattern.
-        long long x = j.get<long long>();
+        long long x = j.AsInt();
         if (x < std::numeric_limits<int>::min() || x > static_cast<long long>(std::numeric_limits<unsigned>::max()))
             ar.Fail(field, "layer mask " + std::to_string(x) + " does not fit in 32 bits");
         value = static_cast<int>(static_cast<unsigned>(x));
         return;
     }
-    if (!j.is_array()) ar.Fail(field, "expected a list of layer names or numbers, or an integer bit mask");
+    if (!j.IsArray()) ar.Fail(field, "expected a list of layer names or numbers, or an integer bit mask");
     int mask = 0;
     for (size_t i = 0; i < j.size(); ++i) {
-        const auto& e = j[i];
+        const ContentValue e = j[i];
         std::string at = field + "[" + std::to_string(i) + "]";
         int layer = -1;
-        if (e.is_number_integer()) {
-            long long n = e.get<long long>();
+        if (e.IsInteger()) {
+            long long n = e.AsInt();
             if (n < 0 || n >= Layers::Count) ar.Fail(at, "layer " + std::to_string(n) + " is outside 0..31");
             layer = static_cast<int>(n);
-        } else if (e.is_string()) {
-            layer = Layers::NameToLayer(e.get<std::string>());
+        } else if (e.IsString()) {
+            layer = Layers::NameToLayer(e.AsString());
             if (layer < 0)
-                ar.Fail(at, "unknown layer '" + e.get<std::string>() + "' (layers are declared in build.json)");
+                ar.Fail(at, "unknown layer '" + e.AsString() + "' (layers are declared in build.json)");
         } else {
             ar.Fail(at, "expected a layer name or number");
         }
@@ -90,5 +75,18 @@ void LayerMask::ReadContent(Archive& ar, const nlohmann::json& j, const std::str
 }
 
 glm::quat QuatFromEuler(const glm::vec3& degrees) { return Transform::FromEuler(degrees); }
+
+std::shared_ptr<void> ReadDataAsset(const DataAssetType& type, ContentValue value, const std::string& file,
+                                    const std::string& resourcePath) {
+    std::shared_ptr<void> asset = type.make();
+    ReadContext ctx;
+    ctx.file = file;
+    Archive ar(value, ctx);
+    type.serialize(asset.get(), ar);
+    ar.CheckNoUnknownKeys();
+    for (auto& f : ctx.fixups) f();
+    type.setName(asset.get(), resourcePath);
+    return asset;
+}
 
 } // namespace engine

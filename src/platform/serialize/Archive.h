@@ -20,12 +20,12 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
-
 #include "platform/core/ContentError.h"
 #include "platform/core/Object.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Text.h"
+#include "platform/serialize/ContentValue.h"
 #include "platform/serialize/EnumValues.h"
-#include "platform/serialize/JsonReader.h"
 
 namespace engine {
 
@@ -55,11 +55,6 @@ struct Rect {
 class Archive;
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 
-template <class T, class = void> struct HasSerialize : std::false_type {};
-template <class T>
-struct HasSerialize<T, std::void_t<decltype(std::declval<T&>().Serialize(std::declval<Archive&>()))>>
-    : std::true_type {};
-
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
@@ -67,46 +62,37 @@ template <class T> struct IsRef<Ref<T>> : std::true_type {};
 template <class T> struct IsAssetPtr : std::false_type {};
 template <class T> struct IsAssetPtr<std::shared_ptr<const T>> : std::true_type {};
 
-// Builds a data asset of a type with Serialize from its JSON; used by Resources for <path>.json files.
-using DataAssetFactory = std::shared_ptr<void> (*)(const nlohmann::json& j, const std::string& file,
-                                                   const std::string& resourcePath);
-template <class T> std::shared_ptr<void> MakeDataAsset(const nlohmann::json& j, const std::string& file,
-                                                       const std::string& resourcePath);
-// Implemented by Resources; declared here so archives can read asset references.
-std::shared_ptr<const void> LoadAssetForField(const std::type_info& type, const std::string& path,
-                                              DataAssetFactory factory);
-
 class Archive {
 public:
-    Archive(const nlohmann::json& node, ReadContext& ctx, std::string path = "")
+    Archive(ContentValue node, ReadContext& ctx, std::string path = "")
         : node_(node), ctx_(ctx), path_(std::move(path)) {}
 
     bool IsReading() const { return true; }
     ReadContext& context() { return ctx_; }
-    const nlohmann::json& node() const { return node_; }
+    ContentValue node() const { return node_; }
 
     // Reads `name` into `value` when present; absent keys keep the value the constructor gave.
     template <class T> void Field(const char* name, T& value) {
         consumed_.insert(name);
-        if (!node_.is_object() || !node_.contains(name)) return;
-        Read(node_.at(name), value, Join(name));
+        if (!node_.Has(name)) return;
+        Read(node_[name], value, Join(name));
     }
-    bool Has(const char* name) const { return node_.is_object() && node_.contains(name); }
+    bool Has(const char* name) const { return node_.Has(name); }
     void Consume(const std::string& key) { consumed_.insert(key); }
     // Keys of the node that no Field() asked for, other than `allowed`.
     void CheckNoUnknownKeys(std::initializer_list<const char*> allowed = {}) const;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
 
-    template <class T> void Read(const nlohmann::json& j, T& v, const std::string& field);
+    template <class T> void Read(const ContentValue& j, T& v, const std::string& field);
 
 private:
     std::string Join(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
-    static const char* TypeOf(const nlohmann::json& j);
-    void ReadRefTarget(const nlohmann::json& j, const std::string& field,
+    static const char* TypeOf(const ContentValue& j) { return j.KindName(); }
+    void ReadRefTarget(const ContentValue& j, const std::string& field,
                        std::function<bool(Object*)> assign, const char* wanted);
 
-    const nlohmann::json& node_;
+    ContentValue node_;
     ReadContext& ctx_;
     std::string path_;
     std::set<std::string> consumed_;
@@ -114,51 +100,51 @@ private:
 
 template <class T> T* RefCastFromObject(Object* o);
 
-template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::string& field) {
+template <class T> void Archive::Read(const ContentValue& j, T& v, const std::string& field) {
     if constexpr (std::is_same_v<T, bool>) {
-        if (!j.is_boolean()) Fail(field, std::string("expected true or false, got ") + TypeOf(j));
-        v = j.get<bool>();
+        if (!j.IsBool()) Fail(field, std::string("expected true or false, got ") + TypeOf(j));
+        v = j.AsBool();
     } else if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) Fail(field, std::string("expected an integer (enumeration), got ") + TypeOf(j));
+        if (!j.IsInteger()) Fail(field, std::string("expected an integer (enumeration), got ") + TypeOf(j));
         if constexpr (kEnumAnyValue<T>) {
             std::underlying_type_t<T> x{};
             Read(j, x, field);
             v = static_cast<T>(x);
         } else {
-            if (j.is_number_unsigned() &&
-                j.get<unsigned long long>() > static_cast<unsigned long long>(EnumScan<T>::high))
-                Fail(field, "integer " + std::to_string(j.get<unsigned long long>()) + " is out of range");
-            const long long x = j.get<long long>();
+            if (j.IsUnsigned() &&
+                j.AsUnsigned() > static_cast<unsigned long long>(EnumScan<T>::high))
+                Fail(field, "integer " + std::to_string(j.AsUnsigned()) + " is out of range");
+            const long long x = j.AsInt();
             if (!IsEnumerator<T>(x))
                 Fail(field, std::to_string(x) + " is not a value of the enumeration (" + EnumeratorValues<T>() + ")");
             v = static_cast<T>(x);
         }
     } else if constexpr (std::is_integral_v<T>) {
-        if (!j.is_number_integer()) Fail(field, std::string("expected an integer, got ") + TypeOf(j));
-        if (j.is_number_unsigned() &&
-            j.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
-            Fail(field, "integer " + std::to_string(j.get<unsigned long long>()) + " is out of range");
-        long long x = j.get<long long>();
+        if (!j.IsInteger()) Fail(field, std::string("expected an integer, got ") + TypeOf(j));
+        if (j.IsUnsigned() &&
+            j.AsUnsigned() > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            Fail(field, "integer " + std::to_string(j.AsUnsigned()) + " is out of range");
+        long long x = j.AsInt();
         if (x < static_cast<long long>(std::numeric_limits<T>::min()) ||
             x > static_cast<long long>(std::numeric_limits<T>::max()))
             Fail(field, "integer " + std::to_string(x) + " is out of range");
         v = static_cast<T>(x);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!j.is_number()) Fail(field, std::string("expected a number, got ") + TypeOf(j));
-        const double d = j.get<double>();
+        if (!j.IsNumber()) Fail(field, std::string("expected a number, got ") + TypeOf(j));
+        const double d = j.AsDouble();
         if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
-            Fail(field, "number " + Clip(j.dump(), 40) + " is out of range");
+            Fail(field, "number " + Clip(j.Text(), 40) + " is out of range");
         v = static_cast<T>(d);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        if (!j.is_string()) Fail(field, std::string("expected a string, got ") + TypeOf(j));
-        v = j.get<std::string>();
+        if (!j.IsString()) Fail(field, std::string("expected a string, got ") + TypeOf(j));
+        v = j.AsString();
     } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
                          std::is_same_v<T, glm::vec4>) {
         constexpr int n = T::length();
-        if (!j.is_array() || static_cast<int>(j.size()) != n)
+        if (!j.IsArray() || static_cast<int>(j.size()) != n)
             Fail(field, "expected an array of " + std::to_string(n) + " numbers");
         for (int i = 0; i < n; ++i) {
-            if (!j[static_cast<size_t>(i)].is_number()) Fail(field, "expected numbers in the array");
+            if (!j[static_cast<size_t>(i)].IsNumber()) Fail(field, "expected numbers in the array");
             Read(j[static_cast<size_t>(i)], v[i], field + "[" + std::to_string(i) + "]");
         }
     } else if constexpr (std::is_same_v<T, glm::quat>) {
@@ -167,7 +153,7 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
         Read(j, e, field);
         v = QuatFromEuler(e);
     } else if constexpr (std::is_same_v<T, Rect>) {
-        if (!j.is_object()) Fail(field, "expected {\"x\", \"y\", \"width\", \"height\"}");
+        if (!j.IsObject()) Fail(field, "expected {\"x\", \"y\", \"width\", \"height\"}");
         Archive sub(j, ctx_, field);
         sub.Field("x", v.x);
         sub.Field("y", v.y);
@@ -175,13 +161,13 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
         sub.Field("height", v.height);
         sub.CheckNoUnknownKeys();
     } else if constexpr (IsVector<T>::value) {
-        if (!j.is_array()) Fail(field, std::string("expected an array, got ") + TypeOf(j));
+        if (!j.IsArray()) Fail(field, std::string("expected an array, got ") + TypeOf(j));
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) Read(j[i], v[i], field + "[" + std::to_string(i) + "]");
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(v.Get())>;
-        if (j.is_null()) {
+        if (j.IsNull()) {
             v.Reset();
             return;
         }
@@ -196,18 +182,18 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
             typeid(Target).name());
     } else if constexpr (IsAssetPtr<T>::value) {
         using Asset = typename T::element_type;
-        if (j.is_null()) {
+        if (j.IsNull()) {
             v.reset();
             return;
         }
-        if (!j.is_string()) Fail(field, std::string("expected a resource path string, got ") + TypeOf(j));
-        std::string path = j.get<std::string>();
+        if (!j.IsString()) Fail(field, std::string("expected a resource path string, got ") + TypeOf(j));
+        std::string path = j.AsString();
         std::shared_ptr<const void> a;
         try {
             using Plain = std::remove_const_t<Asset>;
-            DataAssetFactory factory = nullptr;
-            if constexpr (HasSerialize<Plain>::value) factory = &MakeDataAsset<Plain>;
-            a = LoadAssetForField(typeid(Plain), path, factory);
+            const DataAssetType* data = nullptr;
+            if constexpr (HasSerialize<Plain>::value) data = DataAssetTypeOf<Plain>();
+            a = Resources::LoadAny(typeid(Plain), path, data);
         } catch (const ContentError& e) {
             Fail(field, e.what());
         }
@@ -216,7 +202,7 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
     } else if constexpr (requires { v.ReadContent(*this, j, field); }) {
         v.ReadContent(*this, j, field);
     } else if constexpr (HasSerialize<T>::value) {
-        if (!j.is_object()) Fail(field, std::string("expected an object, got ") + TypeOf(j));
+        if (!j.IsObject()) Fail(field, std::string("expected an object, got ") + TypeOf(j));
         Archive sub(j, ctx_, field);
         v.Serialize(sub);
         sub.CheckNoUnknownKeys();
@@ -225,17 +211,12 @@ template <class T> void Archive::Read(const nlohmann::json& j, T& v, const std::
     }
 }
 
-template <class T> std::shared_ptr<void> MakeDataAsset(const nlohmann::json& j, const std::string& file,
-                                                       const std::string& resourcePath) {
-    auto a = std::make_shared<T>();
-    ReadContext ctx;
-    ctx.file = file;
-    Archive ar(j, ctx);
-    a->Serialize(ar);
-    ar.CheckNoUnknownKeys();
-    for (auto& f : ctx.fixups) f();
-    if constexpr (requires { a->name = resourcePath; }) a->name = resourcePath;
-    return a;
+// A data asset of `type` read from `value`; `file` names it in errors, `resourcePath` becomes its name.
+std::shared_ptr<void> ReadDataAsset(const DataAssetType& type, ContentValue value, const std::string& file,
+                                    const std::string& resourcePath);
+// The same for a known type (tests, tools), named after `file`.
+template <class T> std::shared_ptr<T> ReadDataAsset(ContentValue value, const std::string& file) {
+    return std::static_pointer_cast<T>(ReadDataAsset(*DataAssetTypeOf<T>(), value, file, file));
 }
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/Resources.h"
 
 namespace engine {
 namespace {
@@ -90,11 +91,6 @@ private:
 
 } // namespace
 
-std::string Clip(std::string_view value, std::size_t max) {
-    if (value.size() <= max) return std::string(value);
-    return std::string(value.substr(0, max)) + "...";
-}
-
 Json ParseJson(std::string_view text, const std::string& file) {
     Guard guard(file);
     try {
@@ -123,5 +119,11 @@ std::string ReadTextFile(const std::string& fullPath) {
 }
 
 Json ReadJsonFile(const std::string& fullPath) { return ParseJson(ReadTextFile(fullPath), fullPath); }
+
+std::optional<Json> ReadJsonIfExists(const std::string& relative) {
+    std::string full = Resources::FullPath(relative);
+    if (!Resources::FileExists(full)) return std::nullopt;
+    return ReadJsonFile(full);
+}
 
 } // namespace engine

@@ -7,13 +7,17 @@
 //   - a number that is not finite (1e400 reads as infinity),
 //   - an integer outside the signed 64-bit range (18446744073709551615 would read back as -1).
 // Values quoted in messages are cut to a readable length.
-#include <cstddef>
+// This header and SceneFile.h are where JSON shows: loaders and tests include them, no component or asset
+// header does; those see a value through ContentValue (ValueOf and JsonOf turn one into the other).
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/Text.h"
+#include "platform/serialize/ContentValue.h"
 
 namespace engine {
 
@@ -36,8 +40,10 @@ nlohmann::json ParseJson(std::string_view text, const std::string& file);
 nlohmann::json ReadJsonFile(const std::string& fullPath);
 // Reads a whole file as text, with the same errors as ReadJsonFile.
 std::string ReadTextFile(const std::string& fullPath);
+// Parsed JSON of content/<relative>, or nullopt if there is no such file.
+std::optional<nlohmann::json> ReadJsonIfExists(const std::string& relative);
 
-// `value` for an error message: at most `max` characters, longer ones cut with "...".
-std::string Clip(std::string_view value, std::size_t max = 80);
+inline ContentValue ValueOf(const nlohmann::json& j) { return ContentValue(&j); }
+inline const nlohmann::json& JsonOf(const ContentValue& v) { return *static_cast<const nlohmann::json*>(v.raw()); }
 
 } // namespace engine

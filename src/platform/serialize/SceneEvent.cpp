@@ -36,52 +36,51 @@ void SceneEvent::Invoke() {
     listeners_.Raise();
 }
 
-void SceneEvent::ReadContent(Archive& ar, const nlohmann::json& j, const std::string& field) {
-    if (!j.is_array()) ar.Fail(field, "expected an array of bindings");
+void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::string& field) {
+    if (!j.IsArray()) ar.Fail(field, "expected an array of bindings");
     bindings_.clear();
     bindings_.reserve(j.size());
     for (size_t i = 0; i < j.size(); ++i) {
         std::string f = field + "[" + std::to_string(i) + "]";
-        const auto& b = j[i];
-        if (!b.is_object() || !b.contains("target") || !b.contains("component") || !b.contains("method"))
+        const ContentValue b = j[i];
+        if (!b.Has("target") || !b.Has("component") || !b.Has("method"))
             ar.Fail(f, "a binding needs \"target\", \"component\" and \"method\"");
-        for (auto it = b.begin(); it != b.end(); ++it)
-            if (it.key() != "target" && it.key() != "component" && it.key() != "method" && it.key() != "arg" &&
-                it.key() != "args")
-                ar.Fail(f + "." + it.key(), "unknown field");
-        if (!b["component"].is_string() || !b["method"].is_string()) ar.Fail(f, "component and method are strings");
-        if (b.contains("arg") && b.contains("args")) ar.Fail(f, "give either \"arg\" or \"args\", not both");
+        for (const auto& [key, value] : b.Members())
+            if (key != "target" && key != "component" && key != "method" && key != "arg" && key != "args")
+                ar.Fail(f + "." + key, "unknown field");
+        if (!b["component"].IsString() || !b["method"].IsString()) ar.Fail(f, "component and method are strings");
+        if (b.Has("arg") && b.Has("args")) ar.Fail(f, "give either \"arg\" or \"args\", not both");
         Binding binding;
-        binding.method = b["method"].get<std::string>();
-        std::vector<std::pair<const nlohmann::json*, std::string>> written;
-        if (b.contains("arg")) written.emplace_back(&b["arg"], f + ".arg");
-        if (b.contains("args")) {
-            const auto& list = b["args"];
-            if (!list.is_array() || list.size() != 2) ar.Fail(f + ".args", "expected an array of two arguments");
-            for (size_t k = 0; k < list.size(); ++k) written.emplace_back(&list[k], f + ".args[" + std::to_string(k) + "]");
+        binding.method = b["method"].AsString();
+        std::vector<std::pair<ContentValue, std::string>> written;
+        if (b.Has("arg")) written.emplace_back(b["arg"], f + ".arg");
+        if (b.Has("args")) {
+            const ContentValue list = b["args"];
+            if (!list.IsArray() || list.size() != 2) ar.Fail(f + ".args", "expected an array of two arguments");
+            for (size_t k = 0; k < list.size(); ++k) written.emplace_back(list[k], f + ".args[" + std::to_string(k) + "]");
         }
         binding.args.resize(written.size());
-        std::string componentName = b["component"].get<std::string>();
+        std::string componentName = b["component"].AsString();
         const TypeInfo* type = Registry::Instance().Find(componentName);
         if (!type) ar.Fail(f + ".component", "unknown component type '" + Clip(componentName) + "'");
         bindings_.push_back(std::move(binding));
         Binding& stored = bindings_[bindings_.size() - 1]; // stable: reserved above
         ar.Read(b["target"], stored.targetObject, f + ".target");
         for (size_t k = 0; k < written.size(); ++k) {
-            const nlohmann::json& a = *written[k].first;
+            const ContentValue a = written[k].first;
             Arg& arg = stored.args[k];
-            if (a.is_boolean()) arg.value = a.get<bool>();
-            else if (a.is_number_integer()) {
+            if (a.IsBool()) arg.value = a.AsBool();
+            else if (a.IsInteger()) {
                 int n = 0;
                 ar.Read(a, n, written[k].second);
                 arg.value = n;
-            } else if (a.is_number()) {
+            } else if (a.IsNumber()) {
                 float x = 0;
                 ar.Read(a, x, written[k].second);
                 arg.value = x;
             }
-            else if (a.is_string()) arg.value = a.get<std::string>();
-            else if (a.is_object()) {
+            else if (a.IsString()) arg.value = a.AsString();
+            else if (a.IsObject()) {
                 arg.isObject = true;
                 ar.Read(a, arg.object, written[k].second);
             } else ar.Fail(written[k].second, "expected a boolean, number, string or {\"ref\": \"<id>\"}");

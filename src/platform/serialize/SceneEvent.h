@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/core/Event.h"
-#include "platform/serialize/Archive.h"
 #include "platform/core/Registry.h"
+#include "platform/serialize/Archive.h"
 
 namespace engine {
 
@@ -49,7 +49,7 @@ public:
     size_t listenerCount() const { return listeners_.Count(); }
 
     // Read from a scene file: an array of bindings, resolved once every object of the file exists.
-    void ReadContent(Archive& ar, const nlohmann::json& j, const std::string& field);
+    void ReadContent(Archive& ar, const ContentValue& j, const std::string& field);
 
 private:
     std::vector<Binding> bindings_;

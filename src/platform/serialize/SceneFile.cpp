@@ -7,6 +7,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
@@ -14,7 +15,6 @@
 #include "platform/serialize/Archive.h"
 #include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
-#include "platform/core/Registry.h"
 
 namespace engine {
 namespace {
@@ -54,7 +54,7 @@ struct Reader {
 
     void ReadTransform(const nlohmann::json& j, Transform* t) {
         ctx.component = "Transform";
-        Archive ar(j, ctx, "transform");
+        Archive ar(ValueOf(j), ctx, "transform");
         glm::vec3 p = t->localPosition(), e = t->localEulerAngles(), s = t->localScale();
         bool hasRot = ar.Has("rotation");
         ar.Field("position", p);
@@ -80,7 +80,7 @@ struct Reader {
             if (!info->factory) throw ContentError(where + ": '" + type + "' cannot be created from a file");
             std::unique_ptr<Component> c = info->factory();
             ctx.component = type;
-            Archive ar(cj, ctx);
+            Archive ar(ValueOf(cj), ctx);
             c->Serialize(ar);
             ar.CheckNoUnknownKeys({"type", "id"});
             ctx.component.clear();
@@ -119,7 +119,7 @@ struct Reader {
             // The template's ids live in their own scope; the scene reaches them as "<id>/<inner id>".
             Reader inner(rt, scene, prefab->file());
             inner.depth = depth;
-            go = inner.ReadObject(prefab->root(), parent, path);
+            go = inner.ReadObject(JsonOf(prefab->root()), parent, path);
             for (auto& f : inner.ctx.fixups) f();
             created.insert(created.end(), inner.created.begin(), inner.created.end());
             if (o.contains("id") && o["id"].is_string()) {
@@ -131,7 +131,7 @@ struct Reader {
             created.push_back(go);
             if (parent) Link(go->transform(), parent);
         }
-        Archive ar(o, ctx);
+        Archive ar(ValueOf(o), ctx);
         std::string name = go->name(), tag = go->tag();
         bool active = go->activeSelf();
         ar.Field("name", name);
@@ -207,6 +207,12 @@ std::vector<GameObject*> SceneFile::LoadScene(Runtime& rt, Scene& scene, const s
     return LoadSceneJson(rt, scene, ParseFile(file), file);
 }
 
+std::shared_ptr<const Prefab> SceneFile::MakeTemplate(std::string file, nlohmann::json root) {
+    auto document = std::make_shared<const nlohmann::json>(std::move(root));
+    ContentValue value = ValueOf(*document);
+    return std::make_shared<const Prefab>(std::move(file), std::move(document), value);
+}
+
 nlohmann::json SceneFile::ReadTemplateFile(const std::string& fullPath) {
     nlohmann::json j = ParseFile(fullPath);
     ObjectsOf(j, fullPath);
@@ -217,7 +223,7 @@ nlohmann::json SceneFile::ReadTemplateFile(const std::string& fullPath) {
 
 std::vector<GameObject*> SceneFile::Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent) {
     Reader r(rt, scene, prefab.file());
-    r.ReadObject(prefab.root(), parent, "GameObject");
+    r.ReadObject(JsonOf(prefab.root()), parent, "GameObject");
     r.Finish();
     return r.created;
 }

@@ -2,6 +2,7 @@
 // SceneFile: reads scene files and object templates into a scene (the format is in
 // docs/content-format.md). Objects are created without lifecycle calls; the runtime runs Awake/OnEnable
 // once every object of the file exists and every reference is resolved.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
     static std::vector<GameObject*> Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent);
     // Reads a template file; throws ContentError if it is not one object description.
     static nlohmann::json ReadTemplateFile(const std::string& fullPath);
+    // A template of one object description (from ReadTemplateFile, a test or a tool); `file` names it.
+    static std::shared_ptr<const Prefab> MakeTemplate(std::string file, nlohmann::json root);
 
     // For readers building objects that have had no lifecycle calls yet: no activation side effects.
     static void LinkUnchecked(Transform* child, Transform* parent);

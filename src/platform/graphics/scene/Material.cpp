@@ -62,21 +62,21 @@ void Material::Serialize(Archive& ar) {
 
     ar.Consume("floats");
     if (ar.Has("floats")) {
-        const auto& j = ar.node().at("floats");
-        if (!j.is_object()) ar.Fail("floats", "expected an object of property names and numbers");
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            if (!it.value().is_number()) ar.Fail("floats." + it.key(), "expected a number");
-            floats_[it.key()] = it.value().get<float>();
+        const ContentValue j = ar.node()["floats"];
+        if (!j.IsObject()) ar.Fail("floats", "expected an object of property names and numbers");
+        for (const auto& [key, value] : j.Members()) {
+            if (!value.IsNumber()) ar.Fail("floats." + key, "expected a number");
+            floats_[key] = static_cast<float>(value.AsDouble());
         }
     }
     ar.Consume("textures");
     if (ar.Has("textures")) {
-        const auto& j = ar.node().at("textures");
-        if (!j.is_object()) ar.Fail("textures", "expected an object of property names and resource paths");
-        for (auto it = j.begin(); it != j.end(); ++it) {
+        const ContentValue j = ar.node()["textures"];
+        if (!j.IsObject()) ar.Fail("textures", "expected an object of property names and resource paths");
+        for (const auto& [key, value] : j.Members()) {
             std::shared_ptr<const Texture> t;
-            ar.Read(it.value(), t, "textures." + it.key());
-            SetTexture(it.key(), t);
+            ar.Read(value, t, "textures." + key);
+            SetTexture(key, t);
         }
     }
 }

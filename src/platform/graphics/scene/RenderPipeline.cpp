@@ -18,6 +18,7 @@
 #include "platform/graphics/scene/Shader.h"
 #include "platform/graphics/scene/Texture.h"
 #include "platform/serialize/Archive.h"
+#include "platform/serialize/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -142,7 +143,8 @@ void RenderPipeline::RegisterFeatureType(const std::string& typeName, FeatureFac
     FeatureTypes()[typeName] = std::move(factory);
 }
 
-void RenderPipeline::LoadFeatures(const nlohmann::json& data, const std::string& file) {
+void RenderPipeline::LoadFeatures(ContentValue value, const std::string& file) {
+    const nlohmann::json& data = JsonOf(value);
     if (!data.is_object()) throw ContentError(file + ": pipeline data must be an object with \"features\"");
     for (auto it = data.begin(); it != data.end(); ++it)
         if (it.key() != "features") throw ContentError(file + ": unknown key '" + it.key() + "' (known: features)");
@@ -167,7 +169,7 @@ void RenderPipeline::LoadFeatures(const nlohmann::json& data, const std::string&
             ctx.file = file;
             ctx.object = "features[" + std::to_string(i) + "]"; // names the entry in checks a feature makes itself
             ctx.component = type;
-            Archive ar(entry, ctx, "features[" + std::to_string(i) + "]");
+            Archive ar(ValueOf(entry), ctx, "features[" + std::to_string(i) + "]");
             ar.Consume("type");
             feature->Serialize(ar);
             ar.CheckNoUnknownKeys();
@@ -180,9 +182,9 @@ void RenderPipeline::LoadFeatures(const nlohmann::json& data, const std::string&
 }
 
 void RenderPipeline::LoadAsset(const std::string& resourcePath) {
-    auto j = Resources::ReadJsonIfExists(resourcePath + ".json");
+    auto j = ReadJsonIfExists(resourcePath + ".json");
     if (!j) throw ContentError("no render pipeline data at '" + Resources::FullPath(resourcePath + ".json") + "'");
-    LoadFeatures(*j, Resources::FullPath(resourcePath + ".json"));
+    LoadFeatures(ValueOf(*j), Resources::FullPath(resourcePath + ".json"));
 }
 
 // [SECTION] globals

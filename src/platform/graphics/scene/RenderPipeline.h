@@ -34,7 +34,6 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <nlohmann/json.hpp>
 
 #include "platform/graphics/model/Device.h"
 #include "platform/graphics/model/DrawList.h"
@@ -43,6 +42,7 @@
 #include "platform/graphics/scene/RenderingData.h"
 #include "platform/graphics/scene/ScriptableRenderContext.h"
 #include "platform/graphics/scene/ScriptableRenderer.h"
+#include "platform/serialize/ContentValue.h"
 
 namespace engine {
 
@@ -115,7 +115,7 @@ public:
     static void RegisterFeatureType(const std::string& typeName, FeatureFactory factory);
     // Pipeline data: {"features": [{"type": "KawaseBlur", "name": "Blur", ...fields}]}. Replaces the
     // features. Unknown types and fields are ContentErrors naming `file` and the entry.
-    void LoadFeatures(const nlohmann::json& data, const std::string& file);
+    void LoadFeatures(ContentValue data, const std::string& file);
     // Pipeline data from content/<resourcePath>.json; a missing file is a ContentError.
     void LoadAsset(const std::string& resourcePath);
     // The game's pipeline data, which every host that renders loads (docs/content-format.md).

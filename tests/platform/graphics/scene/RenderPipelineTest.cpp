@@ -15,6 +15,7 @@
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/graphics/scene/SpriteRenderer.h"
 #include "platform/serialize/Archive.h"
+#include "platform/serialize/JsonReader.h"
 
 using namespace engine;
 
@@ -426,8 +427,8 @@ TEST_F(RenderPipelineTest, MisusedTargetsAndShadersAreReportedClearly) {
 
 TEST_F(RenderPipelineTest, FeaturesReadFromPipelineData) {
     RenderPipeline::RegisterFeatureType("TestBlur", [] { return std::make_shared<BlurFeature>(); });
-    pipeline.LoadFeatures(nlohmann::json::parse(R"({"features":[
-        {"type":"TestBlur","name":"Background blur","blurPasses":3,"downsample":2,"renderPassEvent":500}]})"),
+    pipeline.LoadFeatures(ValueOf(nlohmann::json::parse(R"({"features":[
+        {"type":"TestBlur","name":"Background blur","blurPasses":3,"downsample":2,"renderPassEvent":500}]})")),
                           "Pipelines/Game.json");
     ASSERT_EQ(pipeline.features().size(), 1u);
     auto* f = dynamic_cast<BlurFeature*>(pipeline.features()[0].get());
@@ -448,7 +449,7 @@ TEST_F(RenderPipelineTest, FeaturesReadFromPipelineData) {
     for (const auto& b : bad) {
         SCOPED_TRACE(b.json);
         try {
-            pipeline.LoadFeatures(nlohmann::json::parse(b.json), "Pipelines/Bad.json");
+            pipeline.LoadFeatures(ValueOf(nlohmann::json::parse(b.json)), "Pipelines/Bad.json");
             ADD_FAILURE() << "accepted";
         } catch (const ContentError& e) {
             EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();

@@ -12,6 +12,8 @@
 #include "platform/graphics/scene/SkinnedMeshRenderer.h"
 #include "platform/graphics/scene/SpriteRenderer.h"
 #include "platform/graphics/scene/Texture.h"
+#include "platform/serialize/Archive.h"
+#include "platform/serialize/JsonReader.h"
 
 using namespace engine;
 using scene_test::ExpectVec;
@@ -90,8 +92,8 @@ TEST_F(RendererTest, DrawnMeshesCarryTheBlendedVertices) {
 }
 
 TEST_F(RendererTest, MeshAssetsAreCheckedWhenRead) {
-    auto ok = Resources::ReadDataAsset<Mesh>(nlohmann::json::parse(R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],
-        "triangles":[0,1,2],"blendShapes":[{"name":"Up","deltaVertices":[[0,1,0],[0,1,0],[0,1,0]]}]})"),
+    auto ok = ReadDataAsset<Mesh>(ValueOf(nlohmann::json::parse(R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],
+        "triangles":[0,1,2],"blendShapes":[{"name":"Up","deltaVertices":[[0,1,0],[0,1,0],[0,1,0]]}]})")),
                                              "Meshes/Tri.json");
     EXPECT_EQ(ok->GetBlendShapeIndex("Up"), 0);
     EXPECT_FALSE(ok->isPolyline());
@@ -104,7 +106,7 @@ TEST_F(RendererTest, MeshAssetsAreCheckedWhenRead) {
     for (const char* text : bad) {
         SCOPED_TRACE(text);
         try {
-            Resources::ReadDataAsset<Mesh>(nlohmann::json::parse(text), "Meshes/Bad.json");
+            ReadDataAsset<Mesh>(ValueOf(nlohmann::json::parse(text)), "Meshes/Bad.json");
             ADD_FAILURE() << "accepted";
         } catch (const ContentError& e) {
             EXPECT_NE(std::string(e.what()).find("Meshes/Bad.json"), std::string::npos) << e.what();
