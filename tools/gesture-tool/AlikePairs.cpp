@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 
 using engine::recognizer::Point;
@@ -183,6 +183,17 @@ bool DistanceBound::Exceeds(const DistanceBound& a, const DistanceBound& b, doub
     return true;
 }
 
+namespace {
+
+// The web build's standard library has no std::bit_cast.
+std::uint32_t Bits(float f) {
+    std::uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+} // namespace
+
 std::vector<AlikePair> FindAlikePairs(std::span<const std::optional<PointCloud>> clouds,
                                       std::span<const float> minScores) {
     // Clouds with the very same coordinates score the same against everything: one group each.
@@ -194,8 +205,8 @@ std::vector<AlikePair> FindAlikePairs(std::span<const std::optional<PointCloud>>
         std::vector<std::uint32_t> key;
         key.reserve(2 * N);
         for (const Point& p : clouds[i]->Points()) {
-            key.push_back(std::bit_cast<std::uint32_t>(p.x));
-            key.push_back(std::bit_cast<std::uint32_t>(p.y));
+            key.push_back(Bits(p.x));
+            key.push_back(Bits(p.y));
         }
         const auto [it, added] = groupOf.emplace(std::move(key), groups.size());
         if (added) {
