@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
 #include "platform/animation/AnimationJsonObject.h"
+#include "platform/serialize/JsonReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,8 @@ glm::vec4 AnimationClip::Curve::Sample(float clipTime) const {
     return out;
 }
 
-AnimationClip AnimationClip::FromJson(const nlohmann::json& value, const std::string& file, const std::string& entry) {
+AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& file, const std::string& entry) {
+    const nlohmann::json& value = JsonOf(content);
     AnimationJsonObject clip(value, file, entry);
     clip.AllowKeys({"name", "length", "loop", "curves", "events"});
     std::string name = clip.RequiredString("name");

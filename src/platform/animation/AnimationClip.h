@@ -9,9 +9,9 @@
 #include <vector>
 
 #include <glm/vec4.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/animation/AnimationBinding.h"
+#include "platform/serialize/ContentValue.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ public:
     AnimationClip(std::string name, float length, bool loop, std::vector<Curve> curves, std::vector<Event> events);
 
     // Reads one entry of a controller's "clips" array; throws AnimationError naming file and entry.
-    static AnimationClip FromJson(const nlohmann::json& value, const std::string& file, const std::string& entry);
+    static AnimationClip FromJson(ContentValue value, const std::string& file, const std::string& entry);
 
     const std::string& Name() const { return name_; }
     float Length() const { return length_; }

@@ -161,9 +161,9 @@ AnimatorController::Behaviour ReadBehaviour(const AnimationJsonObject& b, const 
         throw AnimationError(b.File(), stateEntry,
                              "unknown behaviour type '" + behaviour.type + "' (registered: " + registry.Names() + ")");
     behaviour.factory = *factory;
-    behaviour.fields = std::make_shared<const Json>(b.Json());
+    behaviour.fields = KeepJson(b.Json());
     // Build one instance now so a bad field fails the load, not the first animator.
-    StateMachineBehaviourFields fields(b.Json(), b.File(), b.Entry());
+    StateMachineBehaviourFields fields(ValueOf(b.Json()), b.File(), b.Entry());
     if (!behaviour.factory(fields)) b.Fail("the factory of '" + behaviour.type + "' made nothing");
     fields.CheckAllRead();
     return behaviour;
@@ -259,7 +259,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     if (const Json* list = top.OptionalArray("clips")) {
         for (std::size_t i = 0; i < list->size(); ++i) {
             const std::string entry = top.ChildEntry("clips", i, NameOf((*list)[i]));
-            AnimationClip clip = AnimationClip::FromJson((*list)[i], file, entry);
+            AnimationClip clip = AnimationClip::FromJson(ValueOf((*list)[i]), file, entry);
             for (const AnimationClip& other : controller->clips_) {
                 if (other.Name() == clip.Name()) throw AnimationError(file, entry, "a second clip named '" + clip.Name() + "'");
             }

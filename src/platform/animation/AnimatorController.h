@@ -11,10 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/StateMachineBehaviourRegistry.h"
+#include "platform/serialize/ContentValue.h"
 
 namespace engine {
 
@@ -50,7 +49,7 @@ public:
 
     struct Behaviour {
         std::string type;
-        std::shared_ptr<const nlohmann::json> fields; // the entry as written, for per-animator copies
+        ContentDocument fields; // the entry as written, for per-animator copies
         StateMachineBehaviourRegistry::Factory factory;
         std::string entry; // where it is in the file, for messages
     };

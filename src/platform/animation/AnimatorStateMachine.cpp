@@ -46,7 +46,7 @@ AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorControl
         for (std::size_t s = 0; s < layers[l].states.size(); ++s) {
             // Each animator gets its own behaviour objects: they keep per-object state.
             for (const AnimatorController::Behaviour& spec : layers[l].states[s].behaviours) {
-                StateMachineBehaviourFields fields(*spec.fields, controller_->File(), spec.entry);
+                StateMachineBehaviourFields fields(spec.fields.root(), controller_->File(), spec.entry);
                 rt.behaviours[s].push_back(spec.factory(fields));
             }
         }

@@ -9,17 +9,25 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/serialize/JsonReader.h"
+
 namespace engine {
 
-StateMachineBehaviourFields::StateMachineBehaviourFields(const nlohmann::json& object, std::string file, std::string entry)
+namespace {
+const nlohmann::json* Json(const std::optional<ContentValue>& v) { return v ? &JsonOf(*v) : nullptr; }
+} // namespace
+
+StateMachineBehaviourFields::StateMachineBehaviourFields(ContentValue object, std::string file, std::string entry)
     : object_(object), file_(std::move(file)), entry_(std::move(entry)) {
     read_.emplace_back("type");
 }
 
-const nlohmann::json* StateMachineBehaviourFields::Find(std::string_view key) {
+std::optional<ContentValue> StateMachineBehaviourFields::Find(std::string_view key) {
     read_.emplace_back(key);
-    auto it = object_.find(key);
-    return it == object_.end() ? nullptr : &*it;
+    const nlohmann::json& object = JsonOf(object_);
+    auto it = object.find(key);
+    if (it == object.end()) return std::nullopt;
+    return ValueOf(*it);
 }
 
 void StateMachineBehaviourFields::Fail(std::string_view key, const std::string& message) const {
@@ -27,14 +35,14 @@ void StateMachineBehaviourFields::Fail(std::string_view key, const std::string& 
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, bool& value) {
-    if (const nlohmann::json* v = Find(key)) {
+    if (const nlohmann::json* v = Json(Find(key))) {
         if (!v->is_boolean()) Fail(key, "must be true or false, got " + AnimationJsonObject::TypeName(*v));
         value = v->get<bool>();
     }
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, int& value) {
-    if (const nlohmann::json* v = Find(key)) {
+    if (const nlohmann::json* v = Json(Find(key))) {
         if (!v->is_number_integer()) Fail(key, "must be a whole number, got " + AnimationJsonObject::TypeName(*v));
         const long long i = v->get<long long>();
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
@@ -44,7 +52,7 @@ void StateMachineBehaviourFields::Field(std::string_view key, int& value) {
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, float& value) {
-    if (const nlohmann::json* v = Find(key)) {
+    if (const nlohmann::json* v = Json(Find(key))) {
         if (!v->is_number() || !std::isfinite(v->get<double>()))
             Fail(key, "must be a number, got " + AnimationJsonObject::TypeName(*v));
         value = v->get<float>();
@@ -52,14 +60,15 @@ void StateMachineBehaviourFields::Field(std::string_view key, float& value) {
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, std::string& value) {
-    if (const nlohmann::json* v = Find(key)) {
+    if (const nlohmann::json* v = Json(Find(key))) {
         if (!v->is_string()) Fail(key, "must be a string, got " + AnimationJsonObject::TypeName(*v));
         value = v->get<std::string>();
     }
 }
 
 void StateMachineBehaviourFields::CheckAllRead() const {
-    for (auto it = object_.begin(); it != object_.end(); ++it) {
+    const nlohmann::json& object = JsonOf(object_);
+    for (auto it = object.begin(); it != object.end(); ++it) {
         if (std::find(read_.begin(), read_.end(), it.key()) == read_.end())
             throw AnimationError(file_, entry_, "unknown field '" + it.key() + "'");
     }

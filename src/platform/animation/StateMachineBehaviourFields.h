@@ -2,17 +2,18 @@
 // The editor values of one behaviour entry in a controller file, read strictly: a key of the
 // wrong type, or a key that no Field() call asked for, is an AnimationError naming the file and
 // the entry (state and behaviour). "type" is the registry's and is never a field.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "platform/serialize/ContentValue.h"
 
 namespace engine {
 
 class StateMachineBehaviourFields {
 public:
-    StateMachineBehaviourFields(const nlohmann::json& object, std::string file, std::string entry);
+    StateMachineBehaviourFields(ContentValue object, std::string file, std::string entry);
 
     // Each reads `key` into `value` when present and leaves the constructor default otherwise.
     void Field(std::string_view key, bool& value);
@@ -24,10 +25,10 @@ public:
     void CheckAllRead() const;
 
 private:
-    const nlohmann::json* Find(std::string_view key);
+    std::optional<ContentValue> Find(std::string_view key);
     [[noreturn]] void Fail(std::string_view key, const std::string& message) const;
 
-    const nlohmann::json& object_;
+    ContentValue object_;
     std::string file_;
     std::string entry_;
     std::vector<std::string> read_;

@@ -3,6 +3,7 @@
 // own types out of every header that components and assets include: only the reader's sources know how
 // the document is stored. A view, valid while the document it was taken from lives.
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,6 +52,20 @@ public:
 
 private:
     const void* value_;
+};
+
+// A value that keeps its parsed document alive: for what outlives the read of its file (a template's root,
+// an entry that every animator copies from). The reader makes them (KeepJson).
+class ContentDocument {
+public:
+    ContentDocument() = default;
+    ContentDocument(std::shared_ptr<const void> document, ContentValue root)
+        : document_(std::move(document)), root_(root) {}
+    ContentValue root() const { return root_; }
+
+private:
+    std::shared_ptr<const void> document_;
+    ContentValue root_{nullptr};
 };
 
 } // namespace engine

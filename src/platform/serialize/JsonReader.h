@@ -9,6 +9,7 @@
 // Values quoted in messages are cut to a readable length.
 // This header and SceneFile.h are where JSON shows: loaders and tests include them, no component or asset
 // header does; those see a value through ContentValue (ValueOf and JsonOf turn one into the other).
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,5 +46,10 @@ std::optional<nlohmann::json> ReadJsonIfExists(const std::string& relative);
 
 inline ContentValue ValueOf(const nlohmann::json& j) { return ContentValue(&j); }
 inline const nlohmann::json& JsonOf(const ContentValue& v) { return *static_cast<const nlohmann::json*>(v.raw()); }
+inline ContentDocument KeepJson(nlohmann::json j) {
+    auto document = std::make_shared<const nlohmann::json>(std::move(j));
+    const ContentValue root = ValueOf(*document);
+    return ContentDocument(std::move(document), root);
+}
 
 } // namespace engine

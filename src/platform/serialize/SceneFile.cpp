@@ -208,9 +208,7 @@ std::vector<GameObject*> SceneFile::LoadScene(Runtime& rt, Scene& scene, const s
 }
 
 std::shared_ptr<const Prefab> SceneFile::MakeTemplate(std::string file, nlohmann::json root) {
-    auto document = std::make_shared<const nlohmann::json>(std::move(root));
-    ContentValue value = ValueOf(*document);
-    return std::make_shared<const Prefab>(std::move(file), std::move(document), value);
+    return std::make_shared<const Prefab>(std::move(file), KeepJson(std::move(root)));
 }
 
 nlohmann::json SceneFile::ReadTemplateFile(const std::string& fullPath) {
