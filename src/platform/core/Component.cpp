@@ -26,19 +26,21 @@ bool Component::isActiveAndEnabled() const {
 
 std::string Component::TypeName() const { return Registry::Instance().NameOf(*this); }
 
-RoutineHandle Component::StartRoutine(Routine routine) { return Runtime::Get().StartRoutine(this, std::move(routine)); }
-void Component::StopRoutine(const RoutineHandle& handle) { Runtime::Get().StopRoutine(handle); }
-void Component::StopAllRoutines() { Runtime::Get().StopRoutinesOf(this); }
+Runtime& Component::runtime() const { return gameObject_ ? gameObject_->runtime() : Runtime::Get(); }
 
-void Component::Invoke(const std::string& method, float delay) { Runtime::Get().Invoke(this, method, delay); }
-void Component::CancelInvoke() { Runtime::Get().CancelInvokes(this); }
-void Component::CancelInvoke(const std::string& method) { Runtime::Get().CancelInvokes(this, &method); }
-bool Component::IsInvoking(const std::string& method) const { return Runtime::Get().IsInvoking(this, method); }
+RoutineHandle Component::StartRoutine(Routine routine) { return runtime().StartRoutine(this, std::move(routine)); }
+void Component::StopRoutine(const RoutineHandle& handle) { runtime().StopRoutine(handle); }
+void Component::StopAllRoutines() { runtime().StopRoutinesOf(this); }
+
+void Component::Invoke(const std::string& method, float delay) { runtime().Invoke(this, method, delay); }
+void Component::CancelInvoke() { runtime().CancelInvokes(this); }
+void Component::CancelInvoke(const std::string& method) { runtime().CancelInvokes(this, &method); }
+bool Component::IsInvoking(const std::string& method) const { return runtime().IsInvoking(this, method); }
 
 void Behaviour::SetEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    if (Runtime* rt = Runtime::Current(); rt && gameObject()) rt->SetBehaviourEnabled(this, e);
+    if (gameObject() && Runtime::Current()) runtime().SetBehaviourEnabled(this, e);
 }
 
 } // namespace engine

@@ -17,6 +17,7 @@ class Archive;
 struct Collision;
 class Routine;
 class RoutineHandle;
+class Runtime;
 
 class Component : public Object {
 public:
@@ -24,6 +25,8 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
+    // The runtime this component lives in.
+    Runtime& runtime() const;
     Transform* transform() const;
     const std::string& GetName() const override;
     const std::string& tag() const;
@@ -67,6 +70,9 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Once, when the runtime first takes the component in (before Awake, whether its object is active or
+    // not): for components that must be found in the runtime's index even while inactive.
+    virtual void OnRegistered(Runtime&) {}
 
 public:
     virtual void OnCollisionEnter(const Collision&) {}

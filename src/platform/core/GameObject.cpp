@@ -2,6 +2,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
 namespace engine {
@@ -26,13 +27,18 @@ GameObject* GameObject::ParentObject() const {
     return p ? p->gameObject() : nullptr;
 }
 
+Runtime& GameObject::runtime() const {
+    if (scene_ && scene_->runtime()) return *scene_->runtime();
+    return Runtime::Get();
+}
+
 bool GameObject::IsComponentGone(const Component* c) { return !c->IsAlive(); }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, bool runLifecycle) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    Runtime& rt = Runtime::Get();
+    Runtime& rt = runtime();
     if (runLifecycle) rt.OnComponentAttached(raw);
     else rt.RegisterComponent(raw);
     return raw;
@@ -47,7 +53,7 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
-    Runtime* rt = Runtime::Current();
+    Runtime* rt = scene_ && scene_->runtime() ? scene_->runtime() : Runtime::Current();
     if (!rt) return;
     // The object whose state changed, then its subtree. Children are taken before the walk, so a child
     // that re-parents itself from OnEnable/OnDisable does not make its sibling be skipped.
@@ -76,6 +82,8 @@ void GameObject::PropagateActivation(bool nowActive) {
     visit(visit, this, true);
 }
 
-void GameObject::DontDestroyOnLoad(GameObject* obj) { Runtime::Get().DontDestroyOnLoad(obj); }
+void GameObject::DontDestroyOnLoad(GameObject* obj) {
+    if (obj) obj->runtime().DontDestroyOnLoad(obj);
+}
 
 } // namespace engine

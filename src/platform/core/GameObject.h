@@ -11,6 +11,7 @@ namespace engine {
 class Component;
 class Transform;
 class Scene;
+class Runtime;
 
 class GameObject final : public Object {
 public:
@@ -29,6 +30,8 @@ public:
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
+    // The runtime of the object's scene (the current one while the object is not in a scene yet).
+    Runtime& runtime() const;
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;

@@ -23,8 +23,10 @@
 
 namespace engine {
 namespace {
+// The one process-wide pointer of a run; everything else belongs to a runtime.
 Runtime* g_current = nullptr;
-}
+Runtime* g_newest = nullptr;
+} // namespace
 
 struct Runtime::PendingOp {
     enum class Kind { Load, Unload } kind;
@@ -47,12 +49,18 @@ struct Runtime::InvokeEntry {
 
 Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", "", -1)) {
     persistent_->loaded_ = true;
-    previous_ = g_current;
+    persistent_->runtime_ = this;
+    older_ = g_newest;
+    if (older_) older_->newer_ = this;
+    g_newest = this;
     g_current = this;
     Time::Reset();
 }
 
 Runtime::~Runtime() {
+    // The objects' OnDestroy and the services' destructors reach this runtime through the facades.
+    Runtime* before = g_current == this ? nullptr : g_current;
+    g_current = this;
     // Shut down like a quitting game: every object gets OnDisable and OnDestroy.
     while (!scenes_.empty()) {
         UnloadScene(scenes_.back().get());
@@ -67,10 +75,29 @@ Runtime::~Runtime() {
     routines_.clear();
     steps_.clear();
     while (!services_.empty()) services_.pop_back();
-    if (g_current == this) g_current = previous_;
+    index_.clear();
+    if (older_) older_->newer_ = newer_;
+    if (newer_) newer_->older_ = older_;
+    if (g_newest == this) g_newest = older_;
+    g_current = before ? before : g_newest;
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+Runtime::Scope::Scope(Runtime& rt) : previous_(g_current) { g_current = &rt; }
+Runtime::Scope::~Scope() { g_current = previous_; }
+
+Runtime::ServiceSlot* Runtime::FindSlot(std::type_index type) const {
+    for (const ServiceSlot& s : services_)
+        if (s.type == type) return const_cast<ServiceSlot*>(&s);
+    return nullptr;
+}
+
+Runtime::Holder* Runtime::FindIndex(std::type_index type) const {
+    for (const IndexSlot& s : index_)
+        if (s.type == type) return s.list.get();
+    return nullptr;
+}
 Runtime& Runtime::Get() {
     if (!g_current) throw UsageError("no runtime: create an engine::Runtime first");
     return *g_current;
@@ -85,6 +112,7 @@ void Runtime::RunFrame(float dt) {
         bool& f;
         ~Guard() { f = false; }
     } guard{inFrame_};
+    Scope current(*this);
 
     // 1. Time.
     ++frame_;
@@ -175,6 +203,7 @@ void Runtime::RegisterComponent(Component* c) {
     if (c->registered_) return;
     c->registered_ = true;
     components_.push_back(c);
+    c->OnRegistered(*this);
 }
 
 void Runtime::OnComponentAttached(Component* c) {
@@ -473,6 +502,7 @@ void Runtime::ExecuteLoad(PendingOp& op) {
         while (!scenes_.empty()) UnloadScene(scenes_.back().get());
     scenes_.push_back(std::make_unique<Scene>(op.name, op.path, op.buildIndex));
     Scene* scene = scenes_.back().get();
+    scene->runtime_ = this;
     if (op.mode == LoadSceneMode::Single || !active_) active_ = scene;
     std::vector<GameObject*> created = SceneFile::LoadScene(*this, *scene, op.path);
     scene->loaded_ = true;
@@ -532,6 +562,7 @@ void Runtime::DontDestroyOnLoad(GameObject* go) {
 Scene* Runtime::CreateScene(const std::string& name) {
     scenes_.push_back(std::make_unique<Scene>(name, "", -1));
     Scene* s = scenes_.back().get();
+    s->runtime_ = this;
     s->loaded_ = true;
     if (!active_) active_ = s;
     return s;

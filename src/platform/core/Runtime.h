@@ -1,20 +1,25 @@
 #pragma once
-// Runtime: owns the scenes, the live components, routines, delayed invocations, queued destruction and
-// the frame function. One runtime is current at a time (the game's, or a test fixture's); the static
-// facades (SceneManager, Object::Destroy, Resources, Input, Time) act on it.
+// Runtime: owns the scenes, the live components, routines, delayed invocations, queued destruction,
+// the frame function, the modules' services and the index of enabled components by type. One runtime is
+// current at a time (the game's, or a test fixture's); the static facades (SceneManager, Object::Destroy,
+// Input, Time, Screen, Camera::main...) act on it. It is the only process-wide state of a run.
 //
 // [SECTION] frame  RunFrame() is the one place that states the frame order; docs/runtime.md repeats it.
+// [SECTION] services one typed slot per module service, and the component index
 // [SECTION] objects  creation, activation, destruction
 // [SECTION] scenes   build list, asynchronous loads and unloads
 // [SECTION] routines scheduler and delayed invocations
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 
@@ -42,6 +47,19 @@ public:
     static Runtime* Current();
     static Runtime& Get(); // throws UsageError when there is no runtime
 
+    // Makes a runtime current for a scope, and the one before it again at the end; for code that drives
+    // two runtimes side by side. RunFrame and the destructor do this for themselves.
+    class Scope {
+    public:
+        explicit Scope(Runtime& rt);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        Runtime* previous_;
+    };
+
     // [SECTION] frame
     // Runs one frame of `dt` seconds. Hosts call it: the headless host with a fixed step, the window host
     // with the measured frame time.
@@ -53,9 +71,20 @@ public:
     long frameCount() const { return frame_; }
     bool inFrame() const { return inFrame_; }
 
-    // Keeps a module's service (the tween manager, the render pipeline...) alive until the runtime goes;
-    // services are released after every object has been destroyed, in reverse order of adding.
-    void Own(std::shared_ptr<void> service) { services_.push_back(std::move(service)); }
+    // [SECTION] services
+    // One slot per type for a module's service (input state, clock, screen, tween manager, contacts, render
+    // pipeline...). Install hands the runtime the service and throws UsageError if the slot is taken; Find
+    // gives null when nothing is installed, Get throws UsageError. Services are released after every object
+    // has been destroyed, in reverse order of installing, so OnDestroy may still use them.
+    template <class T> T& Install(std::unique_ptr<T> service);
+    template <class T> T* Find() const;
+    template <class T> T& Get() const;
+
+    // The index of components by type: a component lists itself (usually in OnEnable) and leaves (in
+    // OnDisable or its destructor). Listed<T>() is in the order of listing.
+    template <class T> void Enlist(T* c);
+    template <class T> void Delist(T* c);
+    template <class T> const std::vector<T*>& Listed();
 
     // [SECTION] objects
     // A new empty object in the active scene (or `scene`); it is active and has a Transform.
@@ -172,11 +201,34 @@ private:
     std::vector<StartEntry> startBatch_;
     double fixedAccumulator_ = 0.0;
     static constexpr int kMaxFixedSteps = 8;
-    std::vector<std::shared_ptr<void>> services_;
+    struct Holder {
+        virtual ~Holder() = default;
+    };
+    template <class T> struct HolderOf final : Holder {
+        explicit HolderOf(std::unique_ptr<T> v) : value(std::move(v)) {}
+        std::unique_ptr<T> value;
+    };
+    struct ServiceSlot {
+        std::type_index type;
+        void* raw;
+        std::unique_ptr<Holder> owned;
+    };
+    struct IndexSlot {
+        std::type_index type;
+        std::unique_ptr<Holder> list; // HolderOf<std::vector<T*>>
+    };
+    ServiceSlot* FindSlot(std::type_index type) const;
+    template <class T> std::vector<T*>& IndexOf();
+    Holder* FindIndex(std::type_index type) const;
+    std::vector<ServiceSlot> services_;
+    std::vector<IndexSlot> index_;
+
     double time_ = 0.0;
     long frame_ = 0;
     bool inFrame_ = false;
-    Runtime* previous_ = nullptr;
+    // Live runtimes, newest last, so the current one falls back to a live runtime whichever goes first.
+    Runtime* older_ = nullptr;
+    Runtime* newer_ = nullptr;
 };
 
 // The state of an asynchronous scene load or unload; polled once per frame, done on a later frame.
@@ -213,6 +265,40 @@ template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInacti
     for (auto& s : scenes_) visitScene(s.get());
     visitScene(persistent_.get());
     return out;
+}
+template <class T> T& Runtime::Install(std::unique_ptr<T> service) {
+    if (!service) throw UsageError("Runtime::Install: no service given");
+    if (FindSlot(std::type_index(typeid(T))))
+        throw UsageError(std::string("Runtime::Install: a ") + typeid(T).name() + " is installed already");
+    T* raw = service.get();
+    services_.push_back(ServiceSlot{std::type_index(typeid(T)), raw, std::make_unique<HolderOf<T>>(std::move(service))});
+    return *raw;
+}
+template <class T> T* Runtime::Find() const {
+    ServiceSlot* s = FindSlot(std::type_index(typeid(T)));
+    return s ? static_cast<T*>(s->raw) : nullptr;
+}
+template <class T> T& Runtime::Get() const {
+    if (T* t = Find<T>()) return *t;
+    throw UsageError(std::string("Runtime: no ") + typeid(T).name() + " is installed in this runtime");
+}
+template <class T> std::vector<T*>& Runtime::IndexOf() {
+    using List = HolderOf<std::vector<T*>>;
+    if (Holder* h = FindIndex(std::type_index(typeid(T)))) return *static_cast<List*>(h)->value;
+    auto holder = std::make_unique<List>(std::make_unique<std::vector<T*>>());
+    std::vector<T*>& list = *holder->value;
+    index_.push_back(IndexSlot{std::type_index(typeid(T)), std::move(holder)});
+    return list;
+}
+template <class T> const std::vector<T*>& Runtime::Listed() { return IndexOf<T>(); }
+template <class T> void Runtime::Enlist(T* c) {
+    auto& list = IndexOf<T>();
+    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
+}
+template <class T> void Runtime::Delist(T* c) {
+    auto& list = IndexOf<T>();
+    auto it = std::find(list.begin(), list.end(), c);
+    if (it != list.end()) list.erase(it);
 }
 template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
     auto all = FindObjectsOfType<T>(includeInactive);

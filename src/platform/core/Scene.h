@@ -8,6 +8,7 @@
 namespace engine {
 
 class GameObject;
+class Runtime;
 
 class Scene {
 public:
@@ -19,6 +20,8 @@ public:
     int buildIndex() const { return buildIndex_; }
     bool isLoaded() const { return loaded_; }
     int handle() const { return handle_; }
+    // The runtime that made the scene and owns it.
+    Runtime* runtime() const { return runtime_; }
 
     std::vector<GameObject*> GetRootGameObjects() const;
     // The position of a root object in GetRootGameObjects() (0 when it is not a root here),
@@ -43,6 +46,7 @@ private:
     std::string path_;
     int buildIndex_;
     int handle_;
+    Runtime* runtime_ = nullptr;
     bool loaded_ = false;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> rootOrder_; // explicit root order; empty means creation order

@@ -138,15 +138,6 @@ struct ContactState {
     std::vector<size_t> sweep;       // group indices by the left side of their box
 };
 
-struct Installed {
-    Runtime* rt = nullptr;
-    std::weak_ptr<ContactState> state;
-};
-Installed& CurrentInstall() {
-    static Installed i;
-    return i;
-}
-
 void Deliver(Collider* self, Collider* other, const glm::vec3& point) {
     GameObject* go = self->gameObject();
     if (!go->activeInHierarchy()) return;
@@ -301,14 +292,9 @@ bool Physics::Overlap(const Collider& a, const Collider& b, glm::vec3* point) {
 }
 
 void Physics::Install(Runtime& rt) {
-    Installed& cur = CurrentInstall();
-    if (cur.rt == &rt && !cur.state.expired()) return;
-    auto state = std::make_shared<ContactState>();
-    rt.Own(state);
-    ContactState* raw = state.get();
-    rt.AddFrameStep(FramePhase::Physics, [raw](float) { Step(*raw); });
-    cur.rt = &rt;
-    cur.state = state;
+    if (rt.Find<ContactState>()) return;
+    ContactState& state = rt.Install(std::make_unique<ContactState>());
+    rt.AddFrameStep(FramePhase::Physics, [&state](float) { Step(state); });
 }
 
 } // namespace engine

@@ -4,15 +4,15 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/Mathf.h"
+#include "platform/core/Runtime.h"
 #include "platform/tween/Easing.h"
 #include "platform/tween/PunchCurve.h"
 
 namespace engine {
 
 namespace {
-
-TweenManager* g_current = nullptr;
 
 glm::quat UnpackQuat(glm::vec4 v) {
     return glm::quat(v.w, v.x, v.y, v.z);
@@ -26,23 +26,20 @@ bool IsEmpty(const auto& variantOfFunctions) {
 
 TweenManager::TweenManager() = default;
 
-TweenManager::~TweenManager() {
-    if (g_current == this) g_current = nullptr;
-}
+TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Current() {
-    if (!g_current)
-        throw std::logic_error("No tween manager is installed: the runtime installs one with "
-                               "TweenManager::SetCurrent before tweens are started.");
-    return *g_current;
+    Runtime* rt = Runtime::Current();
+    TweenManager* m = rt ? rt->Find<TweenManager>() : nullptr;
+    if (!m)
+        throw UsageError("No tween manager is installed in the current runtime: InstallTweens(runtime) before "
+                         "tweens are started.");
+    return *m;
 }
 
 bool TweenManager::HasCurrent() {
-    return g_current != nullptr;
-}
-
-void TweenManager::SetCurrent(TweenManager* manager) {
-    g_current = manager;
+    Runtime* rt = Runtime::Current();
+    return rt && rt->Find<TweenManager>();
 }
 
 // [SECTION] Pool

@@ -59,11 +59,10 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    // The manager the runtime updates each frame. Current() throws std::logic_error when none is
-    // installed, so a tween started without a runtime fails loudly instead of never moving.
+    // The current runtime's manager (InstallTweens), updated each frame. Current() throws UsageError when
+    // none is installed, so a tween started without a runtime fails loudly instead of never moving.
     static TweenManager& Current();
     static bool HasCurrent();
-    static void SetCurrent(TweenManager* manager);
 
     // Tween from the value the getter reads when the first leg begins to end, over duration
     // seconds. T is taken from end: float, glm::vec2, glm::vec3, glm::vec4 (colours) or glm::quat

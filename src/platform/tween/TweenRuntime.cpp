@@ -7,33 +7,12 @@
 #include "platform/core/Transform.h"
 
 namespace engine {
-namespace {
-struct Installed {
-    Runtime* rt = nullptr;
-    std::weak_ptr<TweenManager> manager;
-};
-Installed& Current() {
-    static Installed i;
-    return i;
-}
-} // namespace
-
 TweenManager& InstallTweens(Runtime& rt) {
-    Installed& cur = Current();
-    if (cur.rt == &rt)
-        if (auto m = cur.manager.lock()) return *m;
-    // The manager is released with the runtime, after its objects, so OnDestroy may still kill tweens.
-    std::shared_ptr<TweenManager> manager(new TweenManager(), [](TweenManager* m) {
-        if (TweenManager::HasCurrent() && &TweenManager::Current() == m) TweenManager::SetCurrent(nullptr);
-        delete m;
-    });
-    rt.Own(manager);
-    TweenManager* raw = manager.get();
-    rt.AddFrameStep(FramePhase::Tweens, [raw](float dt) { raw->Update(dt); });
-    TweenManager::SetCurrent(raw);
-    cur.rt = &rt;
-    cur.manager = manager;
-    return *raw;
+    if (TweenManager* m = rt.Find<TweenManager>()) return *m;
+    // The runtime releases the manager after its objects, so OnDestroy may still kill tweens.
+    TweenManager& manager = rt.Install(std::make_unique<TweenManager>());
+    rt.AddFrameStep(FramePhase::Tweens, [&manager](float dt) { manager.Update(dt); });
+    return manager;
 }
 
 Tween BindTo(Tween t, const Object* target) {

@@ -19,7 +19,7 @@ class Runtime;
 class Transform;
 class Object;
 
-// Creates the runtime's tween manager, makes it current and adds its frame step; idempotent per runtime.
+// Installs the runtime's tween manager and adds its frame step; idempotent per runtime.
 TweenManager& InstallTweens(Runtime& rt);
 
 // Binds a tween to an object so it dies with it.

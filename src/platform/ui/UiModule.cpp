@@ -28,27 +28,12 @@ void RegisterUiTypes() {
     r.Add<EventSystem>("EventSystem");
 }
 
-namespace {
-struct Installed {
-    Runtime* rt = nullptr;
-    std::weak_ptr<int> alive; // owned by the runtime: a new runtime at the same address is told apart
-};
-Installed& Current() {
-    static Installed i;
-    return i;
-}
-} // namespace
-
 void InstallUi(Runtime& rt) {
-    Installed& cur = Current();
-    if (cur.rt == &rt && !cur.alive.expired()) return;
-    auto token = std::make_shared<int>(0);
-    rt.Own(token);
-    rt.AddFrameStep(FramePhase::Input, [](float) {
+    if (rt.Find<UiModule>()) return;
+    UiModule& ui = rt.Install(std::make_unique<UiModule>());
+    ui.frameStep = rt.AddFrameStep(FramePhase::Input, [](float) {
         if (EventSystem* es = EventSystem::current()) es->Process();
     });
-    cur.rt = &rt;
-    cur.alive = token;
 }
 
 } // namespace engine

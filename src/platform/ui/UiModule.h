@@ -8,6 +8,11 @@ class Runtime;
 // EventSystem for scene files; safe to call again.
 void RegisterUiTypes();
 
+// The interface module as the runtime holds it: installed once per runtime by InstallUi.
+struct UiModule {
+    int frameStep = 0; // the pointer-event step in the Input phase
+};
+
 // Adds the interface frame step (the current event system's pointer events) to the runtime's Input
 // phase. Call it after Input::Install so it runs right after the input state; idempotent per runtime.
 void InstallUi(Runtime& rt);

@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/Runtime.h"
 #include "platform/tween/TweenManager.h"
+#include "platform/tween/TweenRuntime.h"
 
 using namespace engine;
 
@@ -615,13 +617,14 @@ TEST_F(TweenTest, PunchWithElasticitySwingsBackPastTheStart) {
 // ---- Current manager -----------------------------------------------------------------------------
 
 TEST(TweenManagerCurrent, IsWhatTheRuntimeInstalledAndClearsWithIt) {
-    TweenManager::SetCurrent(nullptr);
     EXPECT_FALSE(TweenManager::HasCurrent());
     EXPECT_THROW(TweenManager::Current(), std::logic_error);
     {
-        TweenManager runtime;
-        TweenManager::SetCurrent(&runtime);
-        EXPECT_EQ(&TweenManager::Current(), &runtime);
+        engine::Runtime runtime;
+        EXPECT_THROW(TweenManager::Current(), std::logic_error);
+        TweenManager& installed = engine::InstallTweens(runtime);
+        EXPECT_EQ(&TweenManager::Current(), &installed);
+        EXPECT_EQ(&engine::InstallTweens(runtime), &installed);
     }
     EXPECT_FALSE(TweenManager::HasCurrent());
 }

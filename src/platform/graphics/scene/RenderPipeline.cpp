@@ -27,11 +27,6 @@ constexpr std::array<RenderPassEvent, 5> kPoints = {RenderPassEvent::BeforeRende
                                                     RenderPassEvent::AfterTransparent, RenderPassEvent::BeforeUI,
                                                     RenderPassEvent::AfterUI};
 
-struct Installed {
-    Runtime* rt = nullptr;
-    std::weak_ptr<RenderPipeline> pipeline;
-};
-
 // The six planes of the view volume (inside: dot(n, p) + d >= 0), from the view-projection matrix.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     const glm::vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -50,11 +45,6 @@ bool OutsideFrustum(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
     }
     return false;
 }
-Installed& CurrentInstall() {
-    static Installed i;
-    return i;
-}
-
 std::map<std::string, RenderPipeline::FeatureFactory>& FeatureTypes() {
     static std::map<std::string, RenderPipeline::FeatureFactory> types;
     return types;
@@ -72,22 +62,15 @@ RenderPipeline::~RenderPipeline() {
 }
 
 RenderPipeline& RenderPipeline::Install(Runtime& rt, gfx::Device& device) {
-    Installed& cur = CurrentInstall();
-    if (cur.rt == &rt)
-        if (auto p = cur.pipeline.lock()) return *p;
-    auto pipeline = std::make_shared<RenderPipeline>(device);
-    rt.Own(pipeline);
-    RenderPipeline* raw = pipeline.get();
-    rt.AddFrameStep(FramePhase::Render, [raw](float) { raw->Render(); });
-    cur.rt = &rt;
-    cur.pipeline = pipeline;
-    return *raw;
+    if (RenderPipeline* p = rt.Find<RenderPipeline>()) return *p;
+    RenderPipeline& pipeline = rt.Install(std::make_unique<RenderPipeline>(device));
+    rt.AddFrameStep(FramePhase::Render, [&pipeline](float) { pipeline.Render(); });
+    return pipeline;
 }
 
 RenderPipeline* RenderPipeline::Current() {
-    Installed& cur = CurrentInstall();
-    if (!cur.rt || cur.rt != Runtime::Current()) return nullptr;
-    return cur.pipeline.lock().get();
+    Runtime* rt = Runtime::Current();
+    return rt ? rt->Find<RenderPipeline>() : nullptr;
 }
 
 // [SECTION] stages and features
