@@ -41,8 +41,6 @@ struct Offscreen {
         }
         device = std::make_unique<engine::gfx::GlesDevice>(*host);
         ui = std::make_unique<engine::UiRenderer>(*device);
-        engine::Screen::width = options.width;
-        engine::Screen::height = options.height;
         engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
@@ -59,6 +57,8 @@ void BlurCost(benchmark::State& state) {
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Screen::width = gl.options.width;
+        engine::Screen::height = gl.options.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, *gl.device);
         gl.ui->Attach(pipeline, rt);
         rt.LoadBuildList();
@@ -89,6 +89,8 @@ void DrawPanelScene(benchmark::State& state) {
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Screen::width = gl.options.width;
+        engine::Screen::height = gl.options.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, *gl.device);
         pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
         gl.ui->Attach(pipeline, rt);

@@ -43,7 +43,6 @@ struct Face {
     Face() {
         engine::Log::SetEcho(false);
         engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
-        engine::Input::Reset();
         engine::RegisterPlatformTypes();
         engine::RegisterGraphicsTypes();
         engine::RegisterPhysicsTypes();
@@ -68,7 +67,6 @@ struct Face {
     }
     ~Face() {
         rt.reset();
-        engine::Input::Reset();
         engine::Resources::ClearCache();
     }
     void Load(const std::string& name, const nlohmann::json& j) {

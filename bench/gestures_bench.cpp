@@ -40,7 +40,6 @@ struct Phase {
     Phase() {
         engine::Log::SetEcho(false);
         engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
-        engine::Input::Reset();
         engine::RegisterPlatformTypes();
         engine::RegisterGraphicsTypes();
         RegisterGameTypes();
@@ -61,7 +60,6 @@ struct Phase {
     }
     ~Phase() {
         rt.reset();
-        engine::Input::Reset();
         engine::Resources::ClearCache();
     }
 };

@@ -41,6 +41,7 @@ float Wobble(long i) { return std::sin(static_cast<float>(i) * 0.01f) * 5.0f; }
 
 template <class S, class V, class Make>
 void SmootherStep(benchmark::State& state, Make make) {
+    engine::Runtime runtime; // the smoothers read its clock
     engine::Time::deltaTime = 1.0f / 60.0f;
     S s(0.3f);
     long i = 0;

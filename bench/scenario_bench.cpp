@@ -164,11 +164,11 @@ void BM_ScenarioDrawingFrame_Offscreen_1080x1920(benchmark::State& state) {
     }
     engine::gfx::GlesDevice device(*host);
     engine::UiRenderer ui(device);
-    engine::Screen::width = o.width;
-    engine::Screen::height = o.height;
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Screen::width = o.width;
+        engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);
         pipeline.SetUiDrawer([&](engine::gfx::DrawList& list, glm::ivec2 size) { ui.Append(rt, list, size); });
         BusyScene scene(rt);

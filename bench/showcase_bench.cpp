@@ -28,14 +28,14 @@ void RunShowcase(benchmark::State& state, bool readBack) {
     }
     engine::gfx::GlesDevice device(*host);
     engine::UiRenderer ui(device);
-    engine::Screen::width = o.width;
-    engine::Screen::height = o.height;
     engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
     engine::RegisterPlatformTypes();
     RegisterGameTypes();
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Screen::width = o.width;
+        engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);
         pipeline.SetUiDrawer([&](engine::gfx::DrawList& list, glm::ivec2 size) { ui.Append(rt, list, size); });
         rt.LoadBuildList();

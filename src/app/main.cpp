@@ -132,15 +132,16 @@ int main(int argc, char** argv) {
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
 
-        // The renderer outlives the runtime: the runtime's pipeline draws through it until the end.
+        // The renderer outlives the runtime: the runtime's pipeline draws through it until the end. It is
+        // made inside the runtime, whose screen it sizes.
         std::unique_ptr<engine::RenderHost> render;
+        engine::Runtime rt;
         if (opt.mode != Options::Mode::Headless) {
             render = engine::LoadRenderHost(QUILL_RENDER_MODULE, glm::ivec2(opt.width, opt.height),
                                             opt.mode == Options::Mode::Window);
             for (auto& [frame, path] : opt.screenshots) render->ScreenshotAt(frame, path);
             if (!opt.quiet) std::fprintf(stdout, "game: rendering with %s\n", render->Describe().c_str());
         }
-        engine::Runtime rt;
         engine::InstallPlatform(rt);
         if (render) render->Attach(rt);
         if (render && opt.drawOnlyShots) {
@@ -152,7 +153,8 @@ int main(int argc, char** argv) {
         if (!opt.input.empty()) engine::Input::AddSource(engine::ScriptedInput::FromFile(opt.input));
         if (!opt.quiet)
             rt.sceneLoaded.Add([](engine::Scene* s) {
-                std::fprintf(stdout, "game: scene '%s' loaded in frame %ld\n", s->name().c_str(), engine::Time::frameCount);
+                std::fprintf(stdout, "game: scene '%s' loaded in frame %ld\n", s->name().c_str(),
+                             static_cast<long>(engine::Time::frameCount));
             });
         rt.LoadBuildList();
         if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Mathf.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 using engine::Mathf;
@@ -123,10 +124,10 @@ TEST(SmoothDamp, ZeroTimeStepLeavesTheValue) {
 }
 
 TEST(SmoothDamp, WithoutATimeStepUsesTheFramesDeltaTime) {
+    engine::Runtime runtime;
     engine::Time::deltaTime = 0.5f;
     float velocity = 0.0f;
     const float out = Mathf::SmoothDamp(0.0f, 10.0f, velocity, 1.0f);
-    engine::Time::Reset();
     EXPECT_NEAR(out, 2.633517f, 1e-4f);
     EXPECT_NEAR(velocity, 7.366483f, 1e-4f);
 }

@@ -5,15 +5,16 @@
 #include "motion/Smoother3D.h"
 #include "motion/Smoother4D.h"
 #include "motion/SmootherAngle.h"
+#include "platform/core/Runtime.h"
 #include "platform/core/Time.h"
 
 namespace {
 
-// The smoothers read the frame's delta time themselves; each test sets it and puts it back.
+// The smoothers read the frame's delta time themselves, from a runtime of the test's own.
 class SmootherTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Time::deltaTime = 0.5f; }
-    void TearDown() override { engine::Time::Reset(); }
+    engine::Runtime runtime;
 };
 
 TEST_F(SmootherTest, OneDimensionalStepsMatchTheHandComputedSpring) {

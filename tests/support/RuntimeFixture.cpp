@@ -28,8 +28,6 @@ RuntimeFixture::RuntimeFixture() {
     engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
     engine::Application::ResetQuit();
-    engine::Screen::Reset();
-    engine::Input::Reset();
     engine::Layers::Reset();
     engine::RegisterCoreTypes();
     engine::RegisterAnimationTypes();
@@ -42,7 +40,6 @@ RuntimeFixture::RuntimeFixture() {
 
 RuntimeFixture::~RuntimeFixture() {
     runtime_.reset();
-    engine::Input::Reset();
     engine::Resources::ClearCache();
     engine::Layers::Reset();
     std::error_code ec;

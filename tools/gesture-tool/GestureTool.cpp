@@ -6,6 +6,7 @@
 #include "ToolError.h"
 
 #include "platform/core/ContentError.h"
+#include "platform/core/Runtime.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/recognizer/DecimalText.h"
@@ -243,7 +244,9 @@ std::vector<Point> GestureTool::ReadScriptedPoints(const std::string& path, int 
     } catch (const engine::ContentError& e) {
         throw ToolError(e.what());
     }
-    engine::Input::Reset();
+    // The script plays into a runtime of its own, whatever runtime the caller has.
+    engine::Runtime rt;
+    engine::Input::Install(rt);
     engine::Input::AddSource(script);
     std::vector<Point> points;
     int stroke = -1;
@@ -256,7 +259,6 @@ std::vector<Point> GestureTool::ReadScriptedPoints(const std::string& path, int 
             points.push_back({p.x, -p.y, stroke});
         }
     }
-    engine::Input::Reset();
     return points;
 }
 

@@ -205,16 +205,17 @@ int main() {
         g->synced = Stamp(engine::Settings::FilePath());
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
+        g->rt = std::make_unique<engine::Runtime>();
         // The canvas decides the size; the render host's window follows it from the first frame on.
         g->render = std::make_unique<engine::gfx::GlesRenderHost>(glm::ivec2(engine::Screen::width, engine::Screen::height), true);
         std::printf("game: rendering with %s\n", g->render->Describe().c_str());
-        g->rt = std::make_unique<engine::Runtime>();
         engine::InstallPlatform(*g->rt);
         g->render->Attach(*g->rt);
         if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
             pipeline->drawThisFrame = [g] { return g->draw; };
         g->rt->sceneLoaded.Add([](engine::Scene* s) {
-            std::printf("game: scene '%s' loaded in frame %ld\n", s->name().c_str(), engine::Time::frameCount);
+            std::printf("game: scene '%s' loaded in frame %ld\n", s->name().c_str(),
+                        static_cast<long>(engine::Time::frameCount));
         });
         g->rt->LoadBuildList();
         if (g->rt->buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");

@@ -15,17 +15,16 @@
 
 namespace engine {
 namespace {
-std::vector<Animator*>& Enabled() {
-    static std::vector<Animator*> list;
-    return list;
-}
+// The animation step's copy of the enabled animators; it lives on between frames so that a frame
+// allocates nothing.
+struct AnimationStep {
+    std::vector<Animator*> kept;
+    bool inUse = false;
+};
 } // namespace
 
 Animator::Animator() = default;
-Animator::~Animator() {
-    auto& v = Enabled();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+Animator::~Animator() { listing_.Remove(this); }
 
 void Animator::Serialize(Archive& ar) {
     Behaviour::Serialize(ar);
@@ -69,20 +68,20 @@ void Animator::Awake() {
     if (controller_) Machine();
 }
 
-void Animator::OnEnable() { Enabled().push_back(this); }
-void Animator::OnDisable() {
-    auto& v = Enabled();
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
-}
+void Animator::OnEnable() { listing_.Add(this); }
+void Animator::OnDisable() { listing_.Remove(this); }
 
 void Animator::UpdateAll(float dt) {
-    // Copy: a behaviour may disable or destroy animators while they update. The copy lives on
-    // between frames so that a frame allocates nothing (a nested call gets its own).
-    static std::vector<Animator*> kept;
-    static bool inUse = false;
+    Runtime* rt = Runtime::Current();
+    if (!rt) return;
+    const std::vector<Animator*>& enabled = rt->Listed<Animator>();
+    // Copy: a behaviour may disable or destroy animators while they update (a nested call gets its own).
+    AnimationStep* step = rt->Find<AnimationStep>();
     std::vector<Animator*> nested;
-    std::vector<Animator*>& now = inUse ? nested : kept;
-    now.assign(Enabled().begin(), Enabled().end());
+    std::vector<Animator*>& now = step && !step->inUse ? step->kept : nested;
+    now.assign(enabled.begin(), enabled.end());
+    bool unused = false;
+    bool& inUse = step ? step->inUse : unused;
     struct Release {
         bool& flag;
         bool was;
@@ -90,7 +89,7 @@ void Animator::UpdateAll(float dt) {
     } release{inUse, inUse};
     inUse = true;
     for (Animator* a : now) {
-        if (std::find(Enabled().begin(), Enabled().end(), a) == Enabled().end()) continue;
+        if (std::find(enabled.begin(), enabled.end(), a) == enabled.end()) continue;
         if (a->machine_ && a->isActiveAndEnabled()) a->machine_->Update(static_cast<double>(dt));
     }
 }
@@ -185,6 +184,10 @@ void RegisterAnimationTypes() {
     });
 }
 
-void InstallAnimation(Runtime& rt) { rt.AddFrameStep(FramePhase::Animation, [](float dt) { Animator::UpdateAll(dt); }); }
+void InstallAnimation(Runtime& rt) {
+    if (rt.Find<AnimationStep>()) return;
+    rt.Install(std::make_unique<AnimationStep>());
+    rt.AddFrameStep(FramePhase::Animation, [](float dt) { Animator::UpdateAll(dt); });
+}
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/AnimatorStateMachine.h"
 #include "platform/core/Component.h"
+#include "platform/core/Listing.h"
 
 namespace engine {
 
@@ -69,10 +70,12 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     std::unique_ptr<AnimatorStateMachine> machine_;
     std::vector<Ref<GameObject>> targets_;
+    Listing<Animator> listing_;
 };
 
-// Registers Animator and the controller asset loader, and adds the animation step to the runtime.
+// Registers Animator and the controller asset loader.
 void RegisterAnimationTypes();
+// Adds the animation step to the runtime; idempotent per runtime.
 void InstallAnimation(Runtime& rt);
 
 } // namespace engine

@@ -14,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Prefab.h"
@@ -54,7 +55,8 @@ Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", ""
     if (older_) older_->newer_ = this;
     g_newest = this;
     g_current = this;
-    Time::Reset();
+    clock_ = &Install(std::make_unique<Clock>());
+    Install(std::make_unique<ScreenSize>());
 }
 
 Runtime::~Runtime() {
@@ -83,6 +85,13 @@ Runtime::~Runtime() {
 }
 
 Runtime* Runtime::Current() { return g_current; }
+
+template <class S> S* FindCurrentService() { return g_current ? g_current->Find<S>() : nullptr; }
+template <class S> S& CurrentService() { return Runtime::Get().Get<S>(); }
+template Clock* FindCurrentService<Clock>();
+template Clock& CurrentService<Clock>();
+template ScreenSize* FindCurrentService<ScreenSize>();
+template ScreenSize& CurrentService<ScreenSize>();
 
 Runtime::Scope::Scope(Runtime& rt) : previous_(g_current) { g_current = &rt; }
 Runtime::Scope::~Scope() { g_current = previous_; }
@@ -117,9 +126,10 @@ void Runtime::RunFrame(float dt) {
     // 1. Time.
     ++frame_;
     time_ += static_cast<double>(dt);
-    Time::deltaTime = dt;
-    Time::time = static_cast<float>(time_);
-    Time::frameCount = frame_;
+    Clock& clock = *clock_;
+    clock.deltaTime = dt;
+    clock.time = static_cast<float>(time_);
+    clock.frameCount = frame_;
     // 2. Input for this frame.
     RunSteps(FramePhase::Input, dt);
     // 3. Scene loads and unloads started in earlier frames.
@@ -128,18 +138,19 @@ void Runtime::RunFrame(float dt) {
     FlushStarts();
     // 5. Fixed steps, each followed by the physics step and its collision callbacks.
     fixedAccumulator_ += static_cast<double>(dt);
-    const double fixedStep = static_cast<double>(Time::fixedDeltaTime);
+    const double fixedStep = static_cast<double>(clock.fixedDeltaTime);
     int steps = 0;
     while (fixedStep > 0 && fixedAccumulator_ + 1e-9 >= fixedStep && steps < kMaxFixedSteps) {
         fixedAccumulator_ -= fixedStep;
         ++steps;
-        Time::deltaTime = Time::fixedDeltaTime;
+        const float fixedDt = clock.fixedDeltaTime;
+        clock.deltaTime = fixedDt;
         for (size_t i = 0, n = components_.size(); i < n; ++i) {
             Component* c = components_[i];
             if (c && c->started_ && c->isActiveAndEnabled()) c->FixedUpdate();
         }
-        RunSteps(FramePhase::Physics, Time::fixedDeltaTime);
-        Time::deltaTime = dt;
+        RunSteps(FramePhase::Physics, fixedDt);
+        clock.deltaTime = dt;
         FlushStarts();
     }
     if (steps == kMaxFixedSteps) fixedAccumulator_ = 0.0; // a long stall: drop the backlog

@@ -31,6 +31,7 @@ class Scene;
 class Transform;
 class AsyncOperation;
 class Prefab;
+struct Clock;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -223,6 +224,7 @@ private:
     std::vector<ServiceSlot> services_;
     std::vector<IndexSlot> index_;
 
+    Clock* clock_ = nullptr; // this runtime's slot, written every frame
     double time_ = 0.0;
     long frame_ = 0;
     bool inFrame_ = false;

@@ -1,13 +1,18 @@
 #pragma once
-// Screen: the size of the game's screen in pixels (the window, the offscreen target, or the headless
-// stand-in). Portrait 1080 x 1920 unless the host says otherwise.
+// Screen: the size of the current runtime's screen in pixels (the window, the offscreen target, or the
+// headless stand-in). Portrait 1080 x 1920 unless the host says otherwise.
+#include "platform/core/CurrentField.h"
+
 namespace engine {
-struct Screen {
-    static inline int width = 1080;
-    static inline int height = 1920;
-    static void Reset() {
-        width = 1080;
-        height = 1920;
-    }
+
+struct ScreenSize {
+    int width = 1080;
+    int height = 1920;
 };
+
+struct Screen {
+    static constexpr CurrentField<ScreenSize, int, &ScreenSize::width> width{};
+    static constexpr CurrentField<ScreenSize, int, &ScreenSize::height> height{};
+};
+
 } // namespace engine

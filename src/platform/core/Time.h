@@ -1,25 +1,28 @@
 #pragma once
-// Frame timing as game code reads it. The frame function writes these once per frame; game code
-// only reads them (except targetFrameRate and vSyncCount, which the game sets and the host honours).
+// Frame timing as game code reads it: the current runtime's clock. The frame function writes it once per
+// frame; game code only reads it (except fixedDeltaTime, and targetFrameRate and vSyncCount, which the game
+// sets and the host honours).
+#include "platform/core/CurrentField.h"
+
 namespace engine {
 
-struct Time {
-    static inline float deltaTime = 1.0f / 60.0f;      // seconds of the current frame
-    static inline float fixedDeltaTime = 1.0f / 50.0f; // seconds per physics step
-    static inline float time = 0.0f;                   // seconds since the runtime started
-    static inline long frameCount = 0;                 // frames begun since the runtime started
-    static inline int targetFrameRate = -1;            // -1: as fast as the host likes
-    static inline int vSyncCount = 1;                  // 0: vertical sync off
+// One runtime's clock; a new runtime starts with these values.
+struct Clock {
+    float deltaTime = 1.0f / 60.0f;      // seconds of the current frame
+    float fixedDeltaTime = 1.0f / 50.0f; // seconds per physics step
+    float time = 0.0f;                   // seconds since the runtime started
+    long frameCount = 0;                 // frames begun since the runtime started
+    int targetFrameRate = -1;            // -1: as fast as the host likes
+    int vSyncCount = 1;                  // 0: vertical sync off
+};
 
-    // Back to the values of a fresh runtime; the runtime calls this when it is created.
-    static void Reset() {
-        deltaTime = 1.0f / 60.0f;
-        fixedDeltaTime = 1.0f / 50.0f;
-        time = 0.0f;
-        frameCount = 0;
-        targetFrameRate = -1;
-        vSyncCount = 1;
-    }
+struct Time {
+    static constexpr CurrentField<Clock, float, &Clock::deltaTime> deltaTime{};
+    static constexpr CurrentField<Clock, float, &Clock::fixedDeltaTime> fixedDeltaTime{};
+    static constexpr CurrentField<Clock, float, &Clock::time> time{};
+    static constexpr CurrentField<Clock, long, &Clock::frameCount> frameCount{};
+    static constexpr CurrentField<Clock, int, &Clock::targetFrameRate> targetFrameRate{};
+    static constexpr CurrentField<Clock, int, &Clock::vSyncCount> vSyncCount{};
 };
 
 } // namespace engine

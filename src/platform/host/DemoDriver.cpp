@@ -30,7 +30,7 @@ engine::Routine engine::DemoDriver::Play() {
     co_await engine::DOLocalMoveY(child, child->localPosition().y + rise, duration);
     char line[128];
     std::snprintf(line, sizeof line, "Demo: '%s' rose to y=%.3f by frame %ld", child->GetName().c_str(),
-                  child->localPosition().y, engine::Time::frameCount);
+                  child->localPosition().y, static_cast<long>(engine::Time::frameCount));
     engine::Log::Write(line);
     co_await engine::WaitSeconds(0.5f);
     engine::Log::Write("Demo: done at t=" + std::to_string(engine::Time::time).substr(0, 5) + " s");

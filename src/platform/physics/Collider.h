@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Listing.h"
 #include "platform/graphics/scene/Bounds.h"
 #include "platform/physics/Ray.h"
 #include "platform/physics/RaycastHit.h"
@@ -27,7 +28,7 @@ public:
     // The Rigidbody on this object or the nearest parent; none for static scenery.
     Rigidbody* attachedRigidbody() const;
 
-    // Enabled colliders on active objects, in the order they were enabled.
+    // Enabled colliders on active objects of the current runtime, in the order they were enabled.
     static const std::vector<Collider*>& All();
 
 protected:
@@ -35,8 +36,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unregister();
-    bool registered_ = false;
+    Listing<Collider> listing_;
 };
 
 } // namespace engine

@@ -10,14 +10,7 @@
 
 namespace engine {
 
-namespace {
-std::vector<Canvas*>& List() {
-    static std::vector<Canvas*> list;
-    return list;
-}
-} // namespace
-
-Canvas::~Canvas() { Unlist(); }
+Canvas::~Canvas() { listing_.Remove(this); }
 
 void Canvas::Serialize(Archive& ar) {
     Behaviour::Serialize(ar);
@@ -57,7 +50,7 @@ bool Canvas::isRootCanvas() const {
     return !parent || !parent->gameObject()->GetComponentInParent<Canvas>();
 }
 
-const std::vector<Canvas*>& Canvas::Enabled() { return List(); }
+const std::vector<Canvas*>& Canvas::Enabled() { return ListedInCurrent<Canvas>(); }
 
 const Component* Canvas::RenderCamera() const {
     if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
@@ -65,16 +58,8 @@ const Component* Canvas::RenderCamera() const {
     return Camera::main();
 }
 
-void Canvas::OnEnable() {
-    auto& l = List();
-    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
-}
+void Canvas::OnEnable() { listing_.Add(this); }
 
-void Canvas::OnDisable() { Unlist(); }
-
-void Canvas::Unlist() {
-    auto& l = List();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Canvas::OnDisable() { listing_.Remove(this); }
 
 } // namespace engine

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Listing.h"
 #include "platform/graphics/model/Rect.h"
 
 namespace engine {
@@ -43,7 +44,8 @@ public:
     // The camera this canvas is drawn through, or null when it draws as an overlay.
     const Component* RenderCamera() const;
 
-    // Canvases whose objects are active and which are enabled, in the order they were enabled.
+    // The current runtime's canvases whose objects are active and which are enabled, in the order they were
+    // enabled.
     static const std::vector<Canvas*>& Enabled();
 
 protected:
@@ -52,7 +54,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unlist();
+    Listing<Canvas> listing_;
 };
 
 } // namespace engine

@@ -24,11 +24,6 @@ namespace engine {
 
 namespace {
 
-std::vector<EventSystem*>& List() {
-    static std::vector<EventSystem*> list;
-    return list;
-}
-
 template <class H> bool HasHandler(const GameObject* go) {
     for (const auto& c : go->components())
         if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return true;
@@ -62,7 +57,7 @@ GameObject* ExecuteHierarchy(GameObject* go, const PointerEventData& e, void (H:
 
 } // namespace
 
-EventSystem::~EventSystem() { Unlist(); }
+EventSystem::~EventSystem() { listing_.Remove(this); }
 
 void EventSystem::Serialize(Archive& ar) {
     Behaviour::Serialize(ar);
@@ -71,30 +66,24 @@ void EventSystem::Serialize(Archive& ar) {
 }
 
 EventSystem* EventSystem::current() {
-    auto& l = List();
+    const auto& l = ListedInCurrent<EventSystem>();
     return l.empty() ? nullptr : l.front();
 }
 
 void EventSystem::OnEnable() {
-    auto& l = List();
-    if (std::find(l.begin(), l.end(), this) != l.end()) return;
-    l.push_back(this);
+    if (!listing_.Add(this)) return;
+    const auto& l = runtime().Listed<EventSystem>();
     if (l.size() > 1)
         Log::Write("EventSystem on '" + GetName() + "' waits: '" + l.front()->GetName() +
                    "' is the current event system");
 }
 
 void EventSystem::OnDisable() {
-    Unlist();
+    listing_.Remove(this);
     // Pointer state is dropped, not released: the objects it names may be going away with this one.
     mouse_ = PointerEventData(this);
     mouseTracked_ = false;
     fingers_.clear();
-}
-
-void EventSystem::Unlist() {
-    auto& l = List();
-    l.erase(std::remove(l.begin(), l.end(), this), l.end());
 }
 
 const PointerEventData* EventSystem::GetPointer(int pointerId) const {

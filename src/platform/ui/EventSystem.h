@@ -23,6 +23,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Listing.h"
 #include "platform/input/model/Input.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RaycastResult.h"
@@ -39,6 +40,7 @@ public:
     ~EventSystem() override;
     void Serialize(Archive& ar) override;
 
+    // The first enabled event system of the current runtime.
     static EventSystem* current();
 
     // One frame of pointer events; the interface frame step calls it on the current event system.
@@ -60,7 +62,6 @@ private:
     void ProcessPointer(PointerEventData& p, bool pressed, bool released, bool finger, bool canceled);
     void UpdateHover(PointerEventData& p, GameObject* hit);
     PointerEventData& FingerPointer(int fingerId);
-    void Unlist();
 
     UiLayout layout_;
     std::vector<RaycastResult> hits_;
@@ -70,6 +71,7 @@ private:
     std::vector<std::unique_ptr<PointerEventData>> fingers_;
     std::vector<int> seenScratch_;
     std::vector<Touch> touchesScratch_;
+    Listing<EventSystem> listing_;
 };
 
 } // namespace engine

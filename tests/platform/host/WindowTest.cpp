@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+// Before X11's headers, whose macros (None) clash with the runtime's names.
+#include "platform/core/Runtime.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -51,7 +54,11 @@ class WindowTest : public ::testing::Test {
 protected:
     static constexpr int kW = 270, kH = 480;
 
+    // The window writes the screen size and the input of this runtime.
+    Runtime runtime_;
+
     void SetUp() override {
+        Input::Install(runtime_);
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run through xvfb-run)";
         display_ = XOpenDisplay(nullptr);
         ASSERT_NE(display_, nullptr);
@@ -68,16 +75,13 @@ protected:
         ASSERT_TRUE(SDL_GetWindowWMInfo(host_->Window(), &info)) << SDL_GetError();
         ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
         xid_ = info.info.x11.window;
-        Input::Reset();
         ASSERT_TRUE(PumpUntil([&] { return (SDL_GetWindowFlags(host_->Window()) & SDL_WINDOW_SHOWN) != 0; }));
     }
     void TearDown() override {
-        Input::Reset();
         window_.reset();
         device_.reset();
         host_.reset();
         if (display_) XCloseDisplay(display_);
-        engine::Screen::Reset();
     }
 
     // Pumps the window's events (and one input frame each time) until `done` holds or two seconds pass.
@@ -265,7 +269,8 @@ TEST(GameWindow, ClosingTheWindowQuitsTheGameCleanly) {
 
 // High-DPI: SDL reports pointers in window coordinates, the game's screen is the drawable's pixels.
 TEST(SdlInputMapping, WindowPointsBecomeDrawablePixels) {
-    Input::Reset();
+    Runtime rt;
+    Input::Install(rt);
     SdlInput input({540, 960}, {1080, 1920});
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
@@ -277,7 +282,6 @@ TEST(SdlInputMapping, WindowPointsBecomeDrawablePixels) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_FLOAT_EQ(Input::mousePosition().x, 270.0f);
     EXPECT_FLOAT_EQ(Input::mousePosition().y, 1920.0f - 480.0f);
-    Input::Reset();
 }
 
 } // namespace

@@ -11,27 +11,18 @@
 #include "platform/serialize/Archive.h"
 
 namespace engine {
-namespace {
-// Every camera that exists, active or not: whether one counts is decided when asked, so a component that
-// looks for the main camera while its scene file is being woken finds it even if the camera's object comes
-// later in the file (and has had no OnEnable yet).
-std::vector<Camera*>& All() {
-    // Never destroyed: components that outlive static destruction may still unregister.
-    static auto* cams = new std::vector<Camera*>();
-    return *cams;
-}
-} // namespace
+Camera::Camera() = default;
 
-Camera::Camera() { All().push_back(this); }
+Camera::~Camera() { listing_.Remove(this); }
 
-Camera::~Camera() {
-    auto& v = All();
-    v.erase(std::find(v.begin(), v.end(), this));
-}
+// Every camera the runtime has taken in, active or not: whether one counts is decided when asked, so a
+// component that looks for the main camera while its scene file is being woken finds it even if the
+// camera's object comes later in the file (and has had no OnEnable yet).
+void Camera::OnRegistered(Runtime& rt) { listing_.AddTo(this, rt); }
 
 Camera* Camera::main() {
     Camera* best = nullptr;
-    for (Camera* c : All()) {
+    for (Camera* c : ListedInCurrent<Camera>()) {
         if (!c->IsAlive() || !c->isActiveAndEnabled() || !c->CompareTag("MainCamera")) continue;
         if (!best || c->GetInstanceID() < best->GetInstanceID()) best = c;
     }
@@ -40,7 +31,7 @@ Camera* Camera::main() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> out;
-    for (Camera* c : All())
+    for (Camera* c : ListedInCurrent<Camera>())
         if (c->IsAlive() && c->isActiveAndEnabled()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
@@ -54,7 +45,9 @@ float Camera::aspect() const {
     return s.y > 0 ? static_cast<float>(s.x) / static_cast<float>(s.y) : 1.0f;
 }
 
-glm::ivec2 Camera::pixelSize() const { return {std::max(1, Screen::width), std::max(1, Screen::height)}; }
+glm::ivec2 Camera::pixelSize() const {
+    return {std::max(1, static_cast<int>(Screen::width)), std::max(1, static_cast<int>(Screen::height))};
+}
 
 glm::mat4 Camera::worldToCameraMatrix() const {
     const Transform* t = transform();

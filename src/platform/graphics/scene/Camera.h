@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Listing.h"
 #include "platform/physics/Ray.h"
 
 namespace engine {
@@ -43,13 +44,19 @@ public:
 
     void Serialize(Archive& ar) override;
 
-    // The earliest created enabled camera on an active object tagged "MainCamera"; none if there is none.
+    // The current runtime's earliest created enabled camera on an active object tagged "MainCamera"; none
+    // if there is none.
     // A camera counts from the moment it exists, so the answer does not depend on the order of objects
     // in a scene file (a component woken before the camera's object still finds it).
     static Camera* main();
     // Enabled cameras on active objects by depth (then creation order).
     static std::vector<Camera*> allCameras();
 
+protected:
+    void OnRegistered(Runtime& rt) override;
+
+private:
+    Listing<Camera> listing_;
 };
 
 } // namespace engine

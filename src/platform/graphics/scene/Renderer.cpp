@@ -6,32 +6,13 @@
 #include "platform/serialize/Archive.h"
 
 namespace engine {
-namespace {
-std::vector<Renderer*>& Enabled() {
-    // Never destroyed: components that outlive static destruction may still unregister.
-    static auto* v = new std::vector<Renderer*>();
-    return *v;
-}
-} // namespace
+Renderer::~Renderer() { listing_.Remove(this); }
 
-Renderer::~Renderer() { Unregister(); }
+const std::vector<Renderer*>& Renderer::All() { return ListedInCurrent<Renderer>(); }
 
-const std::vector<Renderer*>& Renderer::All() { return Enabled(); }
+void Renderer::OnEnable() { listing_.Add(this); }
 
-void Renderer::OnEnable() {
-    if (registered_) return;
-    Enabled().push_back(this);
-    registered_ = true;
-}
-
-void Renderer::OnDisable() { Unregister(); }
-
-void Renderer::Unregister() {
-    if (!registered_) return;
-    auto& v = Enabled();
-    v.erase(std::find(v.begin(), v.end(), this));
-    registered_ = false;
-}
+void Renderer::OnDisable() { listing_.Remove(this); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     shared_ = std::move(m);

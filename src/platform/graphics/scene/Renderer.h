@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/core/Listing.h"
 #include "platform/graphics/model/DrawList.h"
 #include "platform/graphics/scene/Bounds.h"
 #include "platform/graphics/scene/Material.h"
@@ -43,7 +44,7 @@ public:
 
     void Serialize(Archive& ar) override;
 
-    // Enabled renderers on active objects, in enabling order.
+    // Enabled renderers on active objects of the current runtime, in enabling order.
     static const std::vector<Renderer*>& All();
 
 protected:
@@ -54,10 +55,9 @@ protected:
     glm::vec4 BindMaterial(gfx::DrawList& list, const RenderView& view) const;
 
 private:
-    void Unregister();
     std::shared_ptr<Material> shared_;
     std::shared_ptr<Material> instance_;
-    bool registered_ = false;
+    Listing<Renderer> listing_;
 };
 
 } // namespace engine

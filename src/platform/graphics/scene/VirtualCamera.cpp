@@ -6,40 +6,29 @@
 
 namespace engine {
 namespace {
-std::vector<VirtualCamera*>& Enabled() {
-    // Never destroyed: components that outlive static destruction may still unregister.
-    static auto* v = new std::vector<VirtualCamera*>();
-    return *v;
-}
-long& Serial() {
-    static long s = 0;
-    return s;
-}
+// Activations counted per runtime: a later activation wins a tie of priorities.
+struct VirtualCameraActivations {
+    long last = 0;
+};
 } // namespace
 
-VirtualCamera::~VirtualCamera() { Unregister(); }
+VirtualCamera::~VirtualCamera() { listing_.Remove(this); }
 
-const std::vector<VirtualCamera*>& VirtualCamera::All() { return Enabled(); }
+const std::vector<VirtualCamera*>& VirtualCamera::All() { return ListedInCurrent<VirtualCamera>(); }
 
 void VirtualCamera::OnEnable() {
-    activation_ = ++Serial();
-    if (registered_) return;
-    Enabled().push_back(this);
-    registered_ = true;
+    Runtime& rt = runtime();
+    auto* counter = rt.Find<VirtualCameraActivations>();
+    if (!counter) counter = &rt.Install(std::make_unique<VirtualCameraActivations>());
+    activation_ = ++counter->last;
+    listing_.Add(this);
 }
 
-void VirtualCamera::OnDisable() { Unregister(); }
-
-void VirtualCamera::Unregister() {
-    if (!registered_) return;
-    auto& v = Enabled();
-    v.erase(std::find(v.begin(), v.end(), this));
-    registered_ = false;
-}
+void VirtualCamera::OnDisable() { listing_.Remove(this); }
 
 VirtualCamera* VirtualCamera::Highest() {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : Enabled()) {
+    for (VirtualCamera* v : All()) {
         if (!v->IsAlive() || !v->isActiveAndEnabled()) continue;
         if (!best || v->priority > best->priority ||
             (v->priority == best->priority && v->activation_ > best->activation_))

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Listing.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ public:
 
     // The camera that should be live now, or none.
     static VirtualCamera* Highest();
-    // Active and enabled virtual cameras, in activation order.
+    // Active and enabled virtual cameras of the current runtime, in activation order.
     static const std::vector<VirtualCamera*>& All();
 
     void Serialize(Archive& ar) override;
@@ -34,8 +35,7 @@ protected:
     void OnDisable() override;
 
 private:
-    void Unregister();
-    bool registered_ = false;
+    Listing<VirtualCamera> listing_;
     long activation_ = 0;
 };
 

@@ -12,7 +12,10 @@ struct Button {
     bool held = false, down = false, up = false;
 };
 
-struct State {
+} // namespace
+
+// One runtime's input: the state of this frame, the events queued for the next, the sources.
+struct InputState {
     Button buttons[3];
     glm::vec3 mouse{0.0f};
     std::vector<Touch> touches;
@@ -20,10 +23,27 @@ struct State {
     std::vector<PointerEvent> queue;
     std::vector<std::shared_ptr<InputSource>> sources;
 };
-State& S() {
-    static State s;
-    return s;
+
+namespace {
+using State = InputState;
+
+// What game code reads: the current runtime's input, or nothing pressed without one.
+const State& S() {
+    static const State none;
+    Runtime* rt = Runtime::Current();
+    const State* s = rt ? rt->Find<State>() : nullptr;
+    return s ? *s : none;
 }
+
+// Where sources and events go: the current runtime's input.
+State& Writable() {
+    Runtime* rt = Runtime::Current();
+    State* s = rt ? rt->Find<State>() : nullptr;
+    if (!s) throw UsageError("Input: no input in the current runtime; Input::Install(runtime) first");
+    return *s;
+}
+
+void Begin(State& s, double time, long frame);
 
 void ApplyMouse(State& s, const PointerEvent& e, int button) {
     if (button < 0 || button > 2) return;
@@ -53,12 +73,17 @@ Touch Input::GetTouch(int index) {
     return S().touches[static_cast<size_t>(index)];
 }
 
-void Input::Push(const PointerEvent& e) { S().queue.push_back(e); }
-void Input::AddSource(std::shared_ptr<InputSource> source) { S().sources.push_back(std::move(source)); }
-void Input::ClearSources() { S().sources.clear(); }
+void Input::Push(const PointerEvent& e) { Writable().queue.push_back(e); }
+void Input::AddSource(std::shared_ptr<InputSource> source) { Writable().sources.push_back(std::move(source)); }
+void Input::ClearSources() {
+    if (Runtime* rt = Runtime::Current())
+        if (State* s = rt->Find<State>()) s->sources.clear();
+}
 
-void Input::BeginFrame(double time, long frame) {
-    State& s = S();
+void Input::BeginFrame(double time, long frame) { Begin(Writable(), time, frame); }
+
+namespace {
+void Begin(State& s, double time, long frame) {
     for (auto& src : s.sources) src->Poll(time, frame);
     for (auto& b : s.buttons) b.down = b.up = false;
     // Touches that ended last frame are gone; the rest are stationary until an event says otherwise.
@@ -107,19 +132,17 @@ void Input::BeginFrame(double time, long frame) {
     }
     s.queue.clear();
 }
+} // namespace
 
 void Input::Install(Runtime& rt) {
-    rt.AddFrameStep(FramePhase::Input, [&rt](float) { BeginFrame(rt.timeAsDouble(), rt.frameCount()); });
+    if (rt.Find<State>()) return;
+    State& s = rt.Install(std::make_unique<State>());
+    rt.AddFrameStep(FramePhase::Input, [&rt, &s](float) { Begin(s, rt.timeAsDouble(), rt.frameCount()); });
 }
 
 void Input::Reset() {
-    State& s = S();
-    for (auto& b : s.buttons) b = Button{};
-    s.mouse = glm::vec3(0.0f);
-    s.touches.clear();
-    s.primaryFinger = -1;
-    s.queue.clear();
-    s.sources.clear();
+    Runtime* rt = Runtime::Current();
+    if (State* s = rt ? rt->Find<State>() : nullptr) *s = State{};
 }
 
 } // namespace engine

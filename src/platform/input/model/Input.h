@@ -13,6 +13,7 @@
 namespace engine {
 
 class Runtime;
+struct InputState;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -50,10 +51,13 @@ public:
     static void Push(const PointerEvent& e);
     static void AddSource(std::shared_ptr<InputSource> source);
     static void ClearSources();
-    // Applies the queued events; the runtime's input step calls it once per frame.
+    // Applies the queued events; the runtime's input step does this once per frame.
     static void BeginFrame(double time, long frame);
-    // Adds the input step to a runtime (hosts and the test fixture do this once).
+    // Gives a runtime its input state and adds the input step; idempotent per runtime. The facade above acts
+    // on the current runtime's input: reads see nothing pressed without one, pushes are a UsageError.
     static void Install(Runtime& rt);
+    // Drops the current runtime's input: state, queued events and sources (a tool replaying several scripts
+    // in one runtime). A new runtime starts empty anyway.
     static void Reset();
 };
 

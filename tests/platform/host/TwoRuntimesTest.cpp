@@ -1,0 +1,184 @@
+// Two runtimes in one process, one after the other and side by side: each has its own cameras, input,
+// tweens, clock and screen, and neither sees the other's.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/host/Engine.h"
+#include "platform/input/model/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/tween/TweenRuntime.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+
+namespace {
+
+using engine::Camera;
+using engine::Input;
+using engine::Runtime;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// What game code in an Update of this runtime sees through the static facades.
+struct Probe : engine::Behaviour {
+    const Camera* mainCamera = nullptr;
+    bool pressed = false;
+    int tweens = -1;
+    long frame = -1;
+    int screenWidth = 0;
+    size_t colliders = 0;
+    const engine::EventSystem* events = nullptr;
+
+protected:
+    void Update() override {
+        mainCamera = Camera::main();
+        pressed = Input::GetMouseButton(0);
+        tweens = engine::TweenManager::Current().ActiveCount();
+        frame = engine::Time::frameCount;
+        screenWidth = engine::Screen::width;
+        colliders = engine::Collider::All().size();
+        events = engine::EventSystem::current();
+    }
+};
+
+// A runtime with the platform's modules, a main camera, an event system and a probe.
+struct World {
+    std::unique_ptr<Runtime> rt = std::make_unique<Runtime>();
+    Camera* camera = nullptr;
+    engine::EventSystem* events = nullptr;
+    Probe* probe = nullptr;
+
+    World() {
+        Runtime::Scope scope(*rt);
+        engine::InstallPlatform(*rt);
+        engine::GameObject* cam = rt->CreateGameObject("Main Camera");
+        cam->SetTag("MainCamera");
+        camera = cam->AddComponent<Camera>();
+        events = rt->CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+        probe = rt->CreateGameObject("Probe")->AddComponent<Probe>();
+    }
+};
+
+TEST(TwoRuntimes, SideBySideEachSeesOnlyItsOwnCamerasInputTweensClockAndScreen) {
+    World a;
+    World b;
+    {
+        Runtime::Scope scope(*a.rt);
+        engine::Screen::width = 640;
+        Input::Push(engine::PointerEvent{engine::PointerEvent::Kind::Down, 10.0f, 10.0f, 0, false});
+        a.rt->CreateGameObject("Ball")->AddComponent<engine::SphereCollider>();
+    }
+    {
+        Runtime::Scope scope(*b.rt);
+        engine::DOFloat(0.0f, 1.0f, 10.0f, [](float) {});
+    }
+    // Interleaved frames: a three, b one.
+    a.rt->RunFrame(kDt);
+    b.rt->RunFrame(kDt);
+    a.rt->RunFrame(kDt);
+    a.rt->RunFrame(kDt);
+
+    EXPECT_EQ(a.probe->mainCamera, a.camera);
+    EXPECT_EQ(b.probe->mainCamera, b.camera);
+    EXPECT_EQ(a.probe->events, a.events);
+    EXPECT_EQ(b.probe->events, b.events);
+    EXPECT_TRUE(a.probe->pressed);
+    EXPECT_FALSE(b.probe->pressed);
+    EXPECT_EQ(a.probe->tweens, 0);
+    EXPECT_EQ(b.probe->tweens, 1);
+    EXPECT_EQ(a.probe->frame, 3);
+    EXPECT_EQ(b.probe->frame, 1);
+    EXPECT_EQ(a.probe->screenWidth, 640);
+    EXPECT_EQ(b.probe->screenWidth, 1080);
+    EXPECT_EQ(a.probe->colliders, 1u);
+    EXPECT_EQ(b.probe->colliders, 0u);
+
+    // Outside a frame the facades act on whichever runtime is made current.
+    {
+        Runtime::Scope scope(*a.rt);
+        EXPECT_EQ(Camera::main(), a.camera);
+        EXPECT_EQ(Camera::allCameras().size(), 1u);
+        EXPECT_TRUE(Input::GetMouseButton(0));
+    }
+    Runtime::Scope scope(*b.rt);
+    EXPECT_EQ(Camera::main(), b.camera);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
+    {
+        World first;
+        Runtime::Scope scope(*first.rt);
+        engine::Screen::width = 640;
+        engine::Time::fixedDeltaTime = 0.5f;
+        Input::Push(engine::PointerEvent{engine::PointerEvent::Kind::Down, 10.0f, 10.0f, 0, false});
+        engine::DOFloat(0.0f, 1.0f, 10.0f, [](float) {});
+        first.rt->CreateGameObject("Canvas")->AddComponent<engine::Canvas>();
+        first.rt->RunFrame(kDt);
+        first.rt->RunFrame(kDt);
+        ASSERT_TRUE(first.probe->pressed);
+        ASSERT_EQ(first.probe->tweens, 1);
+    }
+    EXPECT_EQ(Runtime::Current(), nullptr);
+    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_TRUE(engine::Canvas::Enabled().empty());
+
+    World second;
+    // Left over from the first runtime's press, the button would still be held.
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    second.rt->RunFrame(kDt);
+    EXPECT_EQ(second.probe->mainCamera, second.camera);
+    EXPECT_FALSE(second.probe->pressed);
+    EXPECT_EQ(second.probe->tweens, 0);
+    EXPECT_EQ(second.probe->frame, 1);
+    EXPECT_EQ(second.probe->screenWidth, 1080);
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
+    EXPECT_TRUE(engine::Canvas::Enabled().empty());
+}
+
+// Whichever of two runtimes goes first, the current runtime is one that is still alive.
+TEST(TwoRuntimes, TheCurrentRuntimeFallsBackToOneThatIsAlive) {
+    for (bool olderGoesFirst : {true, false}) {
+        SCOPED_TRACE(olderGoesFirst ? "older first" : "newer first");
+        auto older = std::make_unique<Runtime>();
+        auto newer = std::make_unique<Runtime>();
+        EXPECT_EQ(Runtime::Current(), newer.get());
+        if (olderGoesFirst) {
+            older.reset();
+            EXPECT_EQ(Runtime::Current(), newer.get());
+            newer.reset();
+        } else {
+            newer.reset();
+            EXPECT_EQ(Runtime::Current(), older.get());
+            older.reset();
+        }
+        EXPECT_EQ(Runtime::Current(), nullptr);
+    }
+}
+
+TEST(RuntimeServices, OneSlotPerTypeFoundByTypeAndReleasedWithTheRuntime) {
+    struct Counter {
+        int* released;
+        ~Counter() { ++*released; }
+    };
+    int released = 0;
+    {
+        Runtime rt;
+        EXPECT_EQ(rt.Find<Counter>(), nullptr);
+        EXPECT_THROW(rt.Get<Counter>(), engine::UsageError);
+        Counter& c = rt.Install(std::make_unique<Counter>(&released));
+        EXPECT_EQ(rt.Find<Counter>(), &c);
+        EXPECT_EQ(&rt.Get<Counter>(), &c);
+        EXPECT_THROW(rt.Install(std::make_unique<Counter>(&released)), engine::UsageError);
+        EXPECT_EQ(released, 1); // the refused one
+    }
+    EXPECT_EQ(released, 2);
+}
+
+} // namespace
