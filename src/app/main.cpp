@@ -100,8 +100,10 @@ Options Parse(int argc, char** argv) {
             size_t colon = v.find(':');
             long frame = -1;
             if (colon != std::string::npos) {
+                // Named: `end` points into it, so it must outlive the check.
+                const std::string number = v.substr(0, colon);
                 char* end = nullptr;
-                frame = std::strtol(v.substr(0, colon).c_str(), &end, 10);
+                frame = std::strtol(number.c_str(), &end, 10);
                 if (!end || *end || colon == 0) frame = -1;
             }
             if (frame < 1 || colon + 1 >= v.size()) Usage("--screenshot needs FRAME:PATH with FRAME >= 1, got '" + v + "'");

@@ -83,6 +83,20 @@ TEST(RenderModule, HeadlessLoadsNoWindowGlOrAudioLibraryAndOffscreenLoadsThemThr
         EXPECT_TRUE(AnyStartsWith(drawn, lib)) << lib << " not loaded offscreen";
 }
 
+TEST(RenderModule, OffscreenSavesTheFrameAskedForAndRefusesAMalformedOne) {
+    const fs::path png = fs::temp_directory_path() / ("quill-shot-" + std::to_string(::getpid()) + ".png");
+    const Finished saved = RunGame(QUILL_GAME, {"--size", "64x112", "--frames", "2", "--screenshot", "2:" + png.string()});
+    EXPECT_TRUE(ExitedWith(saved, 0)) << saved.err;
+    EXPECT_TRUE(fs::exists(png) && fs::file_size(png) > 0);
+    fs::remove(png);
+    for (const std::string& bad : std::vector<std::string>{"2x:" + png.string(), ":" + png.string(), "0:" + png.string(), "2:"}) {
+        const Finished refused = RunGame(QUILL_GAME, {"--frames", "2", "--screenshot", bad});
+        EXPECT_TRUE(ExitedWith(refused, 2)) << bad << ": status " << refused.status;
+        EXPECT_NE(refused.err.find("--screenshot needs FRAME:PATH"), std::string::npos) << bad << ": " << refused.err;
+    }
+    EXPECT_FALSE(fs::exists(png));
+}
+
 TEST(RenderModule, AProgramWithoutItsModuleRunsHeadlessAndRefusesPixelsNamingTheModule) {
     const fs::path dir = fs::temp_directory_path() / ("quill-alone-" + std::to_string(::getpid()));
     fs::create_directories(dir);
