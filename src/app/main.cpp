@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
                              static_cast<long>(engine::Time::frameCount));
             });
         rt.LoadBuildList();
-        if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");
+        if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
         rt.LoadSceneNow(opt.scene.empty() ? rt.buildList().front().name : opt.scene);
 
         long frames = opt.frames;
@@ -174,11 +174,8 @@ int main(int argc, char** argv) {
         }
         if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);
         return engine::Application::exitCode();
-    } catch (const engine::ContentError& e) {
-        std::fprintf(stderr, "game: content error: %s\n", e.what());
-        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "game: error: %s\n", e.what());
+        std::fprintf(stderr, "game: %s\n", engine::ErrorReport(e).c_str());
         return 1;
     }
 }

@@ -11,9 +11,9 @@ void CharacterAnimatorController::Serialize(engine::Archive& ar) {
 
 void CharacterAnimatorController::CheckAnimator(const std::string& when) const {
     const std::string who = "CharacterAnimatorController on '" + gameObject()->name() + "'";
-    if (!animator) throw engine::ContentError(who + ": no animator (field 'animator')" + when);
+    if (!animator) throw engine::ContentError(*this, who + ": no animator (field 'animator')" + when);
     if (!animator->controller())
-        throw engine::ContentError(who + ": its animator on '" + animator->gameObject()->name() +
+        throw engine::ContentError(*this, who + ": its animator on '" + animator->gameObject()->name() +
                                    "' has no controller" + when);
 }
 

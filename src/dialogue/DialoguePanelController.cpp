@@ -193,7 +193,7 @@ void DialoguePanelController::GenerateChoices(const DialogueData& dialogueData) 
     if (DialogueManager::Instance) DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
     ClearChoices();
     if (!listItemTemplate || !choicesContainer)
-        throw engine::ContentError("DialoguePanelController '" + gameObject()->name() +
+        throw engine::ContentError(*this, "DialoguePanelController '" + gameObject()->name() +
                                    "': choicesContainer and listItemTemplate must be set to list choices");
     int row = 0;
     for (const DialogueChoice& choice : dialogueData.DialogueChoices()) {
@@ -205,8 +205,7 @@ void DialoguePanelController::GenerateChoices(const DialogueData& dialogueData) 
         auto* item = go->GetComponent<DialogueChoiceListItem>();
         if (!item) {
             engine::Object::Destroy(go);
-            throw engine::ContentError(listItemTemplate->file() +
-                                       ": the choice template has no DialogueChoiceListItem on its root");
+            throw engine::ContentError(listItemTemplate->file(), "the choice template has no DialogueChoiceListItem on its root");
         }
         item->InitializeItem(choice);
         engine::Ref<DialogueChoiceListItem> itemRef(item);

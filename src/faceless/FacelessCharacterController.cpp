@@ -65,7 +65,7 @@ void FacelessCharacterController::OnRecognized(GestureResult result) {
     if (useSpawnMethod) {
         engine::Camera* camera = engine::Camera::main();
         if (!camera)
-            throw engine::ContentError(Describe() + ": the spawn method aims from the main camera, and there is none");
+            throw engine::ContentError(*this, Describe() + ": the spawn method aims from the main camera, and there is none");
         const glm::vec3 origin = camera->transform()->position();
         const auto hit = engine::Physics::Raycast(origin, result.Center - origin, maxRaycastDistance, targetLayer);
         if (!hit) return; // the drawing missed the head; the player draws again
@@ -93,7 +93,7 @@ const std::shared_ptr<const engine::Prefab>* FacelessCharacterController::Choose
     } else {
         GestureManager* manager = GestureManager::Instance.Get();
         if (!manager)
-            throw engine::ContentError(Describe() +
+            throw engine::ContentError(*this, Describe() +
                                        ": the spawn method follows the gesture manager's face part, and there is none");
         switch (manager->CurrentFacelessIndex()) {
             case 0:
@@ -111,7 +111,7 @@ const std::shared_ptr<const engine::Prefab>* FacelessCharacterController::Choose
     }
     if (!pick.part) return nullptr;
     // Refuse before counting, so a missing template leaves the face as it was.
-    if (!*pick.part) throw engine::ContentError(Describe() + ": " + pick.field + " is not set");
+    if (!*pick.part) throw engine::ContentError(*this, Describe() + ": " + pick.field + " is not set");
     ++*pick.amount;
     return pick.part;
 }
@@ -131,7 +131,7 @@ void FacelessCharacterController::Advance() {
     auto manager = [this]() -> GestureManager& {
         GestureManager* m = GestureManager::Instance.Get();
         if (!m)
-            throw engine::ContentError(Describe() +
+            throw engine::ContentError(*this, Describe() +
                                        ": the spawn method moves the gesture manager's face part on, and there is none");
         return *m;
     };
@@ -155,7 +155,7 @@ void FacelessCharacterController::ReportIfComplete() {
 engine::GameObject& FacelessCharacterController::Required(const engine::Ref<engine::GameObject>& ref,
                                                           const char* field) const {
     engine::GameObject* go = ref.Get();
-    if (!go) throw engine::ContentError(Describe() + ": " + field + " is not set");
+    if (!go) throw engine::ContentError(*this, Describe() + ": " + field + " is not set");
     return *go;
 }
 

@@ -44,10 +44,10 @@ void LevelManager::Start() {
 
 const LevelDataSO& LevelManager::Level() const {
     if (!currentLevelData)
-        throw engine::ContentError("LevelManager: no level asset at resource path '" + LevelDataInResources +
+        throw engine::ContentError(*this, "LevelManager: no level asset at resource path '" + LevelDataInResources +
                                    std::to_string(currentLevelIndex) + "'");
     if (currentLevelData->LevelScenarios().empty())
-        throw engine::ContentError(currentLevelData->name + ": levelScenarios is empty");
+        throw engine::ContentError(currentLevelData->name, "levelScenarios is empty");
     return *currentLevelData;
 }
 
@@ -55,13 +55,13 @@ const LevelDataSO& LevelManager::Level() const {
 // content error naming this manager, not a crash later in the run.
 LoadingScreen& LevelManager::Loader(const std::string& sceneName) const {
     if (!LoadingScreen::Instance)
-        throw engine::ContentError("LevelManager on '" + GetName() + "': there is no LoadingScreen to load '" +
+        throw engine::ContentError(*this, "LevelManager on '" + GetName() + "': there is no LoadingScreen to load '" +
                                    sceneName + "'");
     return *LoadingScreen::Instance;
 }
 
 FadingPanel& LevelManager::Panel(const engine::Ref<FadingPanel>& panel, const char* field) const {
-    if (!panel) throw engine::ContentError("LevelManager on '" + GetName() + "' has no " + field);
+    if (!panel) throw engine::ContentError(*this, "LevelManager on '" + GetName() + "' has no " + field);
     return *panel;
 }
 
@@ -100,7 +100,7 @@ void LevelManager::InitializeScenario(std::string /*scene*/) {
         engine::GameObject* go = engine::Runtime::Get().Instantiate(*current.LevelTemplate());
         sequencer = go->GetComponent<ScenarioSequencer>();
         if (!sequencer)
-            throw engine::ContentError(current.LevelTemplate()->file() + ": the scenario template has no ScenarioSequencer");
+            throw engine::ContentError(current.LevelTemplate()->file(), "the scenario template has no ScenarioSequencer");
     }
     if (current.HasDialogue()) HandOverDialogue();
     if (fromMainScene) {

@@ -6,7 +6,7 @@
 // content error naming the level entry rather than a crash.
 void LevelManager::HandOverDialogue() {
     if (!DialogueManager::Instance)
-        throw engine::ContentError(currentLevelData->name + ": levelScenarios[" + std::to_string(currentScenarioIndex) +
+        throw engine::ContentError(currentLevelData->name, "levelScenarios[" + std::to_string(currentScenarioIndex) +
                                    "] has hasDialogue set, but scene '" + ScenarioData().SceneName() +
                                    "' has no DialogueManager");
     DialogueManager::Instance->InitializeDialog(currentLevelData->DialogueData());

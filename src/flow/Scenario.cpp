@@ -26,7 +26,7 @@ void Scenario::Serialize(engine::Archive& ar) {
 
 FadingPanel& Scenario::Choices() const {
     FadingPanel* panel = choicePanel.Get();
-    if (!panel) throw engine::ContentError("Scenario on '" + GetName() + "' has no choicePanel");
+    if (!panel) throw engine::ContentError(*this, "Scenario on '" + GetName() + "' has no choicePanel");
     return *panel;
 }
 

@@ -28,7 +28,7 @@ void ScenarioSequencer::Start() {
     if (isFirstSequence) {
         // A first scenario waits for the level to be started, so it cannot play without a level manager.
         if (!LevelManager::Instance)
-            throw engine::ContentError(Describe() + ": isFirstSequence is set but there is no LevelManager");
+            throw engine::ContentError(*this, Describe() + ": isFirstSequence is set but there is no LevelManager");
         LevelManager::Instance->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
         return;
     }
@@ -38,7 +38,7 @@ void ScenarioSequencer::Start() {
 
 engine::CanvasGroup& ScenarioSequencer::Overlay() const {
     engine::CanvasGroup* group = canvasGroup.Get();
-    if (!group) throw engine::ContentError(Describe() + " has no canvasGroup");
+    if (!group) throw engine::ContentError(*this, Describe() + " has no canvasGroup");
     return *group;
 }
 
@@ -88,17 +88,17 @@ GestureInputHandler* ScenarioSequencer::SceneInputHandler() {
 }
 
 GestureManager& ScenarioSequencer::Gestures() const {
-    if (!GestureManager::Instance) throw engine::ContentError(Describe() + ": the scene has no GestureManager");
+    if (!GestureManager::Instance) throw engine::ContentError(*this, Describe() + ": the scene has no GestureManager");
     return *GestureManager::Instance;
 }
 
 DialogueManager& ScenarioSequencer::Dialogue() const {
-    if (!DialogueManager::Instance) throw engine::ContentError(Describe() + ": the scene has no DialogueManager");
+    if (!DialogueManager::Instance) throw engine::ContentError(*this, Describe() + ": the scene has no DialogueManager");
     return *DialogueManager::Instance;
 }
 
 TransitionScreen& ScenarioSequencer::Transition() const {
-    if (!TransitionScreen::Instance) throw engine::ContentError(Describe() + ": the scene has no TransitionScreen");
+    if (!TransitionScreen::Instance) throw engine::ContentError(*this, Describe() + ": the scene has no TransitionScreen");
     return *TransitionScreen::Instance;
 }
 
@@ -119,17 +119,17 @@ void ScenarioSequencer::SetActive(const engine::Ref<engine::GameObject>& object,
 }
 
 engine::Ref<engine::GameObject> ScenarioSequencer::RecognisedItem(const GestureOutputHandler* outputHandler) const {
-    if (!outputHandler) throw engine::ContentError(Describe() + ": outputHandler is not set");
+    if (!outputHandler) throw engine::ContentError(*this, Describe() + ": outputHandler is not set");
     engine::GameObject* item = outputHandler->CurrentItem();
     if (!item)
-        throw engine::ContentError(Describe() + ": the output handler on '" + outputHandler->GetName() +
+        throw engine::ContentError(*this, Describe() + ": the output handler on '" + outputHandler->GetName() +
                                    "' made no item for the recognised symbol (no row or no itemTemplate)");
     return engine::Ref<engine::GameObject>(item);
 }
 
 void ScenarioSequencer::Require(std::initializer_list<std::pair<const char*, bool>> fields) const {
     for (const auto& [name, set] : fields)
-        if (!set) throw engine::ContentError(Describe() + ": " + name + " is not set");
+        if (!set) throw engine::ContentError(*this, Describe() + ": " + name + " is not set");
 }
 
 } // namespace Quillora::Scenarios

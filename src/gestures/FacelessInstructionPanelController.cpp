@@ -17,8 +17,8 @@ void FacelessInstructionPanelController::Serialize(engine::Archive& ar) {
 
 void FacelessInstructionPanelController::InitializeText(const std::string& optionName) {
     const std::string where = "FacelessInstructionPanelController on '" + GetName() + "'";
-    if (!optionText) throw engine::ContentError(where + ": optionText is not set");
-    if (!option) throw engine::ContentError(where + ": option is not set");
+    if (!optionText) throw engine::ContentError(*this, where + ": optionText is not set");
+    if (!option) throw engine::ContentError(*this, where + ": option is not set");
     optionText->SetText(optionName);
     if (!option->gameObject()->activeSelf()) option->gameObject()->SetActive(true);
     // Two punches on top of each other would leave the element larger or smaller than it was.

@@ -90,21 +90,22 @@ void GestureInputHandler::InitalizeData(const std::shared_ptr<const GestureDataS
     const auto& entries = set.GesturesData();
     for (size_t i = 0; i < entries.size(); ++i) {
         const GestureData& entry = entries[i];
-        const std::string where = SetName(set) + ": entry " + std::to_string(i) + " \"" + entry.GestureName() + "\"";
-        if (!entry.GestureTextAsset()) throw engine::ContentError(where + ": no template file");
+        const std::string name = "entry " + std::to_string(i) + " \"" + entry.GestureName() + "\"";
+        if (!entry.GestureTextAsset()) throw engine::ContentError(SetName(set), name + ": no template file");
         const engine::TextAsset& text = *entry.GestureTextAsset();
         try {
             trainingSet.push_back(engine::recognizer::TemplateReader::Read(text.text, text.name + ".xml"));
-        } catch (const engine::recognizer::TemplateError& e) {
-            throw engine::ContentError(where + ": " + e.what());
+        } catch (engine::ContentError& e) {
+            e.Within(SetName(set) + ": " + name);
+            throw;
         }
         if (!dictGestures.emplace(entry.GestureName(), entry).second)
-            throw engine::ContentError(where + ": the name is already used by an earlier entry");
+            throw engine::ContentError(SetName(set), name + ": the name is already used by an earlier entry");
     }
     if (set.UseCustomDrawArea()) {
         engine::RectTransform* element = drawAreaTransform.Get();
         if (!element)
-            throw engine::ContentError(SetName(set) + ": useCustomDrawArea needs a draw-area element, and " +
+            throw engine::ContentError(SetName(set), "useCustomDrawArea needs a draw-area element, and " +
                                        Describe() + " has no drawAreaTransform");
         const engine::Rect& r = set.CustomRectSize();
         element->anchoredPosition = glm::vec2(r.x, r.y);
@@ -136,13 +137,13 @@ void GestureInputHandler::Update() {
         ++vertexCount;
         line->SetPositionCount(vertexCount);
         engine::Camera* camera = engine::Camera::main();
-        if (!camera) throw engine::ContentError(Describe() + ": no main camera to place the stroke lines");
+        if (!camera) throw engine::ContentError(*this, Describe() + ": no main camera to place the stroke lines");
         line->SetPosition(vertexCount - 1, camera->ScreenToWorldPoint(glm::vec3(x, y, LineDepth)));
     }
 }
 
 void GestureInputHandler::BeginStroke() {
-    if (!gestureOnScreenTemplate) throw engine::ContentError(Describe() + ": gestureOnScreenTemplate is not set");
+    if (!gestureOnScreenTemplate) throw engine::ContentError(*this, Describe() + ": gestureOnScreenTemplate is not set");
     engine::Transform* container = gestureContainer.Get();
     const glm::vec3 position = container ? container->position() : glm::vec3(0.0f);
     const glm::quat rotation = container ? container->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -150,7 +151,7 @@ void GestureInputHandler::BeginStroke() {
     engine::LineRenderer* line = go->GetComponentInChildren<engine::LineRenderer>(true);
     if (!line) {
         engine::Object::Destroy(go);
-        throw engine::ContentError(gestureOnScreenTemplate->file() + ": the stroke line template has no LineRenderer");
+        throw engine::ContentError(gestureOnScreenTemplate->file(), "the stroke line template has no LineRenderer");
     }
     // Room for a long stroke up front: a held frame adds a point and a vertex, and should not
     // have to grow the arrays (a stroke held for 17 seconds at 60 frames a second still fits).

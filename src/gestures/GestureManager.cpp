@@ -79,15 +79,16 @@ void GestureManager::ShowFacePartSymbol(int index) {
 }
 
 void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& gestureDataSO, bool forFaceless) {
-    if (!drawPanel) throw engine::ContentError(Describe() + ": drawPanel is not set");
-    if (!inputHandler) throw engine::ContentError(Describe() + ": inputHandler is not set");
+    if (!drawPanel) throw engine::ContentError(*this, Describe() + ": drawPanel is not set");
+    if (!inputHandler) throw engine::ContentError(*this, Describe() + ": inputHandler is not set");
     if (!forFaceless && !hideInstructions) {
         // The two labels read entries 0 and 1; refuse before anything changes.
         const size_t n = gestureDataSO ? gestureDataSO->GesturesData().size() : 0;
-        if (n < 2)
-            throw engine::ContentError((gestureDataSO ? gestureDataSO->name : std::string("no gesture set")) +
-                                       ": a two-choice drawing needs at least two entries, it has " +
-                                       std::to_string(n));
+        if (n < 2) {
+            const std::string why = "a two-choice drawing needs at least two entries, it has " + std::to_string(n);
+            if (gestureDataSO) throw engine::ContentError(gestureDataSO->name, why);
+            throw engine::ContentError(*this, "no gesture set: " + why);
+        }
     }
     isDrawing = true;
     currentSet_ = gestureDataSO;
@@ -108,7 +109,7 @@ void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& ge
 void GestureManager::StopDrawing() {
     if (inputHandler) inputHandler->canInput = false;
     stopped_ = true;
-    if (!drawPanel) throw engine::ContentError(Describe() + ": drawPanel is not set");
+    if (!drawPanel) throw engine::ContentError(*this, Describe() + ": drawPanel is not set");
     const long phase = phase_;
     engine::Ref<GestureManager> self(this);
     drawPanel->OnViewClosedEvent.AddListener([self, phase] {
@@ -129,9 +130,9 @@ void GestureManager::ToggleFaceOption(int index) {
     currentFacelessIndex = index;
     if (hideInstructions) return;
     if (index < 0 || index >= static_cast<int>(facelessPartsNames.size()))
-        throw engine::ContentError(Describe() + ": facelessPartsNames has no instruction for face part " +
+        throw engine::ContentError(*this, Describe() + ": facelessPartsNames has no instruction for face part " +
                                    std::to_string(index));
-    if (!facelessInstructionPanel) throw engine::ContentError(Describe() + ": facelessInstructionPanel is not set");
+    if (!facelessInstructionPanel) throw engine::ContentError(*this, Describe() + ": facelessInstructionPanel is not set");
     facelessInstructionPanel->InitializeText(facelessPartsNames[static_cast<size_t>(index)]);
     ShowFacePartSymbol(index);
 }

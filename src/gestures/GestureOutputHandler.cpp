@@ -23,7 +23,7 @@ void GestureOutputHandler::Start() {
     for (size_t i = 0; i < outputItems.size(); ++i) {
         const OutputItem& row = outputItems[i];
         if (!dictItem.emplace(row.ItemName(), &row).second)
-            throw engine::ContentError("GestureOutputHandler on '" + GetName() + "': outputItems[" +
+            throw engine::ContentError(*this, "GestureOutputHandler on '" + GetName() + "': outputItems[" +
                                        std::to_string(i) + "] \"" + row.ItemName() +
                                        "\": the name is already used by an earlier row");
     }

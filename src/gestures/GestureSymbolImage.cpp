@@ -32,8 +32,9 @@ void GestureSymbolImage::SetTemplate(const std::shared_ptr<const engine::TextAss
     engine::recognizer::TemplateData data;
     try {
         data = engine::recognizer::TemplateReader::ReadData(text->text, text->name + ".xml");
-    } catch (const engine::recognizer::TemplateError& e) {
-        throw engine::ContentError("GestureSymbolImage on '" + GetName() + "': " + e.what());
+    } catch (engine::ContentError& e) {
+        e.Within("GestureSymbolImage on '" + GetName() + "'");
+        throw;
     }
     // Templates store y growing downward; the picture is drawn with y up, as the player saw it.
     int stroke = std::numeric_limits<int>::min();

@@ -28,7 +28,7 @@ void FadeOnEnable::OnEnable() {
 void FadeOnEnable::OnDisable() { StopAllRoutines(); }
 
 engine::Routine FadeOnEnable::FadeOut() {
-    if (!canvasGroup) throw engine::ContentError("FadeOnEnable on '" + GetName() + "' has no canvasGroup");
+    if (!canvasGroup) throw engine::ContentError(*this, "FadeOnEnable on '" + GetName() + "' has no canvasGroup");
     numberShown += 1;
     canvasGroup->alpha = 1.0f;
     float elapsed = 0.0f;

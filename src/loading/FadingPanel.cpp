@@ -15,7 +15,7 @@ void FadingPanel::Serialize(engine::Archive& ar) {
 
 engine::Tween FadingPanel::FadeTo(float target) {
     engine::CanvasGroup* group = canvasGroup.Get();
-    if (!group) throw engine::ContentError("FadingPanel on '" + GetName() + "' has no canvasGroup");
+    if (!group) throw engine::ContentError(*this, "FadingPanel on '" + GetName() + "' has no canvasGroup");
     fade_.Kill(); // a stale or finished handle kills nothing
     fade_ = engine::DOFade(group, target, fadeDuration);
     return fade_;

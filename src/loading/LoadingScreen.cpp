@@ -63,8 +63,8 @@ void LoadingScreen::StartEmptyLoading() { StartRoutine(EmptyLoad()); }
 
 Routine LoadingScreen::Fade(float targetValue, float duration) {
     // Every load, reload and empty load begins with a fade, so the view's required parts are checked here.
-    if (!loadingScreen) throw engine::ContentError("LoadingScreen on '" + GetName() + "' has no loadingScreen");
-    if (!canvasGroup) throw engine::ContentError("LoadingScreen on '" + GetName() + "' has no canvasGroup");
+    if (!loadingScreen) throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "' has no loadingScreen");
+    if (!canvasGroup) throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "' has no canvasGroup");
     if (!loadingScreen->activeSelf()) loadingScreen->SetActive(true);
     bool progress = InProgressMode();
     if (whiteScreen) whiteScreen->SetActive(!progress);
@@ -82,7 +82,7 @@ Routine LoadingScreen::Fade(float targetValue, float duration) {
 
 Routine LoadingScreen::FakeProgress(std::shared_ptr<engine::AsyncOperation> op) {
     engine::Image* bar = progressBar.Get();
-    if (!bar) throw engine::ContentError("LoadingScreen on '" + GetName() + "': progressBar is required in progress mode");
+    if (!bar) throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "': progressBar is required in progress mode");
     float elapsed = 0.0f;
     while (elapsed < fakeProgressDuration * fakePercentageLoaded) {
         elapsed += engine::Time::deltaTime;
@@ -133,7 +133,7 @@ Routine LoadingScreen::ReloadScene() {
     ResetBar();
     co_await StartRoutine(Fade(1.0f, fadeDuration));
     engine::Scene* active = rt.activeScene();
-    if (!active) throw engine::ContentError("LoadingScreen: ReloadCurrentScene with no active scene");
+    if (!active) throw engine::ContentError(*this, "LoadingScreen: ReloadCurrentScene with no active scene");
     auto op = rt.LoadSceneAsync(active->buildIndex(), engine::LoadSceneMode::Single);
     if (InProgressMode()) co_await StartRoutine(FakeProgress(op));
     else

@@ -13,10 +13,10 @@ void SetCanvasCameraOnStart::Serialize(engine::Archive& ar) {
 
 void SetCanvasCameraOnStart::Start() {
     const std::string where = "SetCanvasCameraOnStart on '" + GetName() + "'";
-    if (!targetCanvas) throw engine::ContentError(where + ": targetCanvas is not set");
+    if (!targetCanvas) throw engine::ContentError(*this, where + ": targetCanvas is not set");
     engine::GameObject* holder = engine::Runtime::Get().FindWithTag(UICameraTag);
-    if (!holder) throw engine::ContentError(where + ": no active object is tagged \"UICamera\"");
+    if (!holder) throw engine::ContentError(*this, where + ": no active object is tagged \"UICamera\"");
     engine::Camera* camera = holder->GetComponent<engine::Camera>();
-    if (!camera) throw engine::ContentError(where + ": '" + holder->name() + "', tagged \"UICamera\", has no Camera");
+    if (!camera) throw engine::ContentError(*this, where + ": '" + holder->name() + "', tagged \"UICamera\", has no Camera");
     targetCanvas->worldCamera = camera;
 }

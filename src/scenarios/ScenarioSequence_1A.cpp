@@ -45,7 +45,7 @@ void ScenarioSequence_1A::Start() {
              {"heartParticle", bool(heartParticle)}, {"angryParticle", bool(angryParticle)},
              {"sparkleParticle", bool(sparkleParticle)}, {"smokeParticle", bool(smokeParticle)}});
     if (!momAnimator->GetComponent<Tweener>())
-        throw engine::ContentError(Describe() + ": the mother's object '" + momAnimator->GetName() +
+        throw engine::ContentError(*this, Describe() + ": the mother's object '" + momAnimator->GetName() +
                                    "' carries no Tweener");
     ListenForRecognition(&ScenarioSequence_1A::OnGestureRecognized);
     PlaceAt(*momAnimator->transform(), *momStartPosition);

@@ -52,7 +52,7 @@ void ScenarioSequence_1C::Start() {
              {"ropeSparkleParticle", bool(ropeSparkleParticle)}});
     engine::Transform* bullyParent = bullyAnimator->transform()->parent();
     if (!bullyParent)
-        throw engine::ContentError(Describe() + ": the bully's object '" + bullyAnimator->GetName() + "' has no parent");
+        throw engine::ContentError(*this, Describe() + ": the bully's object '" + bullyAnimator->GetName() + "' has no parent");
     ListenForRecognition(&ScenarioSequence_1C::OnGestureRecognized);
     PlaceAt(*bullyParent, *bullyStartPosition);
     SetActive(scenarioCam, true);
@@ -101,7 +101,7 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
     co_await engine::WaitSeconds(hammerDelay);
 
     engine::Animator* hammer = item->GetComponent<engine::Animator>();
-    if (!hammer) throw engine::ContentError(Describe() + ": the hammer '" + item->GetName() + "' has no Animator");
+    if (!hammer) throw engine::ContentError(*this, Describe() + ": the hammer '" + item->GetName() + "' has no Animator");
     hammer->ResetTrigger(engine::Animator::StringToHash("swing"));
     hammer->SetTrigger("swing");
     co_await engine::WaitSeconds(koDelay);
@@ -129,7 +129,7 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
 
     PlaceUnderKeepingWorld(*item->transform(), *ropeEndPosition);
     engine::Ref<engine::SkinnedMeshRenderer> rope = item->GetComponent<engine::SkinnedMeshRenderer>();
-    if (!rope) throw engine::ContentError(Describe() + ": the rope '" + item->GetName() + "' has no SkinnedMeshRenderer");
+    if (!rope) throw engine::ContentError(*this, Describe() + ": the rope '" + item->GetName() + "' has no SkinnedMeshRenderer");
     engine::Tween snap = engine::BindTo(engine::DOFloat(100.0f, 0.0f, ropeSnapDuration,
                                                         [rope](float weight) { rope->SetBlendShapeWeight(0, weight); }),
                                         rope.Get());

@@ -41,7 +41,7 @@ void ScenarioSequence_1D::Start() {
              {"heartParticle", bool(heartParticle)}});
     engine::Transform* gfParent = gfAnimator->transform()->parent();
     if (!gfParent)
-        throw engine::ContentError(Describe() + ": the girlfriend's object '" + gfAnimator->GetName() + "' has no parent");
+        throw engine::ContentError(*this, Describe() + ": the girlfriend's object '" + gfAnimator->GetName() + "' has no parent");
     ListenForRecognition(&ScenarioSequence_1D::OnGestureRecognized);
     PlaceAt(*gfParent, *gfStartPosition);
     SetActive(scenarioCam, true);

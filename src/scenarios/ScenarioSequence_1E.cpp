@@ -40,10 +40,10 @@ void ScenarioSequence_1E::Start() {
              {"sparkleParticle", bool(sparkleParticle)}});
     // One picture per choice; a missing one would only show when that choice is drawn.
     if (chalkboardTextures.size() < 2 || !chalkboardTextures[0] || !chalkboardTextures[1])
-        throw engine::ContentError(Describe() + ": chalkboardTextures needs a picture for each of the two choices");
+        throw engine::ContentError(*this, Describe() + ": chalkboardTextures needs a picture for each of the two choices");
     engine::Transform* teacherParent = teacherAnimator->transform()->parent();
     if (!teacherParent)
-        throw engine::ContentError(Describe() + ": the teacher's object '" + teacherAnimator->GetName() + "' has no parent");
+        throw engine::ContentError(*this, Describe() + ": the teacher's object '" + teacherAnimator->GetName() + "' has no parent");
     ListenForRecognition(&ScenarioSequence_1E::OnGestureRecognized);
     PlaceAt(*teacherParent, *teacherStartPosition);
     SetActive(scenarioCam, true);

@@ -280,7 +280,7 @@ TEST_F(FacelessControllerTest, EditorValuesAreReadUnderTheirNames) {
 
 // The head's layer by the name the build list gives it.
 TEST_F(FacelessControllerTest, TargetLayerNamesTheHeadsLayer) {
-    engine::Layers::Declare({{"Head", HeadLayer}}, "build.json: layers");
+    engine::Layers::Declare({{"Head", HeadLayer}}, "build.json");
     LoadFace({{"useSpawnMethod", true}, {"debugging", true}, {"targetLayer", {"Head"}}});
     EXPECT_EQ(static_cast<int>(face->targetLayer), 1 << HeadLayer);
     Recognized("Eyes");

@@ -33,7 +33,7 @@ FacelessFixture::FacelessFixture() {
     engine::RegisterPhysicsTypes();
     RegisterGameTypes();
     engine::InstallUi(rt());
-    engine::Layers::Declare({{"Head", HeadLayer}}, "test layers");
+    engine::Layers::Declare({{"Head", HeadLayer}}, "test build list");
     const std::filesystem::path content = dataDir() / "content";
     // The draw panel's templates and the material of its backdrop.
     for (const char* file : {"Prefabs/DrawPanel.prefab.json", "Prefabs/GestureLine.prefab.json",

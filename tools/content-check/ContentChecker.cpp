@@ -67,8 +67,6 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             check();
         } catch (const engine::ContentError& e) {
             problem(e.what());
-        } catch (const engine::recognizer::TemplateError& e) {
-            problem(e.what());
         } catch (const std::exception& e) {
             problem(file + ": " + e.what());
         } catch (...) {

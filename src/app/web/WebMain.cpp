@@ -153,10 +153,8 @@ void Frame(void* arg) {
         SyncSettings(g);
         ReportFrame(g.rt->timeAsDouble(), static_cast<double>(engine::Time::frameCount), engine::Screen::width,
                     engine::Screen::height, emscripten_get_now() - now * 1000.0);
-    } catch (const engine::ContentError& e) {
-        Fail(g, std::string("content error: ") + e.what());
     } catch (const std::exception& e) {
-        Fail(g, std::string("error: ") + e.what());
+        Fail(g, engine::ErrorReport(e));
     }
 }
 
@@ -218,7 +216,7 @@ int main() {
                         static_cast<long>(engine::Time::frameCount));
         });
         g->rt->LoadBuildList();
-        if (g->rt->buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");
+        if (g->rt->buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
         const std::string step = Param("dt");
         if (!step.empty()) {
             char* end = nullptr;
@@ -228,11 +226,8 @@ int main() {
         }
         const std::string scene = Param("scene");
         g->rt->LoadSceneNow(scene.empty() ? g->rt->buildList().front().name : scene);
-    } catch (const engine::ContentError& e) {
-        Fail(*g, std::string("content error: ") + e.what());
-        return 1;
     } catch (const std::exception& e) {
-        Fail(*g, std::string("error: ") + e.what());
+        Fail(*g, engine::ErrorReport(e));
         return 1;
     }
     g->last = emscripten_get_now() / 1000.0;

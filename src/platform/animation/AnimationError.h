@@ -7,16 +7,13 @@
 
 namespace engine {
 
-// A ContentError, so every loader's caller reports it the same way.
 class AnimationError : public ContentError {
 public:
     AnimationError(std::string file, std::string entry, const std::string& message);
 
-    const std::string& File() const { return file_; }
     const std::string& Entry() const { return entry_; }
 
 private:
-    std::string file_;
     std::string entry_;
 };
 

@@ -33,8 +33,9 @@ void Animator::Serialize(Archive& ar) {
     if (!controllerPath_.empty()) {
         try {
             controller_ = Resources::Load<AnimatorController>(controllerPath_);
-        } catch (const AnimationError& e) {
-            ar.Fail("controller", e.what());
+        } catch (ContentError& e) {
+            e.Within(ar.context().Where("controller"));
+            throw;
         }
         if (!controller_) ar.Fail("controller", "no animator controller at '" + controllerPath_ + "'");
     }
@@ -162,7 +163,7 @@ void Animator::OnAnimationEvent(std::string_view function, const AnimationEventA
         std::optional<ParamKind> kind = Registry::Instance().FindMethodParam(*c, name);
         if (!kind) continue;
         if (!Fits(*kind, arg))
-            throw ContentError("Animator on '" + gameObject()->name() + "' (" +
+            throw ContentError(*this, "Animator on '" + gameObject()->name() + "' (" +
                                (controller_ ? controller_->File() : std::string("no controller")) +
                                "): animation event '" + name + "' passes " + ArgKind(arg) + ", but " +
                                c->TypeName() + "." + name + " takes " + ParamKindName(*kind));
@@ -176,11 +177,7 @@ void RegisterAnimationTypes() {
         std::string full = Resources::FullPath(path + ".controller.json");
         std::error_code ec;
         if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
-        try {
-            return AnimatorController::LoadFile(full);
-        } catch (const AnimationError& e) {
-            throw ContentError(e.what());
-        }
+        return AnimatorController::LoadFile(full);
     });
 }
 

@@ -1,12 +1,13 @@
 #include "platform/animation/StateMachineBehaviourRegistry.h"
 
 #include <stdexcept>
+#include "platform/core/ContentError.h"
 
 namespace engine {
 
 void StateMachineBehaviourRegistry::Register(std::string typeName, Factory factory) {
-    if (typeName.empty() || !factory) throw std::invalid_argument("a behaviour type needs a name and a factory");
-    if (Find(typeName)) throw std::invalid_argument("behaviour type '" + typeName + "' is already registered");
+    if (typeName.empty() || !factory) throw UsageError("a behaviour type needs a name and a factory");
+    if (Find(typeName)) throw UsageError("behaviour type '" + typeName + "' is already registered");
     entries_.emplace_back(std::move(typeName), std::move(factory));
 }
 

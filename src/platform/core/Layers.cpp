@@ -46,22 +46,22 @@ bool Layers::IsBuiltIn(int layer) {
     return layer >= 0 && layer < Count && !BuiltIn()[static_cast<size_t>(layer)].empty();
 }
 
-void Layers::Declare(const std::map<std::string, int>& declared, const std::string& where) {
+void Layers::Declare(const std::map<std::string, int>& declared, const std::string& file) {
     std::array<std::string, 32> names = BuiltIn();
     for (const auto& [name, layer] : declared) {
-        std::string at = where + ": layer '" + name + "'";
-        if (name.empty()) throw ContentError(where + ": a layer name is empty");
+        std::string at = "layers: layer '" + name + "': ";
+        if (name.empty()) throw ContentError(file, "layers: a layer name is empty");
         if (layer < 0 || layer >= Count)
-            throw ContentError(at + ": number " + std::to_string(layer) + " is outside 0..31");
+            throw ContentError(file, at + "number " + std::to_string(layer) + " is outside 0..31");
         for (int i = 0; i < Count; ++i)
             if (BuiltIn()[static_cast<size_t>(i)] == name)
-                throw ContentError(at + ": the engine already names layer " + std::to_string(i) + " so");
+                throw ContentError(file, at + "the engine already names layer " + std::to_string(i) + " so");
         if (IsBuiltIn(layer))
-            throw ContentError(at + ": layer " + std::to_string(layer) + " is the engine's '" +
+            throw ContentError(file, at + "layer " + std::to_string(layer) + " is the engine's '" +
                                BuiltIn()[static_cast<size_t>(layer)] + "'");
         std::string& slot = names[static_cast<size_t>(layer)];
         if (!slot.empty())
-            throw ContentError(at + ": layer " + std::to_string(layer) + " is already named '" + slot + "'");
+            throw ContentError(file, at + "layer " + std::to_string(layer) + " is already named '" + slot + "'");
         slot = name;
     }
     Names() = names;

@@ -21,10 +21,10 @@ public:
     static int GetMask(const std::vector<std::string>& names);
     // Back to the engine's own names only.
     static void Reset();
-    // The engine's names plus `declared` (name -> number). Throws ContentError (prefixed with `where`) for a
+    // The engine's names plus `declared` (name -> number). Throws ContentError (naming `file`, the build list) for a
     // number outside 0..31, an empty name, a name or number used twice, or one that clashes with the engine's
     // own layers; nothing changes then.
-    static void Declare(const std::map<std::string, int>& declared, const std::string& where);
+    static void Declare(const std::map<std::string, int>& declared, const std::string& file);
     static bool IsBuiltIn(int layer);
 };
 

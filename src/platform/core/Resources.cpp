@@ -46,13 +46,13 @@ bool Resources::FileExists(const std::string& p) {
     std::error_code ec;
     auto st = fs::status(p, ec);
     if (st.type() == fs::file_type::not_found) return false;
-    if (ec) throw ContentError(p + ": cannot be read: " + ec.message());
-    if (!fs::is_regular_file(st)) throw ContentError(p + ": is a folder or device, not a file");
+    if (ec) throw ContentError(p, "cannot be read: " + ec.message());
+    if (!fs::is_regular_file(st)) throw ContentError(p, "is a folder or device, not a file");
     return true;
 }
 std::string Resources::FullPath(const std::string& relative) {
     if (!IsSafeRelativePath(relative))
-        throw ContentError("resource path '" + Clip(relative) + "' must be relative to the content root, without '..'");
+        throw ContentError(Clip(relative), "a resource path must be relative to the content root, without '..'");
     const fs::path full = fs::path(S().root) / relative;
     // Links inside the content folder are allowed while they lead to somewhere inside it; one that leads
     // out (or in a circle) is refused like a "..", so content can never read files beyond its root.
@@ -60,10 +60,10 @@ std::string Resources::FullPath(const std::string& relative) {
     const fs::path root = fs::canonical(S().root, ec);
     if (ec) return full.string(); // no content folder: nothing under it exists either
     const fs::path real = fs::weakly_canonical(full, ec);
-    if (ec) throw ContentError(Clip(full.string(), 200) + ": the path cannot be resolved: " + ec.message());
+    if (ec) throw ContentError(Clip(full.string(), 200), "the path cannot be resolved: " + ec.message());
     const fs::path inside = real.lexically_relative(root);
     if (inside.empty() || *inside.begin() == "..")
-        throw ContentError(Clip(full.string(), 200) + ": leads outside the content root through a link (to " + Clip(real.string()) + ")");
+        throw ContentError(Clip(full.string(), 200), "leads outside the content root through a link (to " + Clip(real.string()) + ")");
     return full.string();
 }
 
@@ -73,7 +73,7 @@ void Resources::SetDataAssetReader(DataAssetReader reader) { S().dataAssets = st
 std::shared_ptr<const void> Resources::LoadAny(std::type_index type, const std::string& path,
                                                const DataAssetType* data) {
     if (!IsSafeRelativePath(path))
-        throw ContentError("resource path '" + Clip(path) + "' must be relative to the content root, without '..'");
+        throw ContentError(Clip(path), "a resource path must be relative to the content root, without '..'");
     auto key = std::make_pair(type, path);
     if (auto it = S().cache.find(key); it != S().cache.end()) return it->second;
 

@@ -402,43 +402,47 @@ GameObject* Runtime::FindWithTag(const std::string& tag) const {
 
 // [SECTION] scenes --------------------------------------------------------------------------------
 
-void Runtime::SetBuildList(std::vector<BuildEntry> entries) { buildList_ = std::move(entries); }
+void Runtime::SetBuildList(std::vector<BuildEntry> entries) {
+    buildList_ = std::move(entries);
+    buildListFile_.clear();
+}
 
 void Runtime::LoadBuildList(const std::string& resourcePath) {
     std::string file = Resources::FullPath(resourcePath + ".json");
     nlohmann::json j = ReadJsonFile(file);
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-        throw ContentError(file + ": expected {\"scenes\": [\"Scenes/Name\", ...]}");
+        throw ContentError(file, "expected {\"scenes\": [\"Scenes/Name\", ...]}");
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it.key() != "scenes" && it.key() != "layers")
-            throw ContentError(file + ": unknown key '" + Clip(it.key()) + "' (a build list has \"scenes\" and \"layers\")");
+            throw ContentError(file, "unknown key '" + Clip(it.key()) + "' (a build list has \"scenes\" and \"layers\")");
     std::vector<BuildEntry> list;
     for (size_t i = 0; i < j["scenes"].size(); ++i) {
         const auto& e = j["scenes"][i];
-        if (!e.is_string()) throw ContentError(file + ": scenes[" + std::to_string(i) + "] is not a string");
+        if (!e.is_string()) throw ContentError(file, "scenes[" + std::to_string(i) + "] is not a string");
         std::string path = e.get<std::string>();
         std::string name = path.substr(path.find_last_of('/') + 1);
         for (auto& b : list)
-            if (b.name == name) throw ContentError(file + ": scene name '" + name + "' is listed twice");
+            if (b.name == name) throw ContentError(file, "scene name '" + name + "' is listed twice");
         list.push_back(BuildEntry{name, path});
     }
     // The game's layer names: {"Head": 8, ...}. Without the key only the engine's own names remain.
     std::map<std::string, int> layers;
     if (j.contains("layers")) {
         const auto& l = j["layers"];
-        if (!l.is_object()) throw ContentError(file + ": layers: expected {\"<name>\": <number 0..31>, ...}");
+        if (!l.is_object()) throw ContentError(file, "layers: expected {\"<name>\": <number 0..31>, ...}");
         for (auto it = l.begin(); it != l.end(); ++it) {
             if (!it.value().is_number_integer())
-                throw ContentError(file + ": layers: layer '" + it.key() + "': expected a layer number 0..31");
+                throw ContentError(file, "layers: layer '" + it.key() + "': expected a layer number 0..31");
             long long n = it.value().get<long long>();
             if (n < 0 || n >= Layers::Count)
-                throw ContentError(file + ": layers: layer '" + it.key() + "': number " + std::to_string(n) +
+                throw ContentError(file, "layers: layer '" + it.key() + "': number " + std::to_string(n) +
                                    " is outside 0..31");
             layers[it.key()] = static_cast<int>(n);
         }
     }
-    Layers::Declare(layers, file + ": layers");
+    Layers::Declare(layers, file);
     SetBuildList(std::move(list));
+    buildListFile_ = file;
 }
 
 int Runtime::BuildIndexOf(const std::string& name) const {
@@ -449,13 +453,13 @@ int Runtime::BuildIndexOf(const std::string& name) const {
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     int index = BuildIndexOf(name);
-    if (index < 0) throw ContentError("LoadScene: scene '" + name + "' is not in the build list");
+    if (index < 0) throw ContentError(buildListFile_, "LoadScene: scene '" + name + "' is not in the build list");
     return LoadSceneAsync(index, mode);
 }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
-        throw ContentError("LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
+        throw ContentError(buildListFile_, "LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
                            std::to_string(buildList_.size()) + " scenes)");
     auto op = std::make_unique<PendingOp>();
     op->kind = PendingOp::Kind::Load;
@@ -534,7 +538,7 @@ void Runtime::ExecuteUnload(PendingOp& op) {
 
 Scene* Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     int index = BuildIndexOf(name);
-    if (index < 0) throw ContentError("LoadScene: scene '" + name + "' is not in the build list");
+    if (index < 0) throw ContentError(buildListFile_, "LoadScene: scene '" + name + "' is not in the build list");
     PendingOp op;
     op.kind = PendingOp::Kind::Load;
     op.name = buildList_[static_cast<size_t>(index)].name;

@@ -179,6 +179,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::vector<BuildEntry> buildList_;
+    std::string buildListFile_; // what errors about the build list name; empty for a list set in code
     std::vector<std::unique_ptr<PendingOp>> sceneOps_;
 
     std::vector<Component*> components_; // live components in creation order; null holes until compaction

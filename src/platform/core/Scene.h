@@ -22,6 +22,9 @@ public:
     int handle() const { return handle_; }
     // The runtime that made the scene and owns it.
     Runtime* runtime() const { return runtime_; }
+    // The file the scene was read from, as its content errors name it; empty for a scene made in code.
+    const std::string& file() const { return file_; }
+    void SetFile(std::string file) { file_ = std::move(file); }
 
     std::vector<GameObject*> GetRootGameObjects() const;
     // The position of a root object in GetRootGameObjects() (0 when it is not a root here),
@@ -44,6 +47,7 @@ private:
 
     std::string name_;
     std::string path_;
+    std::string file_;
     int buildIndex_;
     int handle_;
     Runtime* runtime_ = nullptr;

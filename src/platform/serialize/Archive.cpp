@@ -6,17 +6,25 @@
 
 namespace engine {
 
-std::string ReadContext::Where(const std::string& field) const {
-    std::string s = file;
-    if (!object.empty()) s += ": object " + object;
+std::string ReadContext::Entry(const std::string& field) const {
+    std::string s;
+    if (!object.empty()) s += "object " + object;
     if (!component.empty()) s += ", component " + component;
     if (!field.empty()) s += ", field '" + Clip(field, 120) + "'";
     return s;
 }
 
-void Archive::Fail(const std::string& field, const std::string& what) const {
-    throw ContentError(ctx_.Where(field) + ": " + what);
+std::string ReadContext::Where(const std::string& field) const {
+    std::string inside = Entry(field);
+    return inside.empty() ? file : file + ": " + inside;
 }
+
+ContentError ReadContext::Error(const std::string& field, const std::string& what) const {
+    std::string inside = Entry(field);
+    return ContentError(file, inside.empty() ? what : inside + ": " + what);
+}
+
+void Archive::Fail(const std::string& field, const std::string& what) const { throw ctx_.Error(field, what); }
 
 void Archive::CheckNoUnknownKeys(std::initializer_list<const char*> allowed) const {
     for (const auto& [key, value] : node_.Members()) {
@@ -32,14 +40,14 @@ void Archive::ReadRefTarget(const ContentValue& j, const std::string& field, std
     if (!j.Has("ref") || !j["ref"].IsString() || j.size() != 1)
         Fail(field, "expected a reference {\"ref\": \"<id>\"} or null");
     std::string id = j["ref"].AsString();
-    std::string where = ctx_.Where(field);
+    std::string entry = ctx_.Entry(field);
     ReadContext* ctx = &ctx_;
     std::string wantedName = wanted;
-    ctx_.fixups.push_back([ctx, id, where, assign = std::move(assign), wantedName]() {
+    ctx_.fixups.push_back([ctx, id, entry, assign = std::move(assign), wantedName]() {
         Object* o = ctx->resolve ? ctx->resolve(id) : nullptr;
-        if (!o) throw ContentError(where + ": dangling reference: no object or component with id '" + id + "'");
+        if (!o) throw ContentError(ctx->file, entry + ": dangling reference: no object or component with id '" + id + "'");
         if (!assign(o))
-            throw ContentError(where + ": '" + id + "' has no component of the referenced type (" + wantedName + ")");
+            throw ContentError(ctx->file, entry + ": '" + id + "' has no component of the referenced type (" + wantedName + ")");
     });
 }
 

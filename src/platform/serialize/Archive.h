@@ -44,6 +44,10 @@ struct ReadContext {
     // Reference fixups run once every object of the file exists.
     std::vector<std::function<void()>> fixups;
     std::string Where(const std::string& field) const;
+    // The place inside the file: "object 'Door' (id door), component FadingPanel, field 'fadeDuration'".
+    std::string Entry(const std::string& field) const;
+    // The error for `field` of what is being read: names the file, then object, component and field.
+    ContentError Error(const std::string& field, const std::string& what) const;
 };
 
 // 2D rectangle as content writes it: {"x":..,"y":..,"width":..,"height":..}.
@@ -194,8 +198,9 @@ template <class T> void Archive::Read(const ContentValue& j, T& v, const std::st
             const DataAssetType* data = nullptr;
             if constexpr (HasSerialize<Plain>::value) data = DataAssetTypeOf<Plain>();
             a = Resources::LoadAny(typeid(Plain), path, data);
-        } catch (const ContentError& e) {
-            Fail(field, e.what());
+        } catch (ContentError& e) {
+            e.Within(ctx_.Where(field));
+            throw;
         }
         if (!a) Fail(field, "no asset at resource path '" + Clip(path) + "'");
         v = std::static_pointer_cast<const std::remove_const_t<Asset>>(a);

@@ -28,11 +28,8 @@ constexpr int kMaxJsonDepth = 100;
 class JsonError : public ContentError {
 public:
     JsonError(const std::string& file, const std::string& detail)
-        : ContentError(file + ": " + detail), detail_(detail) {}
-    const std::string& detail() const { return detail_; }
-
-private:
-    std::string detail_;
+        : ContentError(file, detail) {}
+    const std::string& detail() const { return Problem(); }
 };
 
 // Parses `text`; `file` names it in errors.

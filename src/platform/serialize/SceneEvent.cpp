@@ -85,11 +85,11 @@ void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::stri
                 ar.Read(a, arg.object, written[k].second);
             } else ar.Fail(written[k].second, "expected a boolean, number, string or {\"ref\": \"<id>\"}");
         }
-        std::string where = ar.context().Where(f);
+        std::string file = ar.context().file, entry = ar.context().Entry(f);
         // Runs after the target's own fixup, which was queued first.
-        ar.context().fixups.push_back([&stored, type, componentName, where]() {
+        ar.context().fixups.push_back([&stored, type, componentName, file, entry]() {
             GameObject* go = stored.targetObject.Get();
-            if (!go) throw ContentError(where + ": binding has no target object");
+            if (!go) throw ContentError(file, entry + ": binding has no target object");
             Component* found = nullptr;
             for (auto& c : go->components())
                 if (type->isInstance(*c)) {
@@ -97,15 +97,15 @@ void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::stri
                     break;
                 }
             if (!found)
-                throw ContentError(where + ": object '" + go->name() + "' has no component " + componentName);
+                throw ContentError(file, entry + ": object '" + go->name() + "' has no component " + componentName);
             if (stored.args.size() == 2) {
                 stored.call2 = Registry::Instance().FindMethodWithTwoArgs(*found, stored.method);
                 if (!stored.call2)
-                    throw ContentError(where + ": " + componentName + " has no two-argument method '" + stored.method + "'");
+                    throw ContentError(file, entry + ": " + componentName + " has no two-argument method '" + stored.method + "'");
             } else {
                 stored.call = Registry::Instance().FindMethodWithArg(*found, stored.method);
                 if (!stored.call)
-                    throw ContentError(where + ": " + componentName + " has no method '" + stored.method + "'");
+                    throw ContentError(file, entry + ": " + componentName + " has no method '" + stored.method + "'");
             }
             stored.target = Ref<Component>(found);
         });

@@ -45,9 +45,9 @@ struct Reader {
         return s;
     }
 
-    void AddId(const std::string& id, Object* obj, const std::string& where) {
-        if (id.empty()) throw ContentError(where + ": empty id");
-        if (!ids.emplace(id, obj).second) throw ContentError(where + ": id '" + Clip(id) + "' is used twice");
+    void AddId(const std::string& id, Object* obj, const std::string& field) {
+        if (id.empty()) throw ctx.Error(field, "empty id");
+        if (!ids.emplace(id, obj).second) throw ctx.Error(field, "id '" + Clip(id) + "' is used twice");
     }
 
     static void Link(Transform* child, Transform* parent) { SceneFile::LinkUnchecked(child, parent); }
@@ -68,16 +68,16 @@ struct Reader {
     }
 
     void ReadComponents(const nlohmann::json& list, GameObject* go) {
-        if (!list.is_array()) throw ContentError(ctx.Where("components") + ": expected an array");
+        if (!list.is_array()) throw ctx.Error("components", "expected an array");
         for (size_t i = 0; i < list.size(); ++i) {
             const auto& cj = list[i];
-            std::string where = ctx.Where("components[" + std::to_string(i) + "]");
+            std::string field = "components[" + std::to_string(i) + "]";
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
-                throw ContentError(where + ": a component needs a \"type\"");
+                throw ctx.Error(field, "a component needs a \"type\"");
             std::string type = cj["type"].get<std::string>();
             const TypeInfo* info = Registry::Instance().Find(type);
-            if (!info) throw ContentError(where + ": unknown component type '" + Clip(type) + "'");
-            if (!info->factory) throw ContentError(where + ": '" + type + "' cannot be created from a file");
+            if (!info) throw ctx.Error(field, "unknown component type '" + Clip(type) + "'");
+            if (!info->factory) throw ctx.Error(field, "'" + type + "' cannot be created from a file");
             std::unique_ptr<Component> c = info->factory();
             ctx.component = type;
             Archive ar(ValueOf(cj), ctx);
@@ -86,16 +86,16 @@ struct Reader {
             ctx.component.clear();
             Component* raw = go->AttachComponent(std::move(c), false);
             if (cj.contains("id")) {
-                if (!cj["id"].is_string()) throw ContentError(where + ": id must be a string");
-                AddId(cj["id"].get<std::string>(), raw, where);
+                if (!cj["id"].is_string()) throw ctx.Error(field, "id must be a string");
+                AddId(cj["id"].get<std::string>(), raw, field);
             }
         }
     }
 
     // Reads one object description (and its children); the object becomes a child of `parent` if given.
     GameObject* ReadObject(const nlohmann::json& o, Transform* parent, const std::string& fallbackName) {
-        if (!o.is_object()) throw ContentError(ctx.file + ": an object description must be a JSON object");
-        if (++depth > 256) throw ContentError(ctx.file + ": objects nested too deeply (templates including each other?)");
+        if (!o.is_object()) throw ContentError(ctx.file, "an object description must be a JSON object");
+        if (++depth > 256) throw ContentError(ctx.file, "objects nested too deeply (templates including each other?)");
         std::string savedObject = ctx.object;
         ctx.object = Describe(o, fallbackName);
         static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components",
@@ -103,19 +103,20 @@ struct Reader {
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool ok = false;
             for (const char* k : kKeys) ok = ok || it.key() == k;
-            if (!ok) throw ContentError(ctx.Where(it.key()) + ": unknown field");
+            if (!ok) throw ctx.Error(it.key(), "unknown field");
         }
         GameObject* go = nullptr;
         if (o.contains("template")) {
-            if (!o["template"].is_string()) throw ContentError(ctx.Where("template") + ": expected a resource path");
+            if (!o["template"].is_string()) throw ctx.Error("template", "expected a resource path");
             std::string path = o["template"].get<std::string>();
             std::shared_ptr<const Prefab> prefab;
             try {
                 prefab = Resources::Load<Prefab>(path);
-            } catch (const ContentError& e) {
-                throw ContentError(ctx.Where("template") + ": " + e.what());
+            } catch (ContentError& e) {
+                e.Within(ctx.Where("template"));
+                throw;
             }
-            if (!prefab) throw ContentError(ctx.Where("template") + ": no template at resource path '" + Clip(path) + "'");
+            if (!prefab) throw ctx.Error("template", "no template at resource path '" + Clip(path) + "'");
             // The template's ids live in their own scope; the scene reaches them as "<id>/<inner id>".
             Reader inner(rt, scene, prefab->file());
             inner.depth = depth;
@@ -124,7 +125,7 @@ struct Reader {
             created.insert(created.end(), inner.created.begin(), inner.created.end());
             if (o.contains("id") && o["id"].is_string()) {
                 std::string prefix = o["id"].get<std::string>() + "/";
-                for (auto& [id, obj] : inner.ids) AddId(prefix + id, obj, ctx.Where("id"));
+                for (auto& [id, obj] : inner.ids) AddId(prefix + id, obj, "id");
             }
         } else {
             go = rt.CreateGameObject(fallbackName, &scene);
@@ -145,23 +146,23 @@ struct Reader {
             if (l.is_number_integer()) {
                 long long n = l.get<long long>();
                 if (n < 0 || n >= Layers::Count)
-                    throw ContentError(ctx.Where("layer") + ": layer " + std::to_string(n) + " is outside 0..31");
+                    throw ctx.Error("layer", "layer " + std::to_string(n) + " is outside 0..31");
                 go->SetLayer(static_cast<int>(n));
             } else if (l.is_string()) {
                 int n = Layers::NameToLayer(l.get<std::string>());
-                if (n < 0) throw ContentError(ctx.Where("layer") + ": unknown layer '" + Clip(l.get<std::string>()) + "'");
+                if (n < 0) throw ctx.Error("layer", "unknown layer '" + Clip(l.get<std::string>()) + "'");
                 go->SetLayer(n);
-            } else throw ContentError(ctx.Where("layer") + ": expected a layer number or name");
+            } else throw ctx.Error("layer", "expected a layer number or name");
         }
         if (o.contains("id")) {
-            if (!o["id"].is_string()) throw ContentError(ctx.Where("id") + ": expected a string");
-            AddId(o["id"].get<std::string>(), go, ctx.Where("id"));
+            if (!o["id"].is_string()) throw ctx.Error("id", "expected a string");
+            AddId(o["id"].get<std::string>(), go, "id");
         }
         if (o.contains("transform")) ReadTransform(o["transform"], go->transform());
         if (o.contains("components")) ReadComponents(o["components"], go);
         if (o.contains("children")) {
             const auto& ch = o["children"];
-            if (!ch.is_array()) throw ContentError(ctx.Where("children") + ": expected an array");
+            if (!ch.is_array()) throw ctx.Error("children", "expected an array");
             for (size_t i = 0; i < ch.size(); ++i) ReadObject(ch[i], go->transform(), "GameObject");
         }
         ctx.object = savedObject;
@@ -177,9 +178,9 @@ struct Reader {
 
 const nlohmann::json& ObjectsOf(const nlohmann::json& j, const std::string& file) {
     if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
-        throw ContentError(file + ": expected {\"objects\": [...]}");
+        throw ContentError(file, "expected {\"objects\": [...]}");
     for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "objects") throw ContentError(file + ": unknown field '" + Clip(it.key()) + "'");
+        if (it.key() != "objects") throw ContentError(file, "unknown field '" + Clip(it.key()) + "'");
     return j["objects"];
 }
 
@@ -204,6 +205,7 @@ std::vector<GameObject*> SceneFile::LoadSceneJson(Runtime& rt, Scene& scene, con
 
 std::vector<GameObject*> SceneFile::LoadScene(Runtime& rt, Scene& scene, const std::string& resourcePath) {
     std::string file = Resources::FullPath(resourcePath + ".scene.json");
+    scene.SetFile(file);
     return LoadSceneJson(rt, scene, ParseFile(file), file);
 }
 
@@ -215,7 +217,7 @@ nlohmann::json SceneFile::ReadTemplateFile(const std::string& fullPath) {
     nlohmann::json j = ParseFile(fullPath);
     ObjectsOf(j, fullPath);
     auto& objects = j["objects"];
-    if (objects.size() != 1) throw ContentError(fullPath + ": a template holds exactly one root object");
+    if (objects.size() != 1) throw ContentError(fullPath, "a template holds exactly one root object");
     return std::move(objects[0]);
 }
 

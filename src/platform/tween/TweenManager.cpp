@@ -93,7 +93,7 @@ bool TweenManager::StillActive(std::uint32_t index, std::uint32_t generation) co
 Tween TweenManager::Create(Getter getter, Setter setter, glm::vec4 start, glm::vec4 end, bool hasStart,
                            float duration) {
     if (!hasStart && IsEmpty(getter))
-        throw std::invalid_argument(
+        throw UsageError(
             "A tween without an explicit start needs a getter to read its start value.");
 
     const std::uint32_t index = Acquire();
@@ -140,7 +140,7 @@ Tween TweenManager::Punch(std::function<glm::vec3()> getter, std::function<void(
 
 void TweenManager::Update(float dt) {
     if (updating_)
-        throw std::logic_error(
+        throw UsageError(
             "TweenManager::Update was called from a tween callback; the runtime updates tweens "
             "once per frame, so let the callback start or kill tweens instead.");
     const double step = dt > 0.0f ? static_cast<double>(dt) : 0.0; // also catches not-a-number

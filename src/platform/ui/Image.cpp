@@ -51,7 +51,7 @@ bool Image::SpriteExists(const std::string& path) {
 }
 
 void Image::SetSprite(const std::string& path) {
-    if (!SpriteExists(path)) throw ContentError("Image on '" + GetName() + "': no sprite picture '" + path + ".png'");
+    if (!SpriteExists(path)) throw ContentError(*this, "Image on '" + GetName() + "': no sprite picture '" + path + ".png'");
     sprite = path;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ContentError.h"
 #include "AnimationTestRegistry.h"
 #include "platform/animation/AnimationError.h"
 #include "platform/animation/AnimatorStateMachine.h"
@@ -137,7 +138,7 @@ TEST(StateBehaviour, FieldsComeFromTheAssetAndDefaultsStay) {
 TEST(StateBehaviourRegistry, RegisteringANameTwiceIsRefused) {
     engine::StateMachineBehaviourRegistry registry;
     registry.Register<ThresholdReleaseBehaviour>("Release");
-    EXPECT_THROW(registry.Register<ThresholdReleaseBehaviour>("Release"), std::invalid_argument);
+    EXPECT_THROW(registry.Register<ThresholdReleaseBehaviour>("Release"), engine::UsageError);
     EXPECT_NE(registry.Find("Release"), nullptr);
     EXPECT_EQ(registry.Find("release"), nullptr);
     EXPECT_EQ(registry.Names(), "Release");

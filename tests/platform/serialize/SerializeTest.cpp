@@ -170,7 +170,7 @@ TEST_F(Serialize, DataAssetsLoadByResourcePathAndMissingOnesAreNone) {
 
 // Layer names come from the build list; masks name them, number them, or give the bits.
 TEST_F(Serialize, LayerMasksReadNamesNumbersAndBits) {
-    Layers::Declare({{"Head", 8}, {"Props", 9}}, "build.json: layers");
+    Layers::Declare({{"Head", 8}, {"Props", 9}}, "build.json");
     struct Case {
         const char* value;
         int mask;            // when error is null

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/Runtime.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/tween/TweenRuntime.h"
@@ -118,7 +119,7 @@ TEST_F(TweenTest, ExplicitStartIgnoresTheCurrentValue) {
 TEST_F(TweenTest, ToWithoutAGetterIsRefused) {
     EXPECT_THROW(tweens.To<float>(
                      nullptr, [](float) {}, 1.0f, 1.0f),
-                 std::invalid_argument);
+                 engine::UsageError);
     EXPECT_EQ(tweens.ActiveCount(), 0);
 }
 
@@ -492,7 +493,7 @@ TEST_F(TweenTest, PoolMayGrowWhileCallbacksRun) {
 
 TEST_F(TweenTest, UpdatingFromInsideACallbackIsRefused) {
     FloatTo(1.0f, 1.0f).OnUpdate([&] { tweens.Update(0.1f); });
-    EXPECT_THROW(tweens.Update(0.1f), std::logic_error);
+    EXPECT_THROW(tweens.Update(0.1f), engine::UsageError);
     // The manager is still usable afterwards.
     Tween t = FloatTo(1.0f, 0.0f);
     t.OnUpdate(nullptr);
@@ -618,7 +619,7 @@ TEST_F(TweenTest, PunchWithElasticitySwingsBackPastTheStart) {
 
 TEST(TweenManagerCurrent, IsWhatTheRuntimeInstalledAndClearsWithIt) {
     EXPECT_FALSE(TweenManager::HasCurrent());
-    EXPECT_THROW(TweenManager::Current(), std::logic_error);
+    EXPECT_THROW(TweenManager::Current(), engine::UsageError);
     {
         engine::Runtime runtime;
         EXPECT_THROW(TweenManager::Current(), std::logic_error);

@@ -10,6 +10,7 @@
 
 #include "platform/graphics/gles/GlesError.h"
 #include "platform/graphics/model/DrawListCheck.h"
+#include "platform/core/ContentError.h"
 
 // The headers hold GL names and locations in plain types.
 static_assert(std::is_same_v<GLuint, unsigned int> && std::is_same_v<GLint, int>);
@@ -144,7 +145,7 @@ GlesDevice::~GlesDevice() {
 }
 
 TextureId GlesDevice::LoadTexture(const Image& image, TextureFilter filter) {
-    if (image.Empty()) throw std::invalid_argument("LoadTexture: the image is empty");
+    if (image.Empty()) throw UsageError("LoadTexture: the image is empty");
     // GL's first row is the bottom one; images arrive top-down.
     const std::size_t row = static_cast<std::size_t>(image.Width()) * 4;
     scratch_.resize(row * image.Height());
@@ -171,7 +172,7 @@ void GlesDevice::UnloadTexture(TextureId id) {
     if (id == 0) return;
     auto it = textures_.find(id);
     if (it == textures_.end()) {
-        throw std::invalid_argument("UnloadTexture: texture " + std::to_string(id) + " is not loaded");
+        throw UsageError("UnloadTexture: texture " + std::to_string(id) + " is not loaded");
     }
     glDeleteTextures(1, &it->second.id);
     textures_.erase(it);

@@ -1,6 +1,7 @@
 #include "platform/graphics/model/DrawList.h"
 
 #include <stdexcept>
+#include "platform/core/ContentError.h"
 
 namespace engine::gfx {
 
@@ -26,7 +27,7 @@ void DrawList::Clear() {
 
 TargetHandle DrawList::RequestTarget(int width, int height) {
     if (width < 1 || height < 1) {
-        throw std::invalid_argument("render target size must be at least 1x1, got " + std::to_string(width) + "x" +
+        throw UsageError("render target size must be at least 1x1, got " + std::to_string(width) + "x" +
                                     std::to_string(height));
     }
     targetSizes_.emplace_back(width, height);
@@ -35,7 +36,7 @@ TargetHandle DrawList::RequestTarget(int width, int height) {
 
 void DrawList::CheckTargetHandle(TargetHandle target, const char* what) const {
     if (target > targetSizes_.size()) {
-        throw std::invalid_argument(std::string(what) + ": render target " + std::to_string(target) +
+        throw UsageError(std::string(what) + ": render target " + std::to_string(target) +
                                     " was not requested in this frame");
     }
 }
@@ -43,12 +44,12 @@ void DrawList::CheckTargetHandle(TargetHandle target, const char* what) const {
 void DrawList::CheckNotFeedback(TextureRef texture, const char* what) const {
     if (texture.kind == TextureRef::Kind::Target) {
         if (texture.id == 0) {
-            throw std::invalid_argument(std::string(what) +
+            throw UsageError(std::string(what) +
                                         ": the screen cannot be sampled; render into a requested target instead");
         }
         CheckTargetHandle(texture.id, what);
         if (texture.id == target_) {
-            throw std::invalid_argument(std::string(what) + ": render target " + std::to_string(texture.id) +
+            throw UsageError(std::string(what) + ": render target " + std::to_string(texture.id) +
                                         " is sampled while it is the current target");
         }
     }
@@ -56,7 +57,7 @@ void DrawList::CheckNotFeedback(TextureRef texture, const char* what) const {
 
 glm::ivec2 DrawList::TargetSize(TargetHandle target) const {
     CheckTargetHandle(target, "TargetSize");
-    if (target == 0) throw std::invalid_argument("TargetSize: the screen's size belongs to the device");
+    if (target == 0) throw UsageError("TargetSize: the screen's size belongs to the device");
     return targetSizes_[target - 1];
 }
 
@@ -105,7 +106,7 @@ void DrawList::SetMaterial(TextureRef texture, BlendMode blend) {
 }
 
 DrawList::Geometry DrawList::Allocate(std::uint32_t vertexCount, std::uint32_t indexCount) {
-    if (indexCount % 3 != 0) throw std::invalid_argument("Allocate: index count must be a multiple of 3");
+    if (indexCount % 3 != 0) throw UsageError("Allocate: index count must be a multiple of 3");
     CheckNotFeedback(texture_, "draw");
     auto base = static_cast<std::uint32_t>(vertices_.size());
     auto firstIndex = static_cast<std::uint32_t>(indices_.size());
@@ -131,16 +132,16 @@ DrawList::Geometry DrawList::Allocate(std::uint32_t vertexCount, std::uint32_t i
 }
 
 void DrawList::GiveBack(std::uint32_t vertexCount, std::uint32_t indexCount) {
-    if (indexCount % 3 != 0) throw std::invalid_argument("GiveBack: index count must be a multiple of 3");
+    if (indexCount % 3 != 0) throw UsageError("GiveBack: index count must be a multiple of 3");
     if (vertexCount > vertices_.size() || indexCount > indices_.size()) {
-        throw std::invalid_argument("GiveBack: more than was allocated");
+        throw UsageError("GiveBack: more than was allocated");
     }
     vertices_.resize(vertices_.size() - vertexCount);
     indices_.resize(indices_.size() - indexCount);
     if (indexCount == 0) return;
     DrawCommand* last = commands_.empty() ? nullptr : &commands_.back();
     if (!last || last->type != CommandType::Draw || last->indexCount < indexCount) {
-        throw std::invalid_argument("GiveBack: must directly follow the Allocate it shrinks");
+        throw UsageError("GiveBack: must directly follow the Allocate it shrinks");
     }
     last->indexCount -= indexCount;
     if (last->indexCount == 0) commands_.pop_back();
@@ -150,7 +151,7 @@ void DrawList::Blit(TextureRef source, std::string_view shader, std::initializer
                     BlendMode blend) {
     auto id = BlitShader::Find(shader);
     if (!id) {
-        throw std::invalid_argument("Blit: unknown built-in shader '" + std::string(shader) +
+        throw UsageError("Blit: unknown built-in shader '" + std::string(shader) +
                                     "' (known: copy, kawase)");
     }
     CheckNotFeedback(source, "Blit");
@@ -159,7 +160,7 @@ void DrawList::Blit(TextureRef source, std::string_view shader, std::initializer
         bool known = false;
         for (std::string_view w : wanted) known = known || w == f.name;
         if (!known) {
-            throw std::invalid_argument("Blit: shader '" + std::string(shader) + "' has no float parameter '" +
+            throw UsageError("Blit: shader '" + std::string(shader) + "' has no float parameter '" +
                                         std::string(f.name) + "'");
         }
     }
@@ -167,7 +168,7 @@ void DrawList::Blit(TextureRef source, std::string_view shader, std::initializer
         bool given = false;
         for (const ShaderFloat& f : floats) given = given || w == f.name;
         if (!given) {
-            throw std::invalid_argument("Blit: shader '" + std::string(shader) + "' needs the float parameter '" +
+            throw UsageError("Blit: shader '" + std::string(shader) + "' needs the float parameter '" +
                                         std::string(w) + "'");
         }
     }

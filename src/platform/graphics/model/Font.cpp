@@ -11,6 +11,7 @@
 #include <stb/stb_truetype.h>
 
 #include "platform/graphics/model/Utf8.h"
+#include "platform/core/ContentError.h"
 
 namespace engine::gfx {
 
@@ -27,8 +28,8 @@ constexpr int kSlotCount = kAsciiCount + kLatin1Count + static_cast<int>(kExtras
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw std::runtime_error("font file not found or unreadable: '" + path +
-                                 "' (install fonts-dejavu-core or set QUILL_FONT to a TrueType file)");
+        throw ContentError(path, "font file not found or unreadable (install fonts-dejavu-core or set QUILL_FONT "
+                                 "to a TrueType file)");
     }
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
@@ -45,7 +46,7 @@ Font Font::Load(const std::string& path) {
     std::vector<unsigned char> ttf = ReadFile(path);
     stbtt_fontinfo info;
     if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 || !stbtt_InitFont(&info, ttf.data(), 0)) {
-        throw std::runtime_error("not a TrueType font: '" + path + "'");
+        throw ContentError(path, "not a TrueType font");
     }
 
     Font font;
@@ -75,13 +76,13 @@ Font Font::Load(const std::string& path) {
         }
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, alpha.data(), width, height, 0, 1, nullptr)) {
-            throw std::runtime_error("cannot bake font atlas for '" + path + "'");
+            throw ContentError(path, "cannot bake the font atlas");
         }
         stbtt_PackSetOversampling(&pc, 1, 1);
         const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
-        if (attempt == 2) throw std::runtime_error("font atlas for '" + path + "' does not fit in 2048x4096");
+        if (attempt == 2) throw ContentError(path, "the font atlas does not fit in 2048x4096");
         height *= 2;
     }
 
@@ -155,7 +156,7 @@ TextMetrics Font::Measure(std::string_view utf8, const TextStyle& style, float b
 
 TextMetrics Font::Draw(DrawList& list, const glm::mat4& model, const Rect& box, std::string_view utf8,
                        const TextStyle& style) const {
-    if (texture_ == 0) throw std::logic_error("font '" + path_ + "' is drawn before Upload");
+    if (texture_ == 0) throw UsageError("font '" + path_ + "' is drawn before Upload");
     return Layout(&list, model, box, utf8, style);
 }
 

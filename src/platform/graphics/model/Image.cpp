@@ -6,11 +6,12 @@
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include "platform/core/ContentError.h"
 
 namespace engine::gfx {
 
 Image::Image(int width, int height, Color32 fill) {
-    if (width < 0 || height < 0) throw std::invalid_argument("image size cannot be negative");
+    if (width < 0 || height < 0) throw UsageError("image size cannot be negative");
     width_ = width;
     height_ = height;
     pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
@@ -24,7 +25,7 @@ Image::Image(int width, int height, Color32 fill) {
 
 Color32 Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
+        throw UsageError("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
                                 std::to_string(width_) + "x" + std::to_string(height_) + " image");
     }
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -33,7 +34,7 @@ Color32 Image::At(int x, int y) const {
 
 void Image::Set(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
-        throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
+        throw UsageError("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
                                 std::to_string(width_) + "x" + std::to_string(height_) + " image");
     }
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
@@ -60,7 +61,7 @@ Image Image::LoadPng(const std::string& path) {
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
         const char* why = stbi_failure_reason();
-        throw std::runtime_error("cannot read PNG '" + path + "': " + (why ? why : "unknown error"));
+        throw ContentError(path, std::string("cannot read the PNG: ") + (why ? why : "unknown error"));
     }
     Image img;
     img.width_ = w;

@@ -3,13 +3,14 @@
 #include <stdexcept>
 
 #include "platform/graphics/model/DrawListCheck.h"
+#include "platform/core/ContentError.h"
 
 namespace engine::gfx {
 
 NullDevice::NullDevice(glm::ivec2 screenSize) : screen_(screenSize) {}
 
 TextureId NullDevice::LoadTexture(const Image& image, TextureFilter filter) {
-    if (image.Empty()) throw std::invalid_argument("LoadTexture: the image is empty");
+    if (image.Empty()) throw UsageError("LoadTexture: the image is empty");
     const TextureId id = nextId_++;
     textures_[id] = TextureInfo{image.Width(), image.Height(), filter};
     ++loadedTotal_;
@@ -19,7 +20,7 @@ TextureId NullDevice::LoadTexture(const Image& image, TextureFilter filter) {
 void NullDevice::UnloadTexture(TextureId id) {
     if (id == 0) return;
     if (textures_.erase(id) == 0) {
-        throw std::invalid_argument("UnloadTexture: texture " + std::to_string(id) + " is not loaded");
+        throw UsageError("UnloadTexture: texture " + std::to_string(id) + " is not loaded");
     }
 }
 
@@ -92,7 +93,7 @@ const NullDevice::PassStats& NullDevice::Pass(const std::string& name) const {
     for (const PassStats& p : last_.passes) {
         if (p.name == name) return p;
     }
-    throw std::out_of_range("no pass named '" + name + "' in the last frame");
+    throw UsageError("no pass named '" + name + "' in the last frame");
 }
 
 } // namespace engine::gfx

@@ -128,24 +128,24 @@ void RenderPipeline::RegisterFeatureType(const std::string& typeName, FeatureFac
 
 void RenderPipeline::LoadFeatures(ContentValue value, const std::string& file) {
     const nlohmann::json& data = JsonOf(value);
-    if (!data.is_object()) throw ContentError(file + ": pipeline data must be an object with \"features\"");
+    if (!data.is_object()) throw ContentError(file, "pipeline data must be an object with \"features\"");
     for (auto it = data.begin(); it != data.end(); ++it)
-        if (it.key() != "features") throw ContentError(file + ": unknown key '" + it.key() + "' (known: features)");
+        if (it.key() != "features") throw ContentError(file, "unknown key '" + it.key() + "' (known: features)");
     std::vector<std::shared_ptr<ScriptableRendererFeature>> loaded;
     if (data.contains("features")) {
         const auto& list = data.at("features");
-        if (!list.is_array()) throw ContentError(file + ": 'features' must be an array");
+        if (!list.is_array()) throw ContentError(file, "'features' must be an array");
         for (size_t i = 0; i < list.size(); ++i) {
             const auto& entry = list[i];
-            const std::string where = file + ": features[" + std::to_string(i) + "]";
+            const std::string where = "features[" + std::to_string(i) + "]";
             if (!entry.is_object() || !entry.contains("type") || !entry.at("type").is_string())
-                throw ContentError(where + ": needs a \"type\" string");
+                throw ContentError(file, where + ": needs a \"type\" string");
             const std::string type = entry.at("type").get<std::string>();
             auto f = FeatureTypes().find(type);
             if (f == FeatureTypes().end()) {
                 std::string known;
                 for (auto& [n, _] : FeatureTypes()) known += (known.empty() ? "" : ", ") + n;
-                throw ContentError(where + ": unknown feature type '" + type + "' (known: " + known + ")");
+                throw ContentError(file, where + ": unknown feature type '" + type + "' (known: " + known + ")");
             }
             auto feature = f->second();
             ReadContext ctx;
@@ -165,9 +165,10 @@ void RenderPipeline::LoadFeatures(ContentValue value, const std::string& file) {
 }
 
 void RenderPipeline::LoadAsset(const std::string& resourcePath) {
+    const std::string file = Resources::FullPath(resourcePath + ".json");
     auto j = ReadJsonIfExists(resourcePath + ".json");
-    if (!j) throw ContentError("no render pipeline data at '" + Resources::FullPath(resourcePath + ".json") + "'");
-    LoadFeatures(ValueOf(*j), Resources::FullPath(resourcePath + ".json"));
+    if (!j) throw ContentError(file, "no render pipeline data there");
+    LoadFeatures(ValueOf(*j), file);
 }
 
 // [SECTION] globals

@@ -20,11 +20,7 @@ std::shared_ptr<const Texture> Texture::LoadFile(const std::string& resourcePath
     const std::string full = Resources::FullPath(resourcePath + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
-    try {
-        return FromImage(resourcePath, gfx::Image::LoadPng(full));
-    } catch (const std::runtime_error& e) {
-        throw ContentError(e.what());
-    }
+    return FromImage(resourcePath, gfx::Image::LoadPng(full)); // a picture that cannot be read is a ContentError
 }
 
 void Texture::RegisterLoader() {

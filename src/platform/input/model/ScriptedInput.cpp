@@ -39,7 +39,7 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
         for (std::string w; ls >> w;) t.push_back(w);
         if (t.empty()) continue;
         auto fail = [&](const std::string& what) -> void {
-            throw ContentError(source + ":" + std::to_string(lineNo) + ": " + what);
+            throw ContentError::AtLine(source, lineNo, what);
         };
         // Every argument is used: a line with one too many or too few is an error, not a guess.
         auto arity = [&](size_t n, const std::string& what) {
@@ -101,7 +101,7 @@ std::shared_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path) 
     try {
         text = ReadTextFile(path);
     } catch (const JsonError& e) {
-        throw ContentError(path + ": cannot open the input script: " + e.detail());
+        throw ContentError(path, "cannot open the input script: " + e.detail());
     }
     return Parse(text, path);
 }

@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/ContentError.h"
 #include "platform/graphics/gles/GlesDevice.h"
 #include "platform/graphics/gles/GlesError.h"
 #include "platform/graphics/gles/GlesHost.h"
@@ -239,7 +240,7 @@ TEST_F(GlesRender, UnknownTextureFailsBeforeDrawing) {
     Begin({0, 0, 0, 1});
     list_.SetMaterial(TextureRef::Texture(999), BlendMode::Alpha);
     Shapes::AddRect(list_, kIdentity, Rect{0, 0, 10, 10}, Color32{});
-    EXPECT_THROW(device_->Execute(list_), std::invalid_argument);
+    EXPECT_THROW(device_->Execute(list_), engine::UsageError);
     ExpectNear(device_->ReadPixels().At(0, 0), {255, 255, 255, 255}, 0, "previous frame intact");
 }
 

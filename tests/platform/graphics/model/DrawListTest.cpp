@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/ContentError.h"
 #include "platform/graphics/model/DrawList.h"
 #include "platform/graphics/model/Shapes.h"
 #include "platform/graphics/null/NullDevice.h"
@@ -118,7 +119,7 @@ TEST(DrawList, RejectsListsThatCannotRun) {
     };
     for (const Case& c : cases) {
         DrawList list;
-        EXPECT_THROW(c.build(list), std::invalid_argument) << c.what;
+        EXPECT_THROW(c.build(list), engine::UsageError) << c.what;
     }
 }
 
@@ -149,7 +150,7 @@ TEST(NullDevice, ReportsPassesAndCopies) {
     EXPECT_EQ(f.blits[1].source, TextureRef::Target(a));
     EXPECT_EQ(f.blits[1].target, b);
     EXPECT_EQ(f.targetSizes[0], glm::ivec2(540, 960));
-    EXPECT_THROW(device.Pass("missing"), std::out_of_range);
+    EXPECT_THROW(device.Pass("missing"), engine::UsageError);
 }
 
 TEST(NullDevice, TextureHandlesAreOwnedAndNeverReused) {
@@ -164,12 +165,12 @@ TEST(NullDevice, TextureHandlesAreOwnedAndNeverReused) {
     EXPECT_TRUE(device.HasTexture(0));
     EXPECT_EQ(device.Textures().at(b).width, 4);
     EXPECT_EQ(device.TexturesLoaded(), 2u);
-    EXPECT_THROW(device.UnloadTexture(a), std::invalid_argument);
+    EXPECT_THROW(device.UnloadTexture(a), engine::UsageError);
     EXPECT_NO_THROW(device.UnloadTexture(0));
-    EXPECT_THROW(device.LoadTexture(Image()), std::invalid_argument);
+    EXPECT_THROW(device.LoadTexture(Image()), engine::UsageError);
 
     DrawList list;
     list.SetMaterial(TextureRef::Texture(a), BlendMode::Alpha);
     Shapes::AddRect(list, kIdentity, Rect{0, 0, 1, 1}, kRed);
-    EXPECT_THROW(device.Execute(list), std::invalid_argument);
+    EXPECT_THROW(device.Execute(list), engine::UsageError);
 }

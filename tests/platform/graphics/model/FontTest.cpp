@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/ContentError.h"
 #include "platform/graphics/model/Font.h"
 #include "platform/graphics/model/Utf8.h"
 #include "platform/graphics/null/NullDevice.h"
@@ -225,5 +226,5 @@ TEST_F(FontTest, DrawBeforeUploadIsAnError) {
     Font copy = *font_;
     ASSERT_EQ(copy.Texture(), 0u);
     DrawList list;
-    EXPECT_THROW(copy.Draw(list, glm::mat4(1.0f), Rect{0, 0, 100, 100}, "x", Style(30)), std::logic_error);
+    EXPECT_THROW(copy.Draw(list, glm::mat4(1.0f), Rect{0, 0, 100, 100}, "x", Style(30)), engine::UsageError);
 }

@@ -161,7 +161,7 @@ TEST_F(RenderPipelineTest, OpaqueGoesBySortingOrderAndTransparentBackToFront) {
     EXPECT_EQ(device.Pass("Opaque").drawCalls, 1u) << "untextured shapes batch into one draw";
     // Without passes the camera draws straight onto the screen.
     EXPECT_EQ(pipeline.lastFrame().cameraTarget, 0u);
-    EXPECT_THROW(device.Pass("CameraToScreen"), std::out_of_range);
+    EXPECT_THROW(device.Pass("CameraToScreen"), engine::UsageError);
 
     // A disabled or inactive renderer is not drawn.
     rt().Find("Hat")->SetActive(false);
