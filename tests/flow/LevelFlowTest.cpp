@@ -131,7 +131,7 @@ TEST_F(LevelFlow, LevelEntryWithoutASceneNameIsAClearError) {
         Launch();
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("LevelData_1.json, field 'levelScenarios[1].sceneName': missing scene name"),
+        EXPECT_NE(std::string(e.what()).find("LevelData_1.json: field 'levelScenarios[1].sceneName': missing scene name"),
                   std::string::npos)
             << e.what();
     }

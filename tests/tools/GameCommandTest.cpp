@@ -53,7 +53,9 @@ TEST_F(GameCommand, RunsTheDemoHeadlessAndReportsProblemsWithTheirExitCodes) {
 
     GameRun missing = Game("--scene Nowhere --frames 1", data);
     EXPECT_EQ(missing.code, 1);
-    EXPECT_NE(missing.out.find("content error: LoadScene: scene 'Nowhere' is not in the build list"), std::string::npos)
+    EXPECT_NE(missing.out.find("content error: " + std::string(QUILL_CONTENT_DIR) +
+                               "/build.json: LoadScene: scene 'Nowhere' is not in the build list"),
+              std::string::npos)
         << missing.out;
 
     GameRun script = Game("--input /nonexistent/drawing.txt --frames 1", data);

@@ -8,9 +8,10 @@ namespace engine {
 
 std::string ReadContext::Entry(const std::string& field) const {
     std::string s;
-    if (!object.empty()) s += "object " + object;
-    if (!component.empty()) s += ", component " + component;
-    if (!field.empty()) s += ", field '" + Clip(field, 120) + "'";
+    auto add = [&s](const std::string& part) { s += (s.empty() ? "" : ", ") + part; };
+    if (!object.empty()) add("object " + object);
+    if (!component.empty()) add("component " + component);
+    if (!field.empty()) add("field '" + Clip(field, 120) + "'");
     return s;
 }
 

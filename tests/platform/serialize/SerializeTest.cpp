@@ -161,7 +161,7 @@ TEST_F(Serialize, DataAssetsLoadByResourcePathAndMissingOnesAreNone) {
         Resources::Load<LevelSO>("LevelData/LevelData_2");
         ADD_FAILURE() << "no error";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("LevelData_2.json, field 'data.titel': unknown field"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("LevelData_2.json: field 'data.titel': unknown field"), std::string::npos)
             << e.what();
     }
     EXPECT_THROW(Resources::Load<LevelSO>("../outside"), ContentError);

@@ -28,7 +28,7 @@ class Font {
 public:
     // $QUILL_FONT when set and not empty, else the system's DejaVu Sans.
     static std::string DefaultPath();
-    // Reads and bakes a TrueType file; errors name the path (std::runtime_error).
+    // Reads and bakes a TrueType file; a missing or unreadable file is a ContentError naming the path.
     static Font Load(const std::string& path = DefaultPath());
 
     // The atlas as a device texture: Upload before drawing, Unload before the device goes.
