@@ -602,7 +602,7 @@ int main(int argc, char** argv) {
         auto live = std::make_shared<engine::ScriptedInput>();
         engine::Input::AddSource(live);
         rt.LoadBuildList();
-        if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json") + ": no scenes");
+        if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
         rt.LoadSceneNow(rt.buildList().front().name);
 
         Player player(rt, choices, seed, live);
