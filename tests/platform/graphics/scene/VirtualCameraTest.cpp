@@ -177,7 +177,9 @@ TEST_F(VirtualCameraTest, BlendTimeComesFromTheSwitchTheCameraOrTheBrain) {
         Step();
         const bool blendsBack = c.style != CameraBrain::BlendStyle::Cut && c.brainDefault > 0.0f;
         EXPECT_EQ(brain->isBlending(), blendsBack);
-        if (blendsBack) EXPECT_FLOAT_EQ(brain->currentBlendTime(), c.brainDefault);
+        if (blendsBack) {
+            EXPECT_FLOAT_EQ(brain->currentBlendTime(), c.brainDefault);
+        }
         a->gameObject()->SetActive(false);
         b->gameObject()->SetActive(false);
         Step();
