@@ -3,7 +3,6 @@
 // ContentError (or a type derived from it); everything game or tool code does wrong with the runtime throws a
 // UsageError. The game's top level tells them apart and prints each with its file.
 // Header-only but for the component form, so the modules below core (drawing, recognizer) throw them too.
-#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -50,12 +49,22 @@ private:
     std::string message_;
 };
 
+// Where a UsageError was thrown, filled in at the throwing line by default arguments. The web toolchain's
+// library has no <source_location>; the builtins behind it are in every compiler we use.
+struct SourcePlace {
+    const char* file;
+    int line;
+    static constexpr SourcePlace Current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+        return {file, line};
+    }
+};
+
 // A misuse of the runtime by game code (changing what is being walked, a method name that does not exist,
 // an index out of range). Records the runtime source file that caught it.
 class UsageError : public std::logic_error {
 public:
-    explicit UsageError(const std::string& message, std::source_location where = std::source_location::current())
-        : std::logic_error(message), file_(SourceFile(where.file_name())), line_(static_cast<int>(where.line())) {}
+    explicit UsageError(const std::string& message, SourcePlace where = SourcePlace::Current())
+        : std::logic_error(message), file_(SourceFile(where.file)), line_(where.line) {}
 
     // The runtime's source file that refused the call, from "src/" on ("src/platform/core/Transform.cpp").
     const std::string& File() const { return file_; }
