@@ -1,3 +1,6 @@
+#include <type_traits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "motion/Smoother1D.h"
@@ -105,6 +108,50 @@ TEST_F(SmootherTest, AngleFrom350TowardsTenRisesThroughFullCircle) {
         previous = v;
     }
     EXPECT_NEAR(s.Current(), 370.0f, 1e-3f);
+}
+
+// The four names are one template: each runs the same spring on every component with the same handling
+// of the stored and the one-call smooth time. (Within a half turn an angle moves as a plain float.)
+template <class S> class SmootherNames : public SmootherTest {
+protected:
+    using Value = decltype(std::declval<S>().Current());
+    static Value All(float x) { return Value(x); }
+    static float At(Value v, int i) {
+        if constexpr (std::is_same_v<Value, float>) return i == 0 ? v : 0.0f;
+        else return v[i];
+    }
+    static constexpr int kSize = static_cast<int>(sizeof(Value) / sizeof(float));
+};
+
+using SmootherTypes = ::testing::Types<Smoother1D, Smoother2D, Smoother3D, SmootherAngle>;
+TYPED_TEST_SUITE(SmootherNames, SmootherTypes);
+
+TYPED_TEST(SmootherNames, StepEveryComponentWithTheOneSpringAndTheirOwnTimes) {
+    TypeParam fresh;
+    EXPECT_EQ(fresh.SmoothTime(), 0.0f);
+    EXPECT_EQ(fresh.Current(), this->All(0.0f));
+    EXPECT_EQ(fresh.Velocity(), this->All(0.0f));
+
+    TypeParam s(1.0f);
+    const auto target = this->All(10.0f);
+    for (float e : {2.633517f, 5.930120f, 8.001287f}) {
+        const auto v = s.Dampen(target);
+        for (int i = 0; i < this->kSize; ++i) EXPECT_NEAR(this->At(v, i), e, 1e-4f) << "component " << i;
+    }
+    for (int i = 0; i < this->kSize; ++i) EXPECT_NEAR(this->At(s.Velocity(), i), 2.998070f, 1e-4f);
+
+    TypeParam a(1.0f), quick(0.25f);
+    EXPECT_EQ(a.Dampen(target, 0.25f), quick.Dampen(target));
+    EXPECT_EQ(a.SmoothTime(), 1.0f) << "the one-call time is not kept";
+    TypeParam copy = a;
+    EXPECT_EQ(a.Dampen(target), copy.Dampen(target, 1.0f));
+
+    const auto velocity = a.Velocity();
+    a.SetCurrent(this->All(1.0f));
+    EXPECT_EQ(a.Current(), this->All(1.0f));
+    EXPECT_EQ(a.Velocity(), velocity);
+    a.SetSmoothTime(2.0f);
+    EXPECT_EQ(a.SmoothTime(), 2.0f);
 }
 
 struct HalfTurnCase {
