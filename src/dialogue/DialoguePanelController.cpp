@@ -48,7 +48,7 @@ void DialoguePanelController::Serialize(engine::Archive& ar) {
 void DialoguePanelController::InitializePanel(std::shared_ptr<const DialogueDataSO> dataSO,
                                               engine::Ref<engine::Camera> uiCamera) {
     dialogueDataSO = std::move(dataSO);
-    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->worldCamera = engine::Ref<engine::Component>(uiCamera);
+    if (auto* canvas = GetComponent<engine::Canvas>()) canvas->worldCamera = uiCamera;
 }
 
 void DialoguePanelController::ToggleAutoProgress(bool active) { autoProgressDialog = active; }

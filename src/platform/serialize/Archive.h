@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -93,8 +94,9 @@ public:
 private:
     std::string Join(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
     static const char* TypeOf(const ContentValue& j) { return j.KindName(); }
+    // `wanted` names the referenced type in the error, by the name content files use for it.
     void ReadRefTarget(const ContentValue& j, const std::string& field,
-                       std::function<bool(Object*)> assign, const char* wanted);
+                       std::function<bool(Object*)> assign, std::type_index wanted);
 
     ContentValue node_;
     ReadContext& ctx_;
@@ -183,7 +185,7 @@ template <class T> void Archive::Read(const ContentValue& j, T& v, const std::st
                 v = Ref<Target>(t);
                 return true;
             },
-            typeid(Target).name());
+            typeid(Target));
     } else if constexpr (IsAssetPtr<T>::value) {
         using Asset = typename T::element_type;
         if (j.IsNull()) {

@@ -22,18 +22,6 @@ void Canvas::Serialize(Archive& ar) {
     ar.Field("planeDistance", planeDistance);
 }
 
-void Canvas::Awake() {
-    // A scene file that points at the camera's object means the camera on it.
-    Component* c = worldCamera.Get();
-    if (c && dynamic_cast<Transform*>(c)) {
-        for (const auto& other : c->gameObject()->components())
-            if (other->TypeName() == "Camera") {
-                worldCamera = Ref<Component>(other.get());
-                break;
-            }
-    }
-}
-
 float Canvas::ScaleFactor(glm::vec2 screenSize) const {
     const auto* scaler = GetComponent<CanvasScaler>();
     if (!scaler || !scaler->enabled()) return 1.0f;
@@ -52,9 +40,9 @@ bool Canvas::isRootCanvas() const {
 
 const std::vector<Canvas*>& Canvas::Enabled() { return ListedInCurrent<Canvas>(); }
 
-const Component* Canvas::RenderCamera() const {
+const Camera* Canvas::RenderCamera() const {
     if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
-    if (const Component* c = worldCamera.Get()) return c;
+    if (const Camera* c = worldCamera.Get()) return c;
     return Camera::main();
 }
 

@@ -4,15 +4,15 @@
 // (0, 0) at the bottom-left like input.
 //
 // Render modes: ScreenSpaceOverlay draws over everything. ScreenSpaceCamera belongs to `worldCamera`
-// (filled at run time with the UI camera; any component reference, normally a Camera), or to the main
-// camera while `worldCamera` is unset; it is drawn flat in screen space, below every overlay canvas. A
-// host that draws the interface through UiRenderer::Attach puts it into that camera's image, behind the
-// camera's transparent renderers (so world strokes drawn in front of a panel stay in front of it).
-// Without a live camera it behaves as an overlay.
+// (filled at run time with the UI camera), or to the main camera while `worldCamera` is unset; it is
+// drawn flat in screen space, below every overlay canvas. A host that draws the interface through
+// UiRenderer::Attach puts it into that camera's image, behind the camera's transparent renderers (so
+// world strokes drawn in front of a panel stay in front of it). Without a live camera it behaves as an
+// overlay.
 // `planeDistance` is kept for content and not used by screen-space drawing.
 //
-// In a scene file "worldCamera" may name the camera component or its object; an object reference is taken
-// as that object's component registered as "Camera".
+// In a scene file "worldCamera" may name the Camera, its object or another component of that object;
+// a reference to an object without a Camera is a content error.
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,12 +23,14 @@
 
 namespace engine {
 
+class Camera;
+
 class Canvas : public Behaviour {
 public:
     enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
-    Ref<Component> worldCamera;
+    Ref<Camera> worldCamera;
     int sortingOrder = 0;
     float planeDistance = 100.0f;
 
@@ -42,14 +44,13 @@ public:
     bool isRootCanvas() const;
     bool DrawsThroughCamera() const { return RenderCamera() != nullptr; }
     // The camera this canvas is drawn through, or null when it draws as an overlay.
-    const Component* RenderCamera() const;
+    const Camera* RenderCamera() const;
 
     // The current runtime's canvases whose objects are active and which are enabled, in the order they were
     // enabled.
     static const std::vector<Canvas*>& Enabled();
 
 protected:
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

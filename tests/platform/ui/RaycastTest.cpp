@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "platform/core/Application.h"
+#include "platform/graphics/scene/Camera.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(RaycastTest, CameraCanvasesLieBelowOverlays) {
     front->renderMode = engine::Canvas::RenderMode::ScreenSpaceCamera;
     EXPECT_EQ(NamesAt({540, 960}).front(), "Popup") << "without a camera it is still an overlay";
     engine::GameObject* cam = Create("UICamera");
-    front->worldCamera = engine::Ref<engine::Component>(cam->AddComponent<testing_support::Recorder>());
+    front->worldCamera = engine::Ref<engine::Camera>(cam->AddComponent<engine::Camera>());
     EXPECT_EQ(NamesAt({540, 960}).back(), "Popup") << "drawn with its camera, under the overlay canvas";
     engine::Object::Destroy(cam);
     Step();
