@@ -71,8 +71,6 @@ class Archive {
 public:
     Archive(ContentValue node, ReadContext& ctx, std::string path = "")
         : node_(node), ctx_(ctx), path_(std::move(path)) {}
-
-    bool IsReading() const { return true; }
     ReadContext& context() { return ctx_; }
     ContentValue node() const { return node_; }
 
