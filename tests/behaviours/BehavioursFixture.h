@@ -20,9 +20,7 @@ protected:
         engine::InstallUi(rt());
         engine::Physics::Install(rt());
         engine::Time::fixedDeltaTime = dt;
-        engine::Layers::Reset();
     }
-    ~BehavioursFixture() override { engine::Layers::Reset(); }
 };
 
 } // namespace behaviours_test

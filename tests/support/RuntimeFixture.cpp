@@ -5,7 +5,6 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
-#include "platform/core/Layers.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
 #include "platform/serialize/Settings.h"
@@ -28,7 +27,6 @@ RuntimeFixture::RuntimeFixture() {
     engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
     engine::Application::ResetQuit();
-    engine::Layers::Reset();
     engine::RegisterCoreTypes();
     engine::RegisterAnimationTypes();
     RegisterTestTypes();
@@ -41,7 +39,6 @@ RuntimeFixture::RuntimeFixture() {
 RuntimeFixture::~RuntimeFixture() {
     runtime_.reset();
     engine::Resources::ClearCache();
-    engine::Layers::Reset();
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "ContentChecker.h"
+#include "platform/core/Layers.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -49,6 +50,20 @@ TEST_F(ContentCheckBroken, EachProblemNamesItsFileAndEntry) {
     EXPECT_TRUE(Mentions(r, "LevelData_1.json", "levelScenarios[0].sceneName"));
     EXPECT_TRUE(Mentions(r, "Shapes.json", "gestureName 'Heart' but the template is named 'Star'"));
     EXPECT_EQ(r.problems.size(), 9u) << ::testing::PrintToString(r.problems);
+}
+
+// Each file is read in a fresh runtime that has the build list's layer names, and only those.
+TEST_F(ContentCheckBroken, ScenesAndTemplatesNameTheLayersTheBuildListDeclares) {
+    auto dir = dataDir() / "content";
+    using testing_support::WriteFile;
+    WriteFile(dir, "build.json", R"({"scenes": ["Scenes/Good", "Scenes/Bad"], "layers": {"Head": 8}})");
+    WriteFile(dir, "Scenes/Good.scene.json", R"({"objects": [{"name": "Skull", "layer": "Head"}]})");
+    WriteFile(dir, "Scenes/Bad.scene.json", R"({"objects": [{"name": "Tail", "layer": "Tail"}]})");
+    WriteFile(dir, "Prefabs/Face.prefab.json", R"({"objects": [{"name": "Face", "layer": "Head"}]})");
+    ContentChecker::Result r = ContentChecker::CheckAll(dir.string());
+    EXPECT_TRUE(Mentions(r, "Bad.scene.json", "unknown layer 'Tail'")) << ::testing::PrintToString(r.problems);
+    EXPECT_EQ(r.problems.size(), 1u) << ::testing::PrintToString(r.problems);
+    EXPECT_EQ(engine::Layers::NameToLayer("Head"), -1) << "the check leaves the caller's runtime as it was";
 }
 
 TEST_F(ContentCheckBroken, LinksOutOfTheFolderAndLoopsAreProblemsNotAStop) {

@@ -16,6 +16,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/input/model/ScriptedInput.h"
@@ -48,6 +49,11 @@ bool EndsWith(const std::string& s, const std::string& end) {
 }
 
 std::string Strip(const std::string& rel, const std::string& ext) { return rel.substr(0, rel.size() - ext.size()); }
+
+// A fresh runtime to read one file in, with the build list's layer names.
+struct CheckRuntime : engine::Runtime {
+    explicit CheckRuntime(const engine::LayerNames& layers) { Get<engine::LayerNames>() = layers; }
+};
 
 } // namespace
 
@@ -113,10 +119,14 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
 
     std::set<std::string> buildScenes, buildNames;
     std::string launchScene;
+    // Layer names are a runtime's own: the build list's are read once and given to each fresh runtime a
+    // file is checked in, as the game's runtime has them when it reads that file.
+    engine::LayerNames layers;
     {
         engine::Runtime rt;
         guarded("build.json", [&] {
             rt.LoadBuildList();
+            layers = rt.Get<engine::LayerNames>();
             for (const auto& e : rt.buildList()) {
                 buildScenes.insert(e.path);
                 buildNames.insert(e.name);
@@ -152,7 +162,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
         const std::string full = (rootPath / rel).string();
         if (EndsWith(rel, ".scene.json")) {
             guarded(full, [&] {
-                engine::Runtime rt;
+                CheckRuntime rt(layers);
                 engine::Scene* scene = rt.CreateScene(rel);
                 auto created = engine::SceneFile::LoadScene(rt, *scene, Strip(rel, ".scene.json"));
                 if (checkDialogueManagers(rt, *scene, created, full)) scenesWithDialogue.insert(Strip(rel, ".scene.json"));
@@ -161,7 +171,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 problem(full + ": not in build.json, so the game can never load it");
         } else if (EndsWith(rel, ".prefab.json")) {
             guarded(full, [&] {
-                engine::Runtime rt;
+                CheckRuntime rt(layers);
                 engine::Scene* scene = rt.CreateScene("Check");
                 auto prefab = engine::Resources::Load<engine::Prefab>(Strip(rel, ".prefab.json"));
                 auto created = engine::SceneFile::Instantiate(rt, *prefab, *scene, nullptr);
@@ -226,7 +236,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             }
             if (entry.LevelTemplate()) {
                 guarded(full, [&] {
-                    engine::Runtime rt;
+                    CheckRuntime rt(layers);
                     engine::Scene* s = rt.CreateScene("Check");
                     auto made = engine::SceneFile::Instantiate(rt, *entry.LevelTemplate(), *s, nullptr);
                     if (made.empty() || !made.front()->GetComponent<Quillora::Scenarios::ScenarioSequencer>())

@@ -57,6 +57,7 @@ Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", ""
     g_current = this;
     clock_ = &Install(std::make_unique<Clock>());
     Install(std::make_unique<ScreenSize>());
+    Install(std::make_unique<LayerNames>());
 }
 
 Runtime::~Runtime() {
@@ -92,6 +93,8 @@ template Clock* FindCurrentService<Clock>();
 template Clock& CurrentService<Clock>();
 template ScreenSize* FindCurrentService<ScreenSize>();
 template ScreenSize& CurrentService<ScreenSize>();
+template LayerNames* FindCurrentService<LayerNames>();
+template LayerNames& CurrentService<LayerNames>();
 
 Runtime::Scope::Scope(Runtime& rt) : previous_(g_current) { g_current = &rt; }
 Runtime::Scope::~Scope() { g_current = previous_; }
@@ -440,7 +443,7 @@ void Runtime::LoadBuildList(const std::string& resourcePath) {
             layers[it.key()] = static_cast<int>(n);
         }
     }
-    Layers::Declare(layers, file);
+    Get<LayerNames>().Declare(layers, file);
     SetBuildList(std::move(list));
     buildListFile_ = file;
 }

@@ -149,7 +149,7 @@ struct Reader {
                     throw ctx.Error("layer", "layer " + std::to_string(n) + " is outside 0..31");
                 go->SetLayer(static_cast<int>(n));
             } else if (l.is_string()) {
-                int n = Layers::NameToLayer(l.get<std::string>());
+                int n = rt.Get<LayerNames>().NameToLayer(l.get<std::string>());
                 if (n < 0) throw ctx.Error("layer", "unknown layer '" + Clip(l.get<std::string>()) + "'");
                 go->SetLayer(n);
             } else throw ctx.Error("layer", "expected a layer number or name");

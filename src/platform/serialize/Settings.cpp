@@ -16,21 +16,12 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Runtime.h"
 #include "platform/serialize/JsonReader.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
-
-struct Store {
-    std::string dir;
-    bool loaded = false;
-    std::map<std::string, int> values;
-};
-Store& S() {
-    static Store s;
-    return s;
-}
 
 std::string DefaultDir() {
     if (const char* d = std::getenv("QUILL_DATA_DIR"); d && *d) return d;
@@ -39,27 +30,26 @@ std::string DefaultDir() {
     return "quillora-data";
 }
 
-} // namespace
+// One runtime's settings: what it read from the data folder and what it set since (a value that could not
+// be written is kept here for the run). A runtime's own, so a second runtime reads the file afresh and
+// never sees the first one's unwritten values.
+struct Store {
+    std::string dir; // the folder the values were read from
+    bool loaded = false;
+    std::map<std::string, int> values;
+};
 
-std::string Settings::DataDirectory() {
-    if (S().dir.empty()) S().dir = DefaultDir();
-    return S().dir;
+// Where the player's data lives: the host's configuration, set before any runtime.
+std::string& ConfiguredDir() {
+    static std::string dir;
+    return dir;
 }
 
-void Settings::SetDataDirectory(const std::string& dir) {
-    S().dir = dir;
-    S().loaded = false;
-    S().values.clear();
-}
-
-std::string Settings::FilePath() { return (fs::path(DataDirectory()) / "settings.json").string(); }
-
-void Settings::EnsureLoaded() {
-    Store& s = S();
-    if (s.loaded) return;
+void Load(Store& s) {
+    s.dir = Settings::DataDirectory();
     s.loaded = true;
     s.values.clear();
-    const std::string path = FilePath();
+    const std::string path = Settings::FilePath();
     std::error_code ec;
     auto status = fs::status(path, ec);
     if (ec || status.type() == fs::file_type::not_found) return; // first run (or no data folder yet)
@@ -101,32 +91,63 @@ void Settings::EnsureLoaded() {
     for (auto it = j.begin(); it != j.end(); ++it) s.values[it.key()] = static_cast<int>(it.value().get<long long>());
 }
 
+// The store of `rt`, read from the data folder on first use (and again when the folder has changed).
+Store& StoreOf(Runtime& rt) {
+    Store* s = rt.Find<Store>();
+    if (!s) s = &rt.Install(std::make_unique<Store>());
+    if (!s->loaded || s->dir != Settings::DataDirectory()) Load(*s);
+    return *s;
+}
+
+// Reads go to the current runtime's store; without a runtime they read the file as a fresh runtime would.
+template <class F> auto Read(F&& f) {
+    if (Runtime* rt = Runtime::Current()) return f(StoreOf(*rt));
+    Store fresh;
+    Load(fresh);
+    return f(fresh);
+}
+
+// Writes need a runtime: its store is what is written.
+Store& WritableStore() { return StoreOf(Runtime::Get()); }
+
+} // namespace
+
+std::string Settings::DataDirectory() {
+    if (ConfiguredDir().empty()) ConfiguredDir() = DefaultDir();
+    return ConfiguredDir();
+}
+
+void Settings::SetDataDirectory(const std::string& dir) {
+    ConfiguredDir() = dir;
+    if (Runtime* rt = Runtime::Current())
+        if (Store* s = rt->Find<Store>()) s->loaded = false;
+}
+
+std::string Settings::FilePath() { return (fs::path(DataDirectory()) / "settings.json").string(); }
+
 int Settings::GetInt(const std::string& key, int defaultValue) {
-    EnsureLoaded();
-    auto it = S().values.find(key);
-    return it == S().values.end() ? defaultValue : it->second;
+    return Read([&](const Store& s) {
+        auto it = s.values.find(key);
+        return it == s.values.end() ? defaultValue : it->second;
+    });
 }
 
 bool Settings::HasKey(const std::string& key) {
-    EnsureLoaded();
-    return S().values.count(key) != 0;
+    return Read([&](const Store& s) { return s.values.count(key) != 0; });
 }
 
 void Settings::SetInt(const std::string& key, int value) {
-    EnsureLoaded();
-    S().values[key] = value;
+    WritableStore().values[key] = value;
     Save();
 }
 
 void Settings::DeleteKey(const std::string& key) {
-    EnsureLoaded();
-    S().values.erase(key);
+    WritableStore().values.erase(key);
     Save();
 }
 
 void Settings::DeleteAll() {
-    EnsureLoaded();
-    S().values.clear();
+    WritableStore().values.clear();
     Save();
 }
 
@@ -174,9 +195,8 @@ bool WriteDurably(const std::string& path, const std::string& text, std::string&
 } // namespace
 
 void Settings::Save() {
-    EnsureLoaded();
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : S().values) j[k] = v;
+    for (auto& [k, v] : WritableStore().values) j[k] = v;
     std::error_code ec;
     fs::create_directories(DataDirectory(), ec);
     std::string why;

@@ -9,6 +9,9 @@
 //
 // The data directory: SetDataDirectory(), else $QUILL_DATA_DIR, else $XDG_DATA_HOME/quillora, else
 // ~/.local/share/quillora. Tests always point it at a temporary folder.
+//
+// The folder is the host's configuration; the values are the current runtime's: each runtime reads the file
+// when it first asks and keeps what it sets. Reading without a runtime reads the file; setting needs one.
 #include <map>
 #include <string>
 
@@ -24,12 +27,9 @@ public:
     // Writes the store now (SetInt already does; kept for callers that expect it).
     static void Save();
 
-    static void SetDataDirectory(const std::string& dir); // forgets what was read from the old one
+    static void SetDataDirectory(const std::string& dir); // the current runtime forgets what it had read
     static std::string DataDirectory();
     static std::string FilePath();
-
-private:
-    static void EnsureLoaded();
 };
 
 } // namespace engine

@@ -1,10 +1,15 @@
 // Two runtimes in one process, one after the other and side by side: each has its own cameras, input,
-// tweens, clock and screen, and neither sees the other's.
+// tweens, clock, screen, layer names and settings, and neither sees the other's.
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <random>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
@@ -13,6 +18,7 @@
 #include "platform/input/model/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/serialize/Settings.h"
 #include "platform/tween/TweenRuntime.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -24,6 +30,26 @@ using engine::Input;
 using engine::Runtime;
 
 constexpr float kDt = 1.0f / 60.0f;
+
+// A data folder that cannot be made (a file stands where its parent should be), so a value set is kept
+// for the run only; removed, with the folder setting put back, at the end.
+struct UnwritableDataFolder {
+    std::filesystem::path root;
+    std::string before = engine::Settings::DataDirectory();
+    engine::Log::Capture log;
+    UnwritableDataFolder() {
+        std::random_device rd;
+        root = std::filesystem::temp_directory_path() / ("quill-two-runtimes-" + std::to_string(rd()));
+        std::filesystem::create_directories(root);
+        std::ofstream(root / "file") << "not a folder";
+        engine::Settings::SetDataDirectory((root / "file" / "data").string());
+    }
+    ~UnwritableDataFolder() {
+        engine::Settings::SetDataDirectory(before);
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
 
 // What game code in an Update of this runtime sees through the static facades.
 struct Probe : engine::Behaviour {
@@ -111,7 +137,32 @@ TEST(TwoRuntimes, SideBySideEachSeesOnlyItsOwnCamerasInputTweensClockAndScreen) 
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+TEST(TwoRuntimes, SideBySideEachHasItsOwnLayerNamesAndSettings) {
+    UnwritableDataFolder data;
+    Runtime a;
+    Runtime b;
+    {
+        Runtime::Scope scope(a);
+        engine::Layers::Declare({{"Head", 8}}, "build.json");
+        engine::Settings::SetInt("CurrentLevelDataIndex", 2);
+    }
+    ASSERT_TRUE(data.log.Contains("kept for this run only"));
+    {
+        Runtime::Scope scope(b);
+        EXPECT_EQ(engine::Layers::NameToLayer("Head"), -1);
+        EXPECT_EQ(engine::Layers::GetMask({"Head", "UI"}), 1 << 5);
+        EXPECT_FALSE(engine::Settings::HasKey("CurrentLevelDataIndex"));
+        engine::Layers::Declare({{"Props", 8}}, "other.json");
+        engine::Settings::SetInt("CurrentLevelDataIndex", 5);
+    }
+    Runtime::Scope scope(a);
+    EXPECT_EQ(engine::Layers::NameToLayer("Head"), 8);
+    EXPECT_EQ(engine::Layers::LayerToName(8), "Head");
+    EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 2);
+}
+
 TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
+    UnwritableDataFolder data;
     {
         World first;
         Runtime::Scope scope(*first.rt);
@@ -119,6 +170,8 @@ TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
         engine::Time::fixedDeltaTime = 0.5f;
         Input::Push(engine::PointerEvent{engine::PointerEvent::Kind::Down, 10.0f, 10.0f, 0, false});
         engine::DOFloat(0.0f, 1.0f, 10.0f, [](float) {});
+        engine::Layers::Declare({{"Head", 8}}, "build.json");
+        engine::Settings::SetInt("CurrentLevelDataIndex", 2);
         first.rt->CreateGameObject("Canvas")->AddComponent<engine::Canvas>();
         first.rt->RunFrame(kDt);
         first.rt->RunFrame(kDt);
@@ -128,6 +181,10 @@ TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
     EXPECT_EQ(Runtime::Current(), nullptr);
     EXPECT_EQ(Camera::main(), nullptr);
     EXPECT_TRUE(engine::Canvas::Enabled().empty());
+    EXPECT_EQ(engine::Layers::NameToLayer("Head"), -1);
+    EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 1);
+    EXPECT_THROW(engine::Layers::SetName(8, "Head"), engine::UsageError);
+    EXPECT_THROW(engine::Settings::SetInt("CurrentLevelDataIndex", 3), engine::UsageError);
 
     World second;
     // Left over from the first runtime's press, the button would still be held.
@@ -140,6 +197,9 @@ TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
     EXPECT_EQ(second.probe->screenWidth, 1080);
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime, 0.02f);
     EXPECT_TRUE(engine::Canvas::Enabled().empty());
+    EXPECT_EQ(engine::Layers::NameToLayer("Head"), -1) << "only the engine's names";
+    EXPECT_EQ(engine::Layers::NameToLayer("UI"), 5);
+    EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 1) << "the first runtime's unwritten value";
 }
 
 // Whichever of two runtimes goes first, the current runtime is one that is still alive.

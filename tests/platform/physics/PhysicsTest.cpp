@@ -36,11 +36,9 @@ protected:
         Physics::Install(rt());
         // One physics step per frame, so each Step() below is exactly one collision check.
         Time::fixedDeltaTime = dt;
-        Layers::Reset();
         Layers::SetName(8, "Head");
         Layers::SetName(9, "Props");
     }
-    ~PhysicsTest() override { Layers::Reset(); }
 
     SphereCollider* Sphere(const std::string& name, glm::vec3 pos, float radius, int layer = 0) {
         GameObject* go = Create(name);
