@@ -10,7 +10,7 @@
 #include <glm/vec4.hpp>
 #include <stb/stb_truetype.h>
 
-#include "platform/graphics/model/Utf8.h"
+#include "platform/graphics/model/TextLayout.h"
 #include "platform/core/ContentError.h"
 
 namespace engine::gfx {
@@ -162,142 +162,72 @@ TextMetrics Font::Draw(DrawList& list, const glm::mat4& model, const Rect& box, 
 
 TextMetrics Font::Layout(DrawList* list, const glm::mat4& model, const Rect& box, std::string_view utf8,
                          const TextStyle& style) const {
-    TextMetrics m;
-    if (bakes_.empty() || !(style.size > 0.0f)) return m;
+    if (bakes_.empty() || !(style.size > 0.0f)) return TextMetrics{};
     const Bake& bake = BakeFor(style.size);
     const float scale = style.size / bake.size;
     const int question = Slot(U'?');
     const int space = Slot(U' ');
 
     // Scratch reused between calls: steady-state frames allocate nothing.
-    thread_local std::vector<int> slots; // -1 = line break, -2 = tab
-    thread_local std::vector<std::array<std::size_t, 2>> lines;
-    thread_local std::vector<float> widths;
-    slots.clear();
-    lines.clear();
-    widths.clear();
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const char32_t cp = Utf8::Next(utf8, pos);
-        if (cp == U'\n') {
-            slots.push_back(-1);
-        } else if (cp == U'\t') {
-            slots.push_back(-2);
-        } else if (cp == U'\r' || cp < 0x20) {
-            continue;
-        } else {
-            const int s = Slot(cp);
-            slots.push_back(s >= 0 ? s : question);
-        }
-    }
-
-    auto advance = [&](int s) {
-        if (s == -2) return 4.0f * bake.glyphs[space].advance * scale;
-        return bake.glyphs[s].advance * scale;
-    };
-    auto isSpace = [&](int s) { return s == space || s == -2; };
-
-    // Greedy word wrap. A line's width excludes its trailing spaces; a break eats the spaces.
-    const bool wrap = style.wrap && box.width > 0.0f;
-    std::size_t lineStart = 0;
-    std::size_t i = 0;
-    float lineWidth = 0.0f;   // up to the last word end
-    float pen = 0.0f;         // including trailing spaces
-    std::size_t lastBreak = 0; // index after the last space run, 0 = none in this line
-    float widthAtBreak = 0.0f;
-    auto endLine = [&](std::size_t end, float width, std::size_t next) {
-        lines.push_back({lineStart, end});
-        widths.push_back(width);
-        lineStart = next;
-        pen = lineWidth = widthAtBreak = 0.0f;
-        lastBreak = 0;
-    };
-    while (i < slots.size()) {
-        const int s = slots[i];
-        if (s == -1) {
-            endLine(i, lineWidth, i + 1);
-            ++i;
-            continue;
-        }
-        if (isSpace(s)) {
-            pen += advance(s);
-            ++i;
-            if (i < slots.size() && !isSpace(slots[i])) {
-                lastBreak = i;
-                widthAtBreak = lineWidth;
-            }
-            continue;
-        }
-        const float next = pen + advance(s);
-        // Break only after a word: leading spaces alone never make an empty line.
-        if (wrap && next > box.width && lastBreak > lineStart && widthAtBreak > 0.0f) {
-            // Move the current word to a new line.
-            std::size_t wordStart = lastBreak;
-            std::size_t end = wordStart;
-            while (end > lineStart && isSpace(slots[end - 1])) --end;
-            const float kept = widthAtBreak;
-            endLine(end, kept, wordStart);
-            i = wordStart;
-            continue;
-        }
-        pen = next;
-        lineWidth = pen;
-        ++i;
-    }
-    endLine(slots.size(), lineWidth, slots.size());
-
+    thread_local std::vector<TextItem> items;
+    thread_local std::vector<TextLine> lines;
+    text_layout::Decode(utf8, bake.glyphs[space].advance * scale,
+                        [&](char32_t cp, TextItem& item) {
+                            int s = Slot(cp);
+                            if (s < 0) s = question;
+                            if (s < 0) return false; // a font without '?' shows nothing there
+                            item = {s == space ? TextItem::Kind::Space : TextItem::Kind::Glyph, s,
+                                    bake.glyphs[s].advance * scale};
+                            return true;
+                        },
+                        items);
+    text_layout::Wrap(items, style.wrap ? box.width : 0.0f, lines);
     const float lineHeight = LineHeight(style.size) * style.lineSpacing;
-    m.lines = static_cast<int>(lines.size());
-    m.height = lineHeight * static_cast<float>(lines.size());
-    for (float w : widths) m.width = std::max(m.width, w);
+    TextMetrics m = text_layout::Measure(lines, lineHeight);
     if (!list) return m;
 
-    float top = box.Top();
-    if (style.vertical == VerticalAlign::Middle) top = box.Top() - 0.5f * (box.height - m.height);
-    if (style.vertical == VerticalAlign::Lower) top = box.y + m.height;
-
+    text_layout::Place(lines, box, style.horizontal, style.vertical, lineHeight, ascent_ * style.size);
     // Text brings its own material; whatever the caller had set is restored afterwards.
     const TextureRef callerTexture = list->CurrentTexture();
     const BlendMode callerBlend = list->CurrentBlend();
     list->SetMaterial(TextureRef::Texture(texture_), BlendMode::Alpha);
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-        std::size_t quads = 0;
-        for (std::size_t k = lines[l][0]; k < lines[l][1]; ++k) {
-            const int s = slots[k];
-            if (s >= 0 && !isSpace(s)) ++quads;
-        }
-        if (quads == 0) continue;
-        float x = box.x;
-        if (style.horizontal == HorizontalAlign::Center) x += 0.5f * (box.width - widths[l]);
-        if (style.horizontal == HorizontalAlign::Right) x += box.width - widths[l];
-        const float baseline = top - lineHeight * static_cast<float>(l) - ascent_ * style.size;
-
-        auto g = list->Allocate(static_cast<std::uint32_t>(quads * 4), static_cast<std::uint32_t>(quads * 6));
-        std::size_t q = 0;
-        for (std::size_t k = lines[l][0]; k < lines[l][1]; ++k) {
-            const int s = slots[k];
-            if (s < 0 || isSpace(s)) {
-                x += advance(s);
-                continue;
-            }
-            const Glyph& gl = bake.glyphs[s];
-            const float x0 = x + gl.x0 * scale, x1 = x + gl.x1 * scale;
-            const float y0 = baseline - gl.y1 * scale, y1 = baseline - gl.y0 * scale;
-            const glm::vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-            const glm::vec2 uv[4] = {{gl.u0, gl.v1}, {gl.u1, gl.v1}, {gl.u1, gl.v0}, {gl.u0, gl.v0}};
-            for (int v = 0; v < 4; ++v) {
-                g.vertices[q * 4 + v] =
-                    Vertex{glm::vec3(model * glm::vec4(c[v], 0.0f, 1.0f)), uv[v], style.color};
-            }
-            const std::uint32_t b = g.baseVertex + static_cast<std::uint32_t>(q * 4);
-            const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-            for (int v = 0; v < 6; ++v) g.indices[q * 6 + v] = b + idx[v];
-            ++q;
-            x += gl.advance * scale;
-        }
-        m.quads += static_cast<int>(quads);
-    }
+    m.quads = Emit(*list, model, bake, scale, style.color, items, lines);
     list->SetMaterial(callerTexture, callerBlend);
     return m;
+}
+
+int Font::Emit(DrawList& list, const glm::mat4& model, const Bake& bake, float scale, Color32 color,
+               const std::vector<TextItem>& items, const std::vector<TextLine>& lines) const {
+    int total = 0;
+    for (const TextLine& line : lines) {
+        std::size_t quads = 0;
+        for (std::size_t k = line.begin; k < line.end; ++k) quads += items[k].kind == TextItem::Kind::Glyph;
+        if (quads == 0) continue;
+
+        auto g = list.Allocate(static_cast<std::uint32_t>(quads * 4), static_cast<std::uint32_t>(quads * 6));
+        float x = line.pen.x;
+        const float baseline = line.pen.y;
+        std::size_t q = 0;
+        for (std::size_t k = line.begin; k < line.end; ++k) {
+            const TextItem& item = items[k];
+            if (item.kind == TextItem::Kind::Glyph) {
+                const Glyph& gl = bake.glyphs[item.slot];
+                const float x0 = x + gl.x0 * scale, x1 = x + gl.x1 * scale;
+                const float y0 = baseline - gl.y1 * scale, y1 = baseline - gl.y0 * scale;
+                const glm::vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+                const glm::vec2 uv[4] = {{gl.u0, gl.v1}, {gl.u1, gl.v1}, {gl.u1, gl.v0}, {gl.u0, gl.v0}};
+                for (int v = 0; v < 4; ++v)
+                    g.vertices[q * 4 + v] = Vertex{glm::vec3(model * glm::vec4(c[v], 0.0f, 1.0f)), uv[v], color};
+                const std::uint32_t b = g.baseVertex + static_cast<std::uint32_t>(q * 4);
+                const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+                for (int v = 0; v < 6; ++v) g.indices[q * 6 + v] = b + idx[v];
+                ++q;
+            }
+            x += item.advance;
+        }
+        total += static_cast<int>(quads);
+    }
+    return total;
 }
 
 } // namespace engine::gfx

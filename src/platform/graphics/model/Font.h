@@ -24,6 +24,9 @@
 
 namespace engine::gfx {
 
+struct TextItem;
+struct TextLine;
+
 class Font {
 public:
     // $QUILL_FONT when set and not empty, else the system's DejaVu Sans.
@@ -63,8 +66,12 @@ private:
     int Slot(char32_t codepoint) const; // -1 when not in the atlas
     static int RawSlot(char32_t codepoint);
     const Bake& BakeFor(float size) const;
+    // Decodes, wraps and measures (text_layout), then places and emits when there is a list.
     TextMetrics Layout(DrawList* list, const glm::mat4& model, const Rect& box, std::string_view utf8,
                        const TextStyle& style) const;
+    // A quad per glyph of each placed line; returns the quads.
+    int Emit(DrawList& list, const glm::mat4& model, const Bake& bake, float scale, Color32 color,
+             const std::vector<TextItem>& items, const std::vector<TextLine>& lines) const;
 
     std::string path_;
     Image atlas_;
