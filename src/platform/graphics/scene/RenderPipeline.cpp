@@ -375,96 +375,117 @@ void RenderPipeline::BuildFrame() {
     info_.camera = cam;
     data_.camera = cam;
     data_.cameraTargetDescriptor = RenderTextureDescriptor{screen.x, screen.y, 0};
-
     if (cam) {
-        for (auto& f : features_)
-            if (f->isActive) f->AddRenderPasses(renderer_, data_);
-        passes_.assign(renderer_.passes().begin(), renderer_.passes().end());
-        // Insertion sort: stable, in place (std::stable_sort would allocate), and there are few passes.
-        for (size_t i = 1; i < passes_.size(); ++i)
-            for (size_t j = i; j > 0 && static_cast<int>(passes_[j - 1]->renderPassEvent) >
-                                            static_cast<int>(passes_[j]->renderPassEvent);
-                 --j)
-                std::swap(passes_[j - 1], passes_[j]);
-        // Passes may read the camera image, and the screen cannot be read: render into a target.
-        if (!passes_.empty()) info_.cameraTarget = list_.RequestTarget(screen.x, screen.y);
-
-        const Transform* ct = cam->transform();
-        RenderView view;
-        view.camera = cam;
-        view.pipeline = this;
-        view.position = ct->position();
-        view.forward = ct->forward();
-        view.right = ct->right();
-        view.up = ct->up();
-        view.worldToCamera = cam->worldToCameraMatrix();
-        view.cameraToWorld = glm::inverse(view.worldToCamera);
-        viewProjection_ = cam->viewProjectionMatrix();
-
-        const auto planes = FrustumPlanes(viewProjection_);
-        for (const Renderer* r : Renderer::All()) {
-            if (!r->IsAlive() || !r->isActiveAndEnabled()) continue;
-            const Bounds b = r->bounds();
-            if (OutsideFrustum(planes, b)) {
-                ++info_.culled;
-                continue;
-            }
-            DrawItem item{r, r->sortingOrder, glm::dot(b.center() - view.position, view.forward), r->GetInstanceID()};
-            if (r->IsTransparent()) transparent_.push_back(item);
-            else opaque_.push_back(item);
-        }
-        // The camera target has no depth buffer: flat shapes cover each other by drawing the far ones first,
-        // so the order holds from wherever the camera looks (list order would break once it moves round).
-        std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.id < b.id;
-        });
-        std::sort(transparent_.begin(), transparent_.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.order != b.order) return a.order < b.order;
-            if (a.depth != b.depth) return a.depth > b.depth;
-            return a.id < b.id;
-        });
-
-        list_.Marker("Camera");
-        list_.SetTarget(info_.cameraTarget);
-        list_.ClearColor(cam->backgroundColor);
-        list_.SetViewProjection(viewProjection_);
-        RunPoint(RenderPassEvent::BeforeRendering, info_.cameraTarget, true);
-        list_.Marker("Opaque");
-        for (const DrawItem& d : opaque_) {
-            d.renderer->Draw(list_, view);
-            drawOrder_.push_back(d.renderer);
-        }
-        info_.opaqueDrawn = opaque_.size();
-        RunPoint(RenderPassEvent::AfterOpaque, info_.cameraTarget, true);
-        if (cameraUiDrawer_) {
-            list_.Marker("CameraUI");
-            cameraUiDrawer_(list_, screen, *cam);
-            list_.SetTarget(info_.cameraTarget);
-            list_.SetViewProjection(viewProjection_);
-        }
-        list_.Marker("Transparent");
-        for (const DrawItem& d : transparent_) {
-            d.renderer->Draw(list_, view);
-            drawOrder_.push_back(d.renderer);
-        }
-        info_.transparentDrawn = transparent_.size();
-        RunPoint(RenderPassEvent::AfterTransparent, info_.cameraTarget, true);
-        if (info_.cameraTarget != 0) {
-            list_.Marker("CameraToScreen");
-            list_.SetTarget(0);
-            list_.Blit(gfx::TextureRef::Target(info_.cameraTarget), "copy");
-        }
+        CollectPasses(screen);
+        const RenderView view = ViewOf(*cam);
+        CullAndSort(view);
+        DrawCamera(*cam, view, screen);
+        CopyCameraToScreen();
     } else {
-        // No camera: the world is not drawn, the interface still is.
-        list_.Marker("Camera");
-        list_.SetTarget(0);
-        list_.ClearColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
-        for (RenderPassEvent p : {RenderPassEvent::BeforeRendering, RenderPassEvent::AfterOpaque,
-                                  RenderPassEvent::AfterTransparent})
-            RunPoint(p, 0, false);
+        DrawWithoutCamera();
     }
+    DrawInterface(screen);
+}
+
+void RenderPipeline::CollectPasses(glm::ivec2 screen) {
+    for (auto& f : features_)
+        if (f->isActive) f->AddRenderPasses(renderer_, data_);
+    passes_.assign(renderer_.passes().begin(), renderer_.passes().end());
+    // Insertion sort: stable, in place (std::stable_sort would allocate), and there are few passes.
+    for (size_t i = 1; i < passes_.size(); ++i)
+        for (size_t j = i; j > 0 && static_cast<int>(passes_[j - 1]->renderPassEvent) >
+                                        static_cast<int>(passes_[j]->renderPassEvent);
+             --j)
+            std::swap(passes_[j - 1], passes_[j]);
+    // Passes may read the camera image, and the screen cannot be read: render into a target.
+    if (!passes_.empty()) info_.cameraTarget = list_.RequestTarget(screen.x, screen.y);
+}
+
+RenderView RenderPipeline::ViewOf(const Camera& cam) {
+    const Transform* ct = cam.transform();
+    RenderView view;
+    view.camera = &cam;
+    view.pipeline = this;
+    view.position = ct->position();
+    view.forward = ct->forward();
+    view.right = ct->right();
+    view.up = ct->up();
+    view.worldToCamera = cam.worldToCameraMatrix();
+    view.cameraToWorld = glm::inverse(view.worldToCamera);
+    viewProjection_ = cam.viewProjectionMatrix();
+    return view;
+}
+
+void RenderPipeline::CullAndSort(const RenderView& view) {
+    const auto planes = FrustumPlanes(viewProjection_);
+    for (const Renderer* r : Renderer::All()) {
+        if (!r->IsAlive() || !r->isActiveAndEnabled()) continue;
+        const Bounds b = r->bounds();
+        if (OutsideFrustum(planes, b)) {
+            ++info_.culled;
+            continue;
+        }
+        DrawItem item{r, r->sortingOrder, glm::dot(b.center() - view.position, view.forward), r->GetInstanceID()};
+        if (r->IsTransparent()) transparent_.push_back(item);
+        else opaque_.push_back(item);
+    }
+    // The camera target has no depth buffer: flat shapes cover each other by drawing the far ones first,
+    // so the order holds from wherever the camera looks (list order would break once it moves round).
+    auto drawsBefore = [](const DrawItem& a, const DrawItem& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.id < b.id;
+    };
+    std::sort(opaque_.begin(), opaque_.end(), drawsBefore);
+    std::sort(transparent_.begin(), transparent_.end(), drawsBefore);
+}
+
+void RenderPipeline::DrawCamera(const Camera& cam, const RenderView& view, glm::ivec2 screen) {
+    const gfx::TargetHandle target = info_.cameraTarget;
+    list_.Marker("Camera");
+    list_.SetTarget(target);
+    list_.ClearColor(cam.backgroundColor);
+    list_.SetViewProjection(viewProjection_);
+    RunPoint(RenderPassEvent::BeforeRendering, target, true);
+    info_.opaqueDrawn = DrawQueue("Opaque", opaque_, view);
+    RunPoint(RenderPassEvent::AfterOpaque, target, true);
+    if (cameraUiDrawer_) {
+        list_.Marker("CameraUI");
+        cameraUiDrawer_(list_, screen, cam);
+        list_.SetTarget(target);
+        list_.SetViewProjection(viewProjection_);
+    }
+    info_.transparentDrawn = DrawQueue("Transparent", transparent_, view);
+    RunPoint(RenderPassEvent::AfterTransparent, target, true);
+}
+
+size_t RenderPipeline::DrawQueue(const char* marker, const std::vector<DrawItem>& queue, const RenderView& view) {
+    list_.Marker(marker);
+    for (const DrawItem& d : queue) {
+        d.renderer->Draw(list_, view);
+        drawOrder_.push_back(d.renderer);
+    }
+    return queue.size();
+}
+
+void RenderPipeline::CopyCameraToScreen() {
+    if (info_.cameraTarget == 0) return;
+    list_.Marker("CameraToScreen");
+    list_.SetTarget(0);
+    list_.Blit(gfx::TextureRef::Target(info_.cameraTarget), "copy");
+}
+
+void RenderPipeline::DrawWithoutCamera() {
+    // No camera: the world is not drawn, the interface still is.
+    list_.Marker("Camera");
+    list_.SetTarget(0);
+    list_.ClearColor(glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    for (RenderPassEvent p :
+         {RenderPassEvent::BeforeRendering, RenderPassEvent::AfterOpaque, RenderPassEvent::AfterTransparent})
+        RunPoint(p, 0, false);
+}
+
+void RenderPipeline::DrawInterface(glm::ivec2 screen) {
     RunPoint(RenderPassEvent::BeforeUI, 0, false);
     list_.Marker("UI");
     if (uiDrawer_) {

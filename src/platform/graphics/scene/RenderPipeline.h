@@ -39,6 +39,7 @@
 #include "platform/graphics/model/DrawList.h"
 #include "platform/graphics/scene/RenderPassEvent.h"
 #include "platform/graphics/scene/RenderTargetIdentifier.h"
+#include "platform/graphics/scene/RenderView.h"
 #include "platform/graphics/scene/RenderingData.h"
 #include "platform/graphics/scene/ScriptableRenderContext.h"
 #include "platform/graphics/scene/ScriptableRenderer.h"
@@ -161,7 +162,16 @@ private:
         long long id;
     };
 
+    // The stages of BuildFrame, in the order it runs them (see [SECTION] frame above).
     void BeginFrame();
+    void CollectPasses(glm::ivec2 screen);     // features' passes by event; the camera target if any
+    RenderView ViewOf(const Camera& cam);      // and the frame's view-projection
+    void CullAndSort(const RenderView& view); // renderers in view into the opaque and transparent queues
+    void DrawCamera(const Camera& cam, const RenderView& view, glm::ivec2 screen);
+    size_t DrawQueue(const char* marker, const std::vector<DrawItem>& queue, const RenderView& view);
+    void CopyCameraToScreen();
+    void DrawWithoutCamera();
+    void DrawInterface(glm::ivec2 screen);
     void RunPoint(RenderPassEvent point, gfx::TargetHandle base, bool restoreView);
     void RunPass(ScriptableRenderPass& pass);
     void SweepTextures();
