@@ -9,49 +9,51 @@ void Wrap(const std::vector<TextItem>& items, float maxWidth, std::vector<TextLi
     lines.clear();
     const bool wrap = maxWidth > 0.0f;
     const std::size_t n = items.size();
+    // Where the current line stands; a new line starts from a fresh one. Plain locals rather than state a
+    // helper captures, so the pen stays in a register.
+    struct Progress {
+        float width = 0.0f;        // up to the last word end
+        float pen = 0.0f;          // including trailing spaces
+        std::size_t lastBreak = 0; // index after the last space run, 0 = none in this line
+        float widthAtBreak = 0.0f;
+    } at;
     std::size_t lineStart = 0;
-    float lineWidth = 0.0f;    // up to the last word end
-    float pen = 0.0f;          // including trailing spaces
-    std::size_t lastBreak = 0; // index after the last space run, 0 = none in this line
-    float widthAtBreak = 0.0f;
-    auto endLine = [&](std::size_t end, float width, std::size_t next) {
-        lines.push_back(TextLine{lineStart, end, width, {}});
-        lineStart = next;
-        pen = lineWidth = widthAtBreak = 0.0f;
-        lastBreak = 0;
-    };
     for (std::size_t i = 0; i < n;) {
         const TextItem& item = items[i];
         if (item.kind == Kind::Break) {
-            endLine(i, lineWidth, i + 1);
+            lines.push_back(TextLine{lineStart, i, at.width, {}});
+            lineStart = i + 1;
+            at = Progress{};
             ++i;
             continue;
         }
         if (item.kind == Kind::Space) {
-            pen += item.advance;
+            at.pen += item.advance;
             ++i;
             if (i < n && items[i].kind != Kind::Space) {
-                lastBreak = i;
-                widthAtBreak = lineWidth;
+                at.lastBreak = i;
+                at.widthAtBreak = at.width;
             }
             continue;
         }
-        const float next = pen + item.advance;
+        const float next = at.pen + item.advance;
         // Break only after a word: leading spaces alone never make an empty line.
-        if (wrap && next > maxWidth && lastBreak > lineStart && widthAtBreak > 0.0f) {
+        if (wrap && next > maxWidth && at.lastBreak > lineStart && at.widthAtBreak > 0.0f) {
             // The current word starts the next line; the spaces before it end with this one.
-            const std::size_t wordStart = lastBreak;
+            const std::size_t wordStart = at.lastBreak;
             std::size_t end = wordStart;
             while (end > lineStart && items[end - 1].kind == Kind::Space) --end;
-            endLine(end, widthAtBreak, wordStart);
+            lines.push_back(TextLine{lineStart, end, at.widthAtBreak, {}});
+            lineStart = wordStart;
+            at = Progress{};
             i = wordStart;
             continue;
         }
-        pen = next;
-        lineWidth = pen;
+        at.pen = next;
+        at.width = next;
         ++i;
     }
-    endLine(n, lineWidth, n);
+    lines.push_back(TextLine{lineStart, n, at.width, {}});
 }
 
 TextMetrics Measure(const std::vector<TextLine>& lines, float lineHeight) {

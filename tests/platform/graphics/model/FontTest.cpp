@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -227,4 +228,38 @@ TEST_F(FontTest, DrawBeforeUploadIsAnError) {
     ASSERT_EQ(copy.Texture(), 0u);
     DrawList list;
     EXPECT_THROW(copy.Draw(list, glm::mat4(1.0f), Rect{0, 0, 100, 100}, "x", Style(30)), engine::UsageError);
+}
+
+TEST_F(FontTest, WrappedLinesAlignByTheirOwnWidth) {
+    NullDevice device;
+    Font font = *font_;
+    font.Upload(device);
+    // Lines "aaaa" and a shorter last line "aa a"; every glyph the same, so each line's quads share a bottom.
+    const float word = font.Measure("aaaa", Style(40), 0).width;
+    const Rect box{50, 0, word + 5.0f, 300};
+    for (HorizontalAlign h : {HorizontalAlign::Right, HorizontalAlign::Center}) {
+        SCOPED_TRACE(static_cast<int>(h));
+        TextStyle s = Style(40);
+        s.horizontal = h;
+        DrawList list;
+        ASSERT_EQ(font.Draw(list, glm::mat4(1.0f), box, "aaaa aa a", s).lines, 2);
+        std::map<float, Bounds> lines; // by the quads' bottom
+        const auto& v = list.Vertices();
+        for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+            Bounds& b = lines[v[q].position.y];
+            b.lo = glm::min(b.lo, glm::vec2(v[q].position));
+            b.hi = glm::max(b.hi, glm::vec2(v[q + 2].position));
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        const Bounds last = lines.begin()->second, first = lines.rbegin()->second; // y grows upwards
+        ASSERT_GT(first.hi.x - first.lo.x, last.hi.x - last.lo.x + 10.0f);
+        if (h == HorizontalAlign::Right) {
+            EXPECT_NEAR(last.hi.x, first.hi.x, 1e-3f);
+            EXPECT_NEAR(last.hi.x, box.Right(), 6.0f);
+        } else {
+            EXPECT_NEAR(last.lo.x + last.hi.x, first.lo.x + first.hi.x, 1e-3f);
+            EXPECT_NEAR(0.5f * (last.lo.x + last.hi.x), box.x + box.width / 2, 4.0f);
+        }
+    }
+    font.Unload(device);
 }
