@@ -19,6 +19,7 @@
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/ParticleSystem.h"
+#include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/graphics/scene/SkinnedMeshRenderer.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
@@ -60,6 +61,22 @@ protected:
             if (engine::Transform* found = Descendant(child, name)) return found;
         }
         return nullptr;
+    }
+
+    // The world box of the named shapes below `root`.
+    static engine::Bounds BoundsOf(engine::Transform* root, std::initializer_list<const char*> names) {
+        engine::Bounds box;
+        bool any = false;
+        for (const char* name : names) {
+            engine::Transform* part = Descendant(root, name);
+            EXPECT_TRUE(part) << name;
+            if (!part) continue;
+            const engine::Bounds b = part->gameObject()->GetComponent<engine::ShapeRenderer>()->bounds();
+            if (any) box.Encapsulate(b);
+            else box = b;
+            any = true;
+        }
+        return box;
     }
 
     void Click(const std::string& objectName) {
@@ -174,6 +191,12 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     }
     if (std::string(c.drawing) == "Hammer") {
         EXPECT_EQ(std::string(item->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name), "Swing");
+        // The blow reads only if the hammer's head ends on the bully's flattened head, not above it in the air.
+        const engine::Bounds hammer = BoundsOf(item->transform(), {"Head", "FaceL", "FaceR"});
+        const engine::Bounds skull = BoundsOf(who->transform(), {"Face", "Spikes"});
+        EXPECT_TRUE(hammer.min().x < skull.max().x && hammer.max().x > skull.min().x) << "the hammer is over his head";
+        EXPECT_LE(hammer.min().y, skull.max().y + 0.1f) << "the hammer rests on his head, not above it";
+        EXPECT_GE(hammer.min().y, skull.max().y - 0.3f) << "the hammer has not sunk into his head";
     }
     if (std::string(c.drawing) == "Rope") {
         EXPECT_EQ(item->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 0.0f) << "the rope snapped tight";
