@@ -12,6 +12,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/physics/BoxCollider.h"
 
 namespace scenarios_test {
@@ -54,6 +55,27 @@ protected:
         }
         return {};
     }
+    // The rectangle, in screen pixels, that the shapes below `root` cover in the main camera's view.
+    struct ScreenBox {
+        glm::vec2 lo{1e9f}, hi{-1e9f};
+        bool Overlaps(glm::vec2 size) const { return lo.x < size.x && hi.x > 0 && lo.y < size.y && hi.y > 0; }
+        bool Inside(glm::vec2 size) const { return lo.x >= 0 && hi.x <= size.x && lo.y >= 0 && hi.y <= size.y; }
+    };
+    static ScreenBox OnScreen(engine::GameObject* root) {
+        ScreenBox box;
+        const engine::Camera* camera = engine::Camera::main();
+        for (const engine::ShapeRenderer* shape : root->GetComponentsInChildren<engine::ShapeRenderer>()) {
+            const engine::Bounds b = shape->bounds();
+            for (int corner = 0; corner < 8; ++corner) {
+                const glm::vec3 p = camera->WorldToScreenPoint(
+                    {corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y, corner & 4 ? b.max().z : b.min().z});
+                box.lo = glm::min(box.lo, glm::vec2(p));
+                box.hi = glm::max(box.hi, glm::vec2(p));
+            }
+        }
+        return box;
+    }
+    static glm::vec2 ScreenSize() { return glm::vec2(engine::Camera::main()->pixelSize()); }
     std::string Errors() const {
         std::string out;
         for (const std::string& line : LogLines())
@@ -111,6 +133,31 @@ TEST_F(ShippedScene, TheTeachersTwoReactionsAreBothCrossAndUnlikeEachOther) {
                 frowns = curve.Sample(clip->Length()).y < 1.0f && curve.Sample(clip->Length() * 0.5f).y < 1.0f;
         EXPECT_TRUE(frowns) << clip->Name() << " ends with a tight mouth";
     }
+}
+
+// From the cut to the board until the player may draw, the view holds the whole writing surface and nothing of the
+// teacher: no arm or hair of hers slides along the edge.
+TEST_F(ShippedScene, TheBoardViewShowsTheWholeBoardAndNoneOfTheTeacher) {
+    LaunchShippedScene("Scenario_1E");
+    int boardFrames = 0;
+    std::string shown;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            engine::GameObject* boardCam = Find("BoardCam");
+            if (boardCam && boardCam->activeInHierarchy()) {
+                ++boardFrames;
+                const ScreenBox teacher = OnScreen(Find("Teacher")), board = OnScreen(Find("Board"));
+                if (shown.empty() && teacher.Overlaps(ScreenSize()))
+                    shown = "the teacher shows from x " + std::to_string(teacher.lo.x) + " to " + std::to_string(teacher.hi.x);
+                if (shown.empty() && FrameOf("DrawCam on") < 0 && !board.Inside(ScreenSize()) && boardFrames > 1)
+                    shown = "the board is cut at x " + std::to_string(board.lo.x) + " to " + std::to_string(board.hi.x);
+            }
+            return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
+                   GestureManager::Instance->InputHandler()->canInput;
+        },
+        3600));
+    EXPECT_GT(boardFrames, 30);
+    EXPECT_EQ(shown, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
