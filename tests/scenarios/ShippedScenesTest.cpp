@@ -61,9 +61,10 @@ protected:
         bool Overlaps(glm::vec2 size) const { return lo.x < size.x && hi.x > 0 && lo.y < size.y && hi.y > 0; }
         bool Inside(glm::vec2 size) const { return lo.x >= 0 && hi.x <= size.x && lo.y >= 0 && hi.y <= size.y; }
     };
-    static ScreenBox OnScreen(engine::GameObject* root) {
+    static ScreenBox OnScreen(std::initializer_list<engine::GameObject*> roots) {
         ScreenBox box;
         const engine::Camera* camera = engine::Camera::main();
+        for (engine::GameObject* root : roots)
         for (const engine::ShapeRenderer* shape : root->GetComponentsInChildren<engine::ShapeRenderer>()) {
             const engine::Bounds b = shape->bounds();
             for (int corner = 0; corner < 8; ++corner) {
@@ -146,7 +147,7 @@ TEST_F(ShippedScene, TheBoardViewShowsTheWholeBoardAndNoneOfTheTeacher) {
             engine::GameObject* boardCam = Find("BoardCam");
             if (boardCam && boardCam->activeInHierarchy()) {
                 ++boardFrames;
-                const ScreenBox teacher = OnScreen(Find("Teacher")), board = OnScreen(Find("Board"));
+                const ScreenBox teacher = OnScreen({Find("Teacher")}), board = OnScreen({Find("Board")});
                 if (shown.empty() && teacher.Overlaps(ScreenSize()))
                     shown = "the teacher shows from x " + std::to_string(teacher.lo.x) + " to " + std::to_string(teacher.hi.x);
                 if (shown.empty() && FrameOf("DrawCam on") < 0 && !board.Inside(ScreenSize()) && boardFrames > 1)
@@ -226,7 +227,20 @@ TEST_F(FacelessShipped, TheNewbornGetsItsFaceAndItsMotherCuddlesIt) {
                        "drawing opens (face)", "DrawCam on"}),
               "");
     DrawTheFace();
-    ASSERT_TRUE(PlayEnding()) << Describe(seen);
+    // From the finished face to the hand-over the camera keeps the mother's whole head below the top edge.
+    std::string cut;
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            engine::Transform* mom = Find("Mom")->transform();
+            const ScreenBox head = OnScreen({mom->Find("Rig/Head")->gameObject(), mom->Find("Rig/Bun")->gameObject(),
+                                             mom->Find("Rig/HairBack")->gameObject()});
+            if (cut.empty() && head.Overlaps(ScreenSize()) && head.hi.y > ScreenSize().y)
+                cut = "frame " + std::to_string(rt().frameCount()) + ": her head reaches y " + std::to_string(head.hi.y);
+            return FrameOf("next scenario") >= 0;
+        },
+        2400))
+        << Describe(seen);
+    EXPECT_EQ(cut, "") << "the top edge cuts the mother's head";
     EXPECT_EQ(InOrder({"DrawCam off", "drawing closed", "transition opaque", "EndingCam on", "transition gone",
                        "dialogue 7 line 0", "next scenario"}),
               "");
