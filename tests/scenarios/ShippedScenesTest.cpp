@@ -3,7 +3,10 @@
 // larger than the templates, away from the middle).
 #include "ScenarioHarness.h"
 
+#include <map>
+
 #include "dialogue/DialogueManager.h"
+#include "dialogue/DialoguePanelController.h"
 #include "faceless/FacelessCharacterController.h"
 #include "gestures/GestureManager.h"
 #include "platform/animation/AnimationClip.h"
@@ -14,6 +17,7 @@
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/RectTransform.h"
 
 namespace scenarios_test {
 namespace {
@@ -134,6 +138,52 @@ TEST_F(ShippedScene, TheTeachersTwoReactionsAreBothCrossAndUnlikeEachOther) {
                 frowns = curve.Sample(clip->Length()).y < 1.0f && curve.Sample(clip->Length() * 0.5f).y < 1.0f;
         EXPECT_TRUE(frowns) << clip->Name() << " ends with a tight mouth";
     }
+}
+
+// The speech bubble's picture has its tail at the bottom, 7.8 % of its width in from the side it faces.
+glm::vec2 TailTip(const DialoguePanelController& panel) {
+    const auto r = panel.bubbleTransform->gameObject()->GetComponent<engine::RectTransform>()->GetScreenRect();
+    const bool facesLeft = panel.bubbleTransform->localScale().x < 0.0f;
+    return {r.x + r.width * (facesLeft ? 0.078f : 0.922f), r.y + r.height * 0.025f};
+}
+
+// Whether the segment from a to b passes through the box.
+bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 lo, glm::vec2 hi) {
+    for (int i = 0; i <= 64; ++i) {
+        const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / 64.0f);
+        if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) return true;
+    }
+    return false;
+}
+
+// When each of the mother's lines has been read, its bubble's tail hangs over her face and nothing of the
+// hallway (the clock, the coat) lies between the tail and her.
+TEST_F(ShippedScene, TheMothersBubbleTailPointsAtHer) {
+    LaunchShippedScene("Scenario_1A");
+    std::map<int, std::string> lastFrameOfLine; // what was wrong in the line's last frame, or ""
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            auto panels = rt().FindObjectsOfType<DialoguePanelController>();
+            if (panels.size() == 1 && panels.front()->bubbleParent->activeInHierarchy()) {
+                const DialoguePanelController& panel = *panels.front();
+                const glm::vec2 tip = TailTip(panel);
+                const ScreenBox face = OnScreen({Find("Mom")->transform()->Find("Rig/Head/Face")->gameObject()});
+                const glm::vec2 faceCentre = (face.lo + face.hi) * 0.5f;
+                std::string wrong;
+                if (tip.x < face.lo.x || tip.x > face.hi.x)
+                    wrong = "the tail's tip at x " + std::to_string(tip.x) + " is not over her face (x " +
+                            std::to_string(face.lo.x) + " to " + std::to_string(face.hi.x) + ")";
+                for (const char* prop : {"Clock", "CoatHook", "Coat"}) {
+                    const ScreenBox box = OnScreen({Find(prop)});
+                    if (Crosses(tip, faceCentre, box.lo, box.hi)) wrong += std::string(" the ") + prop + " is in between";
+                }
+                lastFrameOfLine[panel.currentConversationIndex] = wrong;
+            }
+            return GestureManager::Instance && GestureManager::Instance->IsDrawing();
+        },
+        3600));
+    ASSERT_EQ(lastFrameOfLine.size(), 2u);
+    for (const auto& [line, wrong] : lastFrameOfLine) EXPECT_EQ(wrong, "") << "line " << line;
 }
 
 // From the cut to the board until the player may draw, the view holds the whole writing surface and nothing of the
