@@ -1,47 +1,57 @@
 #include "platform/graphics/scene/CommandBufferPool.h"
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
+#include "platform/core/ContentError.h"
+#include "platform/core/Runtime.h"
 #include "platform/graphics/scene/CommandBuffer.h"
 
 namespace engine {
-namespace {
-struct Pool {
-    std::vector<std::unique_ptr<CommandBuffer>> all;
-    std::vector<CommandBuffer*> free;
-};
-Pool& P() {
-    static Pool p;
-    return p;
-}
-} // namespace
 
-CommandBuffer* CommandBufferPool::Get(const std::string& name) {
-    Pool& p = P();
+CommandBufferPool::CommandBufferPool() = default;
+CommandBufferPool::~CommandBufferPool() = default;
+
+CommandBufferPool& CommandBufferPool::Of(Runtime& rt) {
+    if (CommandBufferPool* pool = rt.Find<CommandBufferPool>()) return *pool;
+    return rt.Install(std::make_unique<CommandBufferPool>());
+}
+
+CommandBuffer* CommandBufferPool::Get(const std::string& name) { return Of(Runtime::Get()).Take(name); }
+
+void CommandBufferPool::Release(CommandBuffer* buffer) {
+    if (!buffer) return;
+    Of(Runtime::Get()).GiveBack(buffer);
+}
+
+size_t CommandBufferPool::FreeCount() {
+    const Runtime* rt = Runtime::Current();
+    const CommandBufferPool* pool = rt ? rt->Find<CommandBufferPool>() : nullptr;
+    return pool ? pool->free_.size() : 0;
+}
+
+CommandBuffer* CommandBufferPool::Take(const std::string& name) {
     CommandBuffer* b = nullptr;
-    if (!p.free.empty()) {
-        b = p.free.back();
-        p.free.pop_back();
+    if (!free_.empty()) {
+        b = free_.back();
+        free_.pop_back();
     } else {
-        p.all.push_back(std::make_unique<CommandBuffer>());
-        b = p.all.back().get();
-        p.free.reserve(p.all.size());
+        all_.push_back(std::make_unique<CommandBuffer>());
+        b = all_.back().get();
+        free_.reserve(all_.size());
     }
     b->name = name;
     b->Clear();
     return b;
 }
 
-void CommandBufferPool::Release(CommandBuffer* buffer) {
-    if (!buffer) return;
-    Pool& p = P();
-    if (std::find(p.free.begin(), p.free.end(), buffer) != p.free.end()) return;
+void CommandBufferPool::GiveBack(CommandBuffer* buffer) {
+    // Kept only if it is ours: a buffer of another runtime (or none) would dangle once its owner is gone.
+    if (std::none_of(all_.begin(), all_.end(), [buffer](const auto& b) { return b.get() == buffer; }))
+        throw UsageError("CommandBufferPool::Release: command buffer '" + buffer->name +
+                         "' was not taken from this runtime's pool");
+    if (std::find(free_.begin(), free_.end(), buffer) != free_.end()) return;
     buffer->Clear();
-    p.free.push_back(buffer);
+    free_.push_back(buffer);
 }
-
-size_t CommandBufferPool::FreeCount() { return P().free.size(); }
 
 } // namespace engine
