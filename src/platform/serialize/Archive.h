@@ -23,6 +23,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include "platform/core/ContentError.h"
 #include "platform/core/Object.h"
+#include "platform/core/Rect.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Text.h"
 #include "platform/serialize/ContentValue.h"
@@ -49,12 +50,6 @@ struct ReadContext {
     std::string Entry(const std::string& field) const;
     // The error for `field` of what is being read: names the file, then object, component and field.
     ContentError Error(const std::string& field, const std::string& what) const;
-};
-
-// 2D rectangle as content writes it: {"x":..,"y":..,"width":..,"height":..}.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const Rect&) const = default;
 };
 
 class Archive;
