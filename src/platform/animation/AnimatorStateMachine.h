@@ -74,7 +74,6 @@ public:
     void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
     bool IsTriggerSet(int id) const;
     bool IsTriggerSet(std::string_view name) const { return IsTriggerSet(StringToHash(name)); }
-    bool HasParameter(int id) const { return controller_->FindParameter(id) >= 0; }
 
     // Playback speed multiplying every layer's dt; a negative or non-finite speed counts as 0
     // (time in a state never runs backwards).

@@ -91,10 +91,4 @@ std::function<void(Component*)> Registry::FindMethod(const Component& c, const s
     return [m](Component* target) { m(*target, MethodArg{}); };
 }
 
-std::vector<std::string> Registry::TypeNames() const {
-    std::vector<std::string> out;
-    for (auto& [name, _] : byName_) out.push_back(name);
-    return out;
-}
-
 } // namespace engine

@@ -107,7 +107,6 @@ public:
         const Component& c, const std::string& method) const;
     // The parameter of the method FindMethodWithArg finds; none when there is no such method.
     std::optional<ParamKind> FindMethodParam(const Component& c, const std::string& method) const;
-    std::vector<std::string> TypeNames() const;
 
 private:
     TypeInfo& Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> f,

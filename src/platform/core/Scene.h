@@ -33,7 +33,6 @@ public:
     // All objects of the scene (roots and children), in creation order. Includes objects queued for
     // destruction until the end of the frame.
     std::vector<GameObject*> GetAllGameObjects() const;
-    size_t objectCount() const { return objects_.size(); }
 
     // Takes ownership; the object becomes a root of this scene unless it has a parent here.
     GameObject* Adopt(std::unique_ptr<GameObject> obj);

@@ -12,8 +12,6 @@ namespace engine::recognizer {
 class TemplateError : public ContentError {
 public:
     TemplateError(const std::string& source, const std::string& problem) : ContentError(source, problem) {}
-
-    const std::string& Source() const { return File(); }
 };
 
 } // namespace engine::recognizer

@@ -45,8 +45,6 @@ public:
     void AddBinding(Component* target, const std::string& method, MethodArg arg = {});
 
     void Invoke();
-    size_t bindingCount() const { return bindings_.size(); }
-    size_t listenerCount() const { return listeners_.Count(); }
 
     // Read from a scene file: an array of bindings, resolved once every object of the file exists.
     void ReadContent(Archive& ar, const ContentValue& j, const std::string& field);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/serialize/Archive.h"
 #include "platform/ui/CanvasScaler.h"
@@ -31,11 +30,6 @@ float Canvas::ScaleFactor(glm::vec2 screenSize) const {
 gfx::Rect Canvas::CanvasRect(glm::vec2 screenSize) const {
     const float s = ScaleFactor(screenSize);
     return gfx::Rect{0.0f, 0.0f, screenSize.x / s, screenSize.y / s};
-}
-
-bool Canvas::isRootCanvas() const {
-    const Transform* parent = transform()->parent();
-    return !parent || !parent->gameObject()->GetComponentInParent<Canvas>();
 }
 
 const std::vector<Canvas*>& Canvas::Enabled() { return ListedInCurrent<Canvas>(); }

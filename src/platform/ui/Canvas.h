@@ -40,8 +40,6 @@ public:
     // Canvas units -> pixels for a screen of that size.
     float ScaleFactor(glm::vec2 screenSize) const;
     gfx::Rect CanvasRect(glm::vec2 screenSize) const;
-    // No canvas on any object above this one.
-    bool isRootCanvas() const;
     bool DrawsThroughCamera() const { return RenderCamera() != nullptr; }
     // The camera this canvas is drawn through, or null when it draws as an overlay.
     const Camera* RenderCamera() const;

@@ -17,8 +17,6 @@ struct RaycastResult {
     int sortingOrder = 0; // of the hit's canvas
     int depth = 0;        // draw index; larger is drawn later, on top
     int index = 0;        // position in the result list
-
-    bool isValid() const { return static_cast<bool>(gameObject); }
 };
 
 } // namespace engine

@@ -33,7 +33,6 @@ public:
     std::vector<BlendShape> blendShapes;
 
     bool isPolyline() const { return triangles.empty(); }
-    int blendShapeCount() const { return static_cast<int>(blendShapes.size()); }
     // -1 when no blend shape has that name.
     int GetBlendShapeIndex(const std::string& shapeName) const;
 

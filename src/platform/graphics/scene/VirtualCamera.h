@@ -20,9 +20,6 @@ public:
     // story cameras blend slowly.
     float blendTime = -1.0f;
 
-    // Serial of the latest activation; later activations have larger numbers.
-    long activationSerial() const { return activation_; }
-
     // The camera that should be live now, or none.
     static VirtualCamera* Highest();
     // Active and enabled virtual cameras of the current runtime, in activation order.
@@ -36,7 +33,7 @@ protected:
 
 private:
     Listing<VirtualCamera> listing_;
-    long activation_ = 0;
+    long activation_ = 0; // serial of the latest activation; later ones are larger
 };
 
 } // namespace engine
