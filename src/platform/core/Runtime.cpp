@@ -78,7 +78,7 @@ Runtime::~Runtime() {
     routines_.clear();
     steps_.clear();
     while (!services_.empty()) services_.pop_back();
-    index_.clear();
+    index_.Clear();
     if (older_) older_->newer_ = newer_;
     if (newer_) newer_->older_ = older_;
     if (g_newest == this) g_newest = older_;
@@ -96,6 +96,9 @@ template ScreenSize& CurrentService<ScreenSize>();
 template LayerNames* FindCurrentService<LayerNames>();
 template LayerNames& CurrentService<LayerNames>();
 
+ComponentIndex& IndexOf(Runtime& rt) { return rt.index(); }
+ComponentIndex* CurrentIndex() { return g_current ? &g_current->index() : nullptr; }
+
 Runtime::Scope::Scope(Runtime& rt) : previous_(g_current) { g_current = &rt; }
 Runtime::Scope::~Scope() { g_current = previous_; }
 
@@ -105,11 +108,6 @@ Runtime::ServiceSlot* Runtime::FindSlot(std::type_index type) const {
     return nullptr;
 }
 
-Runtime::Holder* Runtime::FindIndex(std::type_index type) const {
-    for (const IndexSlot& s : index_)
-        if (s.type == type) return s.list.get();
-    return nullptr;
-}
 Runtime& Runtime::Get() {
     if (!g_current) throw UsageError("no runtime: create an engine::Runtime first");
     return *g_current;

@@ -19,6 +19,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/ComponentIndex.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
@@ -83,9 +84,10 @@ public:
 
     // The index of components by type: a component lists itself (usually in OnEnable) and leaves (in
     // OnDisable or its destructor). Listed<T>() is in the order of listing.
-    template <class T> void Enlist(T* c);
-    template <class T> void Delist(T* c);
-    template <class T> const std::vector<T*>& Listed();
+    template <class T> void Enlist(T* c) { index_.Enlist(c); }
+    template <class T> void Delist(T* c) { index_.Delist(c); }
+    template <class T> const std::vector<T*>& Listed() { return index_.Listed<T>(); }
+    ComponentIndex& index() { return index_; }
 
     // [SECTION] objects
     // A new empty object in the active scene (or `scene`); it is active and has a Transform.
@@ -215,15 +217,9 @@ private:
         void* raw;
         std::unique_ptr<Holder> owned;
     };
-    struct IndexSlot {
-        std::type_index type;
-        std::unique_ptr<Holder> list; // HolderOf<std::vector<T*>>
-    };
     ServiceSlot* FindSlot(std::type_index type) const;
-    template <class T> std::vector<T*>& IndexOf();
-    Holder* FindIndex(std::type_index type) const;
     std::vector<ServiceSlot> services_;
-    std::vector<IndexSlot> index_;
+    ComponentIndex index_;
 
     Clock* clock_ = nullptr; // this runtime's slot, written every frame
     double time_ = 0.0;
@@ -284,24 +280,6 @@ template <class T> T* Runtime::Find() const {
 template <class T> T& Runtime::Get() const {
     if (T* t = Find<T>()) return *t;
     throw UsageError(std::string("Runtime: no ") + typeid(T).name() + " is installed in this runtime");
-}
-template <class T> std::vector<T*>& Runtime::IndexOf() {
-    using List = HolderOf<std::vector<T*>>;
-    if (Holder* h = FindIndex(std::type_index(typeid(T)))) return *static_cast<List*>(h)->value;
-    auto holder = std::make_unique<List>(std::make_unique<std::vector<T*>>());
-    std::vector<T*>& list = *holder->value;
-    index_.push_back(IndexSlot{std::type_index(typeid(T)), std::move(holder)});
-    return list;
-}
-template <class T> const std::vector<T*>& Runtime::Listed() { return IndexOf<T>(); }
-template <class T> void Runtime::Enlist(T* c) {
-    auto& list = IndexOf<T>();
-    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
-}
-template <class T> void Runtime::Delist(T* c) {
-    auto& list = IndexOf<T>();
-    auto it = std::find(list.begin(), list.end(), c);
-    if (it != list.end()) list.erase(it);
 }
 template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
     auto all = FindObjectsOfType<T>(includeInactive);

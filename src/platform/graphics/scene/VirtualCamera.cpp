@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Runtime.h"
 #include "platform/serialize/Archive.h"
 
 namespace engine {
