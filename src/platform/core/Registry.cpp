@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeName.h"
 
 namespace engine {
 
@@ -43,7 +44,7 @@ const TypeInfo* Registry::Find(std::type_index type) const {
 
 std::string Registry::NameOf(const Component& c) const {
     if (const TypeInfo* t = Find(std::type_index(typeid(c)))) return t->name;
-    return typeid(c).name();
+    return ReadableTypeName(typeid(c));
 }
 
 std::function<void(Component&, const MethodArg&)> Registry::FindMethodWithArg(const Component& c,

@@ -23,6 +23,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TypeName.h"
 
 namespace engine {
 
@@ -268,7 +269,7 @@ template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInacti
 template <class T> T& Runtime::Install(std::unique_ptr<T> service) {
     if (!service) throw UsageError("Runtime::Install: no service given");
     if (FindSlot(std::type_index(typeid(T))))
-        throw UsageError(std::string("Runtime::Install: a ") + typeid(T).name() + " is installed already");
+        throw UsageError("Runtime::Install: a " + ReadableTypeName<T>() + " is installed already");
     T* raw = service.get();
     services_.push_back(ServiceSlot{std::type_index(typeid(T)), raw, std::make_unique<HolderOf<T>>(std::move(service))});
     return *raw;
@@ -279,7 +280,7 @@ template <class T> T* Runtime::Find() const {
 }
 template <class T> T& Runtime::Get() const {
     if (T* t = Find<T>()) return *t;
-    throw UsageError(std::string("Runtime: no ") + typeid(T).name() + " is installed in this runtime");
+    throw UsageError("Runtime: no " + ReadableTypeName<T>() + " is installed in this runtime");
 }
 template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
     auto all = FindObjectsOfType<T>(includeInactive);

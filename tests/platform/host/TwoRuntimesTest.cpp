@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -239,6 +240,23 @@ TEST(RuntimeServices, OneSlotPerTypeFoundByTypeAndReleasedWithTheRuntime) {
         EXPECT_EQ(released, 1); // the refused one
     }
     EXPECT_EQ(released, 2);
+}
+
+// Errors about a slot name its type as the source spells it, not as the compiler mangles it.
+TEST(RuntimeServices, ErrorsNameTheServiceReadably) {
+    Runtime rt;
+    auto message = [](auto&& call) {
+        try {
+            call();
+        } catch (const engine::UsageError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_NE(message([&] { rt.Get<engine::TweenManager>(); }).find("no engine::TweenManager is installed"),
+              std::string::npos);
+    EXPECT_NE(message([&] { rt.Install(std::make_unique<engine::Clock>()); }).find("engine::Clock is installed already"),
+              std::string::npos);
 }
 
 } // namespace
