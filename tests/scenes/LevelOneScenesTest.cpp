@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, "", "MouthPoint"},
         SceneCase{"1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh", ""},
         SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh", "", false},
-        SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React", ""},
+        SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React", "Grip"},
         SceneCase{"1D underwear", 3, "Underwear", "Lily", "Choice2", "Crown", {"Angry", "Sparkle"}, {"Hearts"}, "React", "Crown"}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         std::string n = info.param.name;
