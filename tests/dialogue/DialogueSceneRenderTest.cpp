@@ -83,11 +83,11 @@ protected:
         return img.At(x, y);
     }
     static bool White(engine::gfx::Color32 c) { return c.r > 235 && c.g > 235 && c.b > 235; }
-    // The tail of the bubble picture hangs below its body on the side the bubble faces.
+    // The tail of the bubble picture hangs below its body, a little off the middle towards the side it faces.
     static bool TailOnRight(const engine::gfx::Image& img, float bandY) {
         const float y = bandY - kBubbleH * 0.5f + kBubbleH * 0.1f;
-        const bool right = White(At(img, 540 + kBubbleW * 0.375f, y));
-        const bool left = White(At(img, 540 - kBubbleW * 0.375f, y));
+        const bool right = White(At(img, 540 + kBubbleW * 0.088f, y));
+        const bool left = White(At(img, 540 - kBubbleW * 0.088f, y));
         EXPECT_NE(right, left) << "exactly one side has the tail";
         return right;
     }

@@ -3,6 +3,7 @@
 // larger than the templates, away from the middle).
 #include "ScenarioHarness.h"
 
+#include <functional>
 #include <map>
 
 #include "dialogue/DialogueManager.h"
@@ -18,9 +19,33 @@
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace scenarios_test {
 namespace {
+
+// The rectangle, in screen pixels, that the shapes below `root` cover in the main camera's view.
+struct ScreenBox {
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    bool Overlaps(glm::vec2 size) const { return lo.x < size.x && hi.x > 0 && lo.y < size.y && hi.y > 0; }
+    bool Inside(glm::vec2 size) const { return lo.x >= 0 && hi.x <= size.x && lo.y >= 0 && hi.y <= size.y; }
+};
+ScreenBox OnScreen(std::initializer_list<engine::GameObject*> roots) {
+    ScreenBox box;
+    const engine::Camera* camera = engine::Camera::main();
+    for (engine::GameObject* root : roots)
+    for (const engine::ShapeRenderer* shape : root->GetComponentsInChildren<engine::ShapeRenderer>()) {
+        const engine::Bounds b = shape->bounds();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 p = camera->WorldToScreenPoint(
+                {corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y, corner & 4 ? b.max().z : b.min().z});
+            box.lo = glm::min(box.lo, glm::vec2(p));
+            box.hi = glm::max(box.hi, glm::vec2(p));
+        }
+    }
+    return box;
+}
+glm::vec2 ScreenSize() { return glm::vec2(engine::Camera::main()->pixelSize()); }
 
 class ShippedScene : public ScenarioHarness {
 protected:
@@ -45,7 +70,6 @@ protected:
             },
             3600);
     }
-    bool PlayEnding() { return PlayUntil([&] { return FrameOf("next scenario") >= 0; }, 2400); }
     // The steps were seen in this order (a step names a record entry or the start of one, such as a
     // dialogue line with or without "(click)"), each in the frame of the step before it or later.
     std::string InOrder(const std::vector<std::string>& steps) const {
@@ -59,34 +83,87 @@ protected:
         }
         return {};
     }
-    // The rectangle, in screen pixels, that the shapes below `root` cover in the main camera's view.
-    struct ScreenBox {
-        glm::vec2 lo{1e9f}, hi{-1e9f};
-        bool Overlaps(glm::vec2 size) const { return lo.x < size.x && hi.x > 0 && lo.y < size.y && hi.y > 0; }
-        bool Inside(glm::vec2 size) const { return lo.x >= 0 && hi.x <= size.x && lo.y >= 0 && hi.y <= size.y; }
-    };
-    static ScreenBox OnScreen(std::initializer_list<engine::GameObject*> roots) {
-        ScreenBox box;
-        const engine::Camera* camera = engine::Camera::main();
-        for (engine::GameObject* root : roots)
-        for (const engine::ShapeRenderer* shape : root->GetComponentsInChildren<engine::ShapeRenderer>()) {
-            const engine::Bounds b = shape->bounds();
-            for (int corner = 0; corner < 8; ++corner) {
-                const glm::vec3 p = camera->WorldToScreenPoint(
-                    {corner & 1 ? b.max().x : b.min().x, corner & 2 ? b.max().y : b.min().y, corner & 4 ? b.max().z : b.min().z});
-                box.lo = glm::min(box.lo, glm::vec2(p));
-                box.hi = glm::max(box.hi, glm::vec2(p));
-            }
-        }
-        return box;
-    }
-    static glm::vec2 ScreenSize() { return glm::vec2(engine::Camera::main()->pixelSize()); }
     std::string Errors() const {
         std::string out;
         for (const std::string& line : LogLines())
             if (line.find("rror") != std::string::npos) out += line + "\n";
         return out;
     }
+};
+
+// The speech bubble's picture has its tail at the bottom, 61 % of its width from the side it faces away from.
+glm::vec2 TailTip(const DialoguePanelController& panel) {
+    const auto r = panel.bubbleTransform->gameObject()->GetComponent<engine::RectTransform>()->GetScreenRect();
+    const bool facesLeft = panel.bubbleTransform->localScale().x < 0.0f;
+    return {r.x + r.width * (facesLeft ? 0.389f : 0.611f), r.y + r.height * 0.022f};
+}
+
+// Whether the way from the tail's tip straight to the head's centre passes over the prop's box before it
+// reaches the head's box (a prop behind the head is hidden by it).
+bool InBetween(glm::vec2 tip, const ScreenBox& head, const ScreenBox& prop) {
+    const glm::vec2 centre = (head.lo + head.hi) * 0.5f;
+    auto in = [](glm::vec2 p, const ScreenBox& b) { return p.x >= b.lo.x && p.x <= b.hi.x && p.y >= b.lo.y && p.y <= b.hi.y; };
+    for (int i = 0; i <= 64; ++i) {
+        const glm::vec2 p = tip + (centre - tip) * (static_cast<float>(i) / 64.0f);
+        if (in(p, head)) return false;
+        if (in(p, prop)) return true;
+    }
+    return false;
+}
+
+// Who says a line, by the speaker label: the object whose head the bubble's tail should hang over.
+const std::map<std::string, std::string> kSpeakers = {{"Mom", "Mom"},     {"Buddy", "Buddy"},   {"Bully", "Bully"},
+                                                      {"Lily", "Lily"},   {"Ms. Gray", "Teacher"}, {"Doctor", "Doctor"},
+                                                      {"Girl", "Girl"}};
+
+// Watches the speech bubble frame by frame and keeps, for every line, what was wrong in the last frame it
+// was shown (when the player has read it): the tail's tip not over the speaker's head, or a prop of the
+// room lying between the tip and the head.
+class BubbleWatch {
+public:
+    explicit BubbleWatch(std::function<engine::GameObject*(const std::string&)> find) : find_(std::move(find)) {}
+    void Look(const std::vector<const char*>& props) {
+        auto panels = engine::Runtime::Current()->FindObjectsOfType<DialoguePanelController>();
+        if (panels.size() != 1 || !panels.front()->bubbleParent->activeInHierarchy()) return;
+        const DialoguePanelController& panel = *panels.front();
+        const std::string speaker = panel.speakerNameText->text;
+        const std::string line = speaker + " line " + std::to_string(panel.currentConversationIndex);
+        auto who = kSpeakers.find(speaker);
+        if (who == kSpeakers.end() || !find_(who->second)) {
+            lastFrame_[line] = "no speaker object for '" + speaker + "'";
+            return;
+        }
+        const glm::vec2 tip = TailTip(panel);
+        const ScreenBox head = OnScreen({find_(who->second)->transform()->Find("Rig/Head")->gameObject()});
+        std::string wrong;
+        const float reach = (head.hi.x - head.lo.x) * 0.5f; // a tail a little to the side still reads
+        if (!head.Overlaps(ScreenSize())) {
+            // Someone off screen: the tail hangs on the side where they are.
+            if ((head.lo.x > ScreenSize().x) != (tip.x > ScreenSize().x * 0.5f))
+                wrong = "the tail's tip at " + Point(tip) + " is on the other side from the speaker off screen";
+        } else if (tip.x < head.lo.x - reach || tip.x > head.hi.x + reach || tip.y < (head.lo.y + head.hi.y) * 0.5f) {
+            wrong = "the tail's tip at " + Point(tip) + " is not over the head (" + Point(head.lo) + " to " + Point(head.hi) + ")";
+        }
+        for (const char* prop : props)
+            if (engine::GameObject* o = find_(prop)) {
+                const ScreenBox box = OnScreen({o});
+                if (InBetween(tip, head, box)) wrong += std::string(" the ") + prop + " is in between";
+            }
+        lastFrame_[line] = wrong;
+    }
+    // Every line seen, with what was wrong with it; empty when nothing was.
+    std::string Wrong() const {
+        std::string out;
+        for (const auto& [line, wrong] : lastFrame_)
+            if (!wrong.empty()) out += line + ": " + wrong + "\n";
+        return out;
+    }
+    size_t Lines() const { return lastFrame_.size(); }
+
+private:
+    static std::string Point(glm::vec2 p) { return std::to_string(int(p.x)) + "," + std::to_string(int(p.y)); }
+    std::function<engine::GameObject*(const std::string&)> find_;
+    std::map<std::string, std::string> lastFrame_;
 };
 
 struct BoardCase {
@@ -108,7 +185,16 @@ TEST_P(Scenario1EShipped, TheDrawingGoesOnTheBoardAndTheTeacherReacts) {
                        "dialogue 10 line 1", "dialogue over", "BoardCam on", "drawing opens (choices)", "DrawCam on"}),
               "");
     DrawAndSubmit(c.drawing, c.scale, c.center);
-    ASSERT_TRUE(PlayEnding()) << Describe(seen);
+    BubbleWatch watch([&](const std::string& name) { return Find(name); });
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            watch.Look({"Window", "Chalkboard", "Clock"});
+            return FrameOf("next scenario") >= 0;
+        },
+        2400))
+        << Describe(seen);
+    EXPECT_EQ(watch.Lines(), 1u);
+    EXPECT_EQ(watch.Wrong(), "") << "the bubble of her reply";
     EXPECT_EQ(InOrder({"DrawCam off", "drawing closed", std::string("Board shows ") + c.picture, "Sparkle played",
                        "EndingCam on", "Teacher choice " + std::to_string(c.choiceIndex), "Angry played",
                        "dialogue 5 line 0", "Teacher released", "next scenario"}),
@@ -140,51 +226,40 @@ TEST_F(ShippedScene, TheTeachersTwoReactionsAreBothCrossAndUnlikeEachOther) {
     }
 }
 
-// The speech bubble's picture has its tail at the bottom, 7.8 % of its width in from the side it faces.
-glm::vec2 TailTip(const DialoguePanelController& panel) {
-    const auto r = panel.bubbleTransform->gameObject()->GetComponent<engine::RectTransform>()->GetScreenRect();
-    const bool facesLeft = panel.bubbleTransform->localScale().x < 0.0f;
-    return {r.x + r.width * (facesLeft ? 0.078f : 0.922f), r.y + r.height * 0.025f};
-}
+struct SpeakingScene {
+    const char* scene;
+    size_t lines; // lines of the opening
+    std::vector<const char*> props; // things of the room a tail could seem to point at instead
+};
+void PrintTo(const SpeakingScene& c, std::ostream* os) { *os << c.scene; }
 
-// Whether the segment from a to b passes through the box.
-bool Crosses(glm::vec2 a, glm::vec2 b, glm::vec2 lo, glm::vec2 hi) {
-    for (int i = 0; i <= 64; ++i) {
-        const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / 64.0f);
-        if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) return true;
-    }
-    return false;
-}
+class SpeechBubbles : public ShippedScene, public ::testing::WithParamInterface<SpeakingScene> {};
 
-// When each of the mother's lines has been read, its bubble's tail hangs over her face and nothing of the
-// hallway (the clock, the coat) lies between the tail and her.
-TEST_F(ShippedScene, TheMothersBubbleTailPointsAtHer) {
-    LaunchShippedScene("Scenario_1A");
-    std::map<int, std::string> lastFrameOfLine; // what was wrong in the line's last frame, or ""
+// When each line of an opening has been read, its bubble's tail hangs over the speaker's head with nothing
+// of the room between.
+TEST_P(SpeechBubbles, EachTailHangsOverItsSpeaker) {
+    LaunchShippedScene(GetParam().scene);
+    BubbleWatch watch([&](const std::string& name) { return Find(name); });
     ASSERT_TRUE(PlayUntil(
         [&] {
-            auto panels = rt().FindObjectsOfType<DialoguePanelController>();
-            if (panels.size() == 1 && panels.front()->bubbleParent->activeInHierarchy()) {
-                const DialoguePanelController& panel = *panels.front();
-                const glm::vec2 tip = TailTip(panel);
-                const ScreenBox face = OnScreen({Find("Mom")->transform()->Find("Rig/Head/Face")->gameObject()});
-                const glm::vec2 faceCentre = (face.lo + face.hi) * 0.5f;
-                std::string wrong;
-                if (tip.x < face.lo.x || tip.x > face.hi.x)
-                    wrong = "the tail's tip at x " + std::to_string(tip.x) + " is not over her face (x " +
-                            std::to_string(face.lo.x) + " to " + std::to_string(face.hi.x) + ")";
-                for (const char* prop : {"Clock", "CoatHook", "Coat"}) {
-                    const ScreenBox box = OnScreen({Find(prop)});
-                    if (Crosses(tip, faceCentre, box.lo, box.hi)) wrong += std::string(" the ") + prop + " is in between";
-                }
-                lastFrameOfLine[panel.currentConversationIndex] = wrong;
-            }
+            watch.Look(GetParam().props);
             return GestureManager::Instance && GestureManager::Instance->IsDrawing();
         },
         3600));
-    ASSERT_EQ(lastFrameOfLine.size(), 2u);
-    for (const auto& [line, wrong] : lastFrameOfLine) EXPECT_EQ(wrong, "") << "line " << line;
+    EXPECT_EQ(watch.Lines(), GetParam().lines);
+    EXPECT_EQ(watch.Wrong(), "");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Openings, SpeechBubbles,
+    ::testing::Values(SpeakingScene{"Scenario_1A", 2, {"Clock", "CoatHook", "Coat"}},
+                      SpeakingScene{"Scenario_1B", 2, {"Kennel", "KennelRoof", "Crown"}},
+                      SpeakingScene{"Scenario_1C", 2, {"KidA", "KidB", "KidC", "Bell"}},
+                      SpeakingScene{"Scenario_1D", 2, {"KidA", "KidB"}},
+                      SpeakingScene{"Scenario_1E", 2, {"Clock", "Chalkboard", "Window"}},
+                      SpeakingScene{"Scenario_1F", 3, {"Cross", "Window", "Monitor"}},
+                      SpeakingScene{"Scenario_1G", 2, {}}),
+    [](const auto& info) { return std::string(info.param.scene).substr(9); });
 
 // From the cut to the board until the player may draw, the view holds the whole writing surface and nothing of the
 // teacher: no arm or hair of hers slides along the edge.
@@ -279,8 +354,10 @@ TEST_F(FacelessShipped, TheNewbornGetsItsFaceAndItsMotherCuddlesIt) {
     DrawTheFace();
     // From the finished face to the hand-over the camera keeps the mother's whole head below the top edge.
     std::string cut;
+    BubbleWatch watch([&](const std::string& name) { return Find(name); });
     ASSERT_TRUE(PlayUntil(
         [&] {
+            watch.Look({"Cross", "Window", "Monitor"});
             engine::Transform* mom = Find("Mom")->transform();
             const ScreenBox head = OnScreen({mom->Find("Rig/Head")->gameObject(), mom->Find("Rig/Bun")->gameObject(),
                                              mom->Find("Rig/HairBack")->gameObject()});
@@ -291,6 +368,8 @@ TEST_F(FacelessShipped, TheNewbornGetsItsFaceAndItsMotherCuddlesIt) {
         2400))
         << Describe(seen);
     EXPECT_EQ(cut, "") << "the top edge cuts the mother's head";
+    EXPECT_EQ(watch.Lines(), 1u);
+    EXPECT_EQ(watch.Wrong(), "") << "the bubble of her welcome";
     EXPECT_EQ(InOrder({"DrawCam off", "drawing closed", "transition opaque", "EndingCam on", "transition gone",
                        "dialogue 7 line 0", "next scenario"}),
               "");
@@ -307,7 +386,16 @@ TEST_F(FacelessShipped, TheGirlGetsHerFaceAndThanksThePlayer) {
                        "dialogue 8 line 1", "dialogue over", "drawing opens (face)", "DrawCam on"}),
               "");
     DrawTheFace();
-    ASSERT_TRUE(PlayEnding()) << Describe(seen);
+    BubbleWatch watch([&](const std::string& name) { return Find(name); });
+    ASSERT_TRUE(PlayUntil(
+        [&] {
+            watch.Look({});
+            return FrameOf("next scenario") >= 0;
+        },
+        2400))
+        << Describe(seen);
+    EXPECT_EQ(watch.Lines(), 1u);
+    EXPECT_EQ(watch.Wrong(), "") << "the bubble of her thanks";
     EXPECT_EQ(InOrder({"DrawCam off", "drawing closed", "Girl speech 0", "dialogue 9 line 0", "next scenario"}), "");
     EXPECT_EQ(Errors(), "");
 }
