@@ -5,22 +5,24 @@
 #include "platform/serialize/Archive.h"
 
 struct StraightDamp {
-    template <class Value> static Value Step(Value current, Value target, Value& velocity, float smoothTime) {
-        return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, engine::Mathf::Infinity,
-                                         engine::Time::deltaTime);
+    template <class Value>
+    static Value Step(Value current, Value target, Value& velocity, float smoothTime, float deltaTime) {
+        return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, engine::Mathf::Infinity, deltaTime);
     }
 };
 
 struct AngleDamp {
     // Aims at the copy of the target nearest the current value; exactly opposite turns upwards.
-    static float Step(float current, float target, float& velocity, float smoothTime) {
+    static float Step(float current, float target, float& velocity, float smoothTime, float deltaTime) {
         return engine::Mathf::SmoothDampAngle(current, target, velocity, smoothTime, engine::Mathf::Infinity,
-                                              engine::Time::deltaTime);
+                                              deltaTime);
     }
 };
 
 template <class Value, class Damp> Value Smoother<Value, Damp>::Dampen(Value target, float modifiedSmoothTime) {
-    current = Damp::Step(current, target, velocity, modifiedSmoothTime);
+    // The clock is looked up first so the value is not held across that call (the angle step ran 10% slower).
+    const float deltaTime = engine::Time::deltaTime;
+    current = Damp::Step(current, target, velocity, modifiedSmoothTime, deltaTime);
     return current;
 }
 
