@@ -31,6 +31,7 @@ long PlayLevel(const std::string& replay, const fs::path& data) {
     engine::Input::ClearSources();
     engine::Input::AddSource(engine::ScriptedInput::FromFile(replay));
     engine::Runtime rt;
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     engine::InstallPlatform(rt);
     rt.LoadBuildList();
     rt.LoadSceneNow(rt.buildList().front().name);
@@ -45,7 +46,6 @@ long PlayLevel(const std::string& replay, const fs::path& data) {
 void BM_WholeLevelReplay(benchmark::State& state, const char* name) {
     engine::Log::SetEcho(false);
     engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
-    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     engine::RegisterPlatformTypes();
     RegisterGameTypes();
     const std::string replay = std::string(QUILL_CONTENT_DIR) + "/Replays/" + name;

@@ -126,11 +126,9 @@ int main(int argc, char** argv) {
     try {
         engine::Resources::SetContentRoot(opt.content.empty() ? QUILL_CONTENT_DIR : opt.content);
         if (!opt.dataDir.empty()) engine::Settings::SetDataDirectory(opt.dataDir);
-        if (!opt.platform.empty()) {
-            engine::RuntimePlatform p;
-            if (!engine::Application::ParsePlatform(opt.platform, p)) Usage("unknown platform '" + opt.platform + "'");
-            engine::Application::SetPlatform(p);
-        }
+        engine::RuntimePlatform platform = engine::Application::platform();
+        if (!opt.platform.empty() && !engine::Application::ParsePlatform(opt.platform, platform))
+            Usage("unknown platform '" + opt.platform + "'");
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
 
@@ -138,6 +136,7 @@ int main(int argc, char** argv) {
         // made inside the runtime, whose screen it sizes.
         std::unique_ptr<engine::RenderHost> render;
         engine::Runtime rt;
+        engine::Application::SetPlatform(platform);
         if (opt.mode != Options::Mode::Headless) {
             render = engine::LoadRenderHost(QUILL_RENDER_MODULE, glm::ivec2(opt.width, opt.height),
                                             opt.mode == Options::Mode::Window);

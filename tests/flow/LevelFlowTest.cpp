@@ -20,7 +20,6 @@ protected:
 
 TEST_F(LevelFlow, FirstLaunchLoadsLevelOneAndWaitsUnderTheStartPanel) {
     WriteLevel(1, {{"Kitchen", "Scenarios/First"}, {"Park", "Scenarios/Second"}});
-    engine::PublisherServices::Reset();
     Launch();
     Step();
     EXPECT_EQ(engine::PublisherServices::InitializeCount(), 1);
@@ -173,7 +172,6 @@ TEST_F(LevelFlow, DialogueForASceneWithoutADialogueManagerIsAClearError) {
 
 TEST_F(LevelFlow, SecondSingletonsDestroyThemselves) {
     WriteLevel(1, {{"Kitchen", "Scenarios/First"}});
-    engine::PublisherServices::Reset();
     Launch();
     engine::Ref<LevelManager> first = LevelManager::Instance;
     engine::GameObject* extra = Create("Extra");

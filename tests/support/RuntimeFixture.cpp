@@ -25,8 +25,6 @@ RuntimeFixture::RuntimeFixture() {
     engine::Settings::SetDataDirectory(dataDir_.string());
     engine::Log::SetEcho(false);
     engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
-    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
-    engine::Application::ResetQuit();
     engine::RegisterCoreTypes();
     engine::RegisterAnimationTypes();
     RegisterTestTypes();

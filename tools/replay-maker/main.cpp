@@ -594,10 +594,10 @@ int main(int argc, char** argv) {
         engine::Log::SetEcho(false);
         engine::Resources::SetContentRoot(content);
         engine::Settings::SetDataDirectory(data.string());
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
         engine::Runtime rt;
+        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
         engine::InstallPlatform(rt);
         auto live = std::make_shared<engine::ScriptedInput>();
         engine::Input::AddSource(live);

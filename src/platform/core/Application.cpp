@@ -1,6 +1,9 @@
 #include "platform/core/Application.h"
 
+#include <memory>
+
 #include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
 
 namespace engine {
 namespace {
@@ -17,15 +20,31 @@ RuntimePlatform DefaultPlatform() {
     return RuntimePlatform::LinuxPlayer;
 #endif
 }
-RuntimePlatform g_platform = DefaultPlatform();
-bool g_quit = false;
-int g_code = 0;
+// One runtime's application state: the platform it plays on and whether its game asked to quit. Set on
+// first write; until then a runtime reads as a fresh one would.
+struct ApplicationState {
+    RuntimePlatform platform = DefaultPlatform();
+    bool quit = false;
+    int code = 0;
+};
+const ApplicationState& Read() {
+    static const ApplicationState fresh;
+    Runtime* rt = Runtime::Current();
+    const ApplicationState* s = rt ? rt->Find<ApplicationState>() : nullptr;
+    return s ? *s : fresh;
+}
+ApplicationState& Write() {
+    Runtime& rt = Runtime::Get();
+    if (ApplicationState* s = rt.Find<ApplicationState>()) return *s;
+    return rt.Install(std::make_unique<ApplicationState>());
+}
 } // namespace
 
-RuntimePlatform Application::platform() { return g_platform; }
-void Application::SetPlatform(RuntimePlatform p) { g_platform = p; }
+RuntimePlatform Application::platform() { return Read().platform; }
+void Application::SetPlatform(RuntimePlatform p) { Write().platform = p; }
 bool Application::isMobilePlatform() {
-    return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhonePlayer;
+    const RuntimePlatform p = platform();
+    return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 
 std::string Application::PlatformName(RuntimePlatform p) {
@@ -52,14 +71,11 @@ bool Application::ParsePlatform(const std::string& name, RuntimePlatform& out) {
 
 void Application::UnloadUnusedAssets() { Resources::UnloadUnusedAssets(); }
 void Application::Quit(int code) {
-    g_quit = true;
-    g_code = code;
+    ApplicationState& s = Write();
+    s.quit = true;
+    s.code = code;
 }
-bool Application::quitRequested() { return g_quit; }
-int Application::exitCode() { return g_code; }
-void Application::ResetQuit() {
-    g_quit = false;
-    g_code = 0;
-}
+bool Application::quitRequested() { return Read().quit; }
+int Application::exitCode() { return Read().code; }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
-// Application: facts about where the game runs, and requests to the host.
+// Application: facts about where the game runs, and requests to the host. Both are the current runtime's:
+// a new runtime plays on the platform it was built for and has no quit request. Without a runtime they
+// read so, and setting them is a UsageError.
 #include <string>
 
 namespace engine {
@@ -20,7 +22,6 @@ public:
     static void Quit(int code = 0);
     static bool quitRequested();
     static int exitCode();
-    static void ResetQuit();
 };
 
 } // namespace engine

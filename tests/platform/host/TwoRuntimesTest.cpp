@@ -1,5 +1,5 @@
 // Two runtimes in one process, one after the other and side by side: each has its own cameras, input,
-// tweens, clock, screen, layer names and settings, and neither sees the other's.
+// tweens, clock, screen, layer names, settings, platform and quit request, and neither sees the other's.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -173,6 +174,8 @@ TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
         engine::DOFloat(0.0f, 1.0f, 10.0f, [](float) {});
         engine::Layers::Declare({{"Head", 8}}, "build.json");
         engine::Settings::SetInt("CurrentLevelDataIndex", 2);
+        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+        engine::Application::Quit(3);
         first.rt->CreateGameObject("Canvas")->AddComponent<engine::Canvas>();
         first.rt->RunFrame(kDt);
         first.rt->RunFrame(kDt);
@@ -186,6 +189,7 @@ TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
     EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 1);
     EXPECT_THROW(engine::Layers::SetName(8, "Head"), engine::UsageError);
     EXPECT_THROW(engine::Settings::SetInt("CurrentLevelDataIndex", 3), engine::UsageError);
+    EXPECT_THROW(engine::Application::Quit(0), engine::UsageError);
 
     World second;
     // Left over from the first runtime's press, the button would still be held.
@@ -201,6 +205,9 @@ TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
     EXPECT_EQ(engine::Layers::NameToLayer("Head"), -1) << "only the engine's names";
     EXPECT_EQ(engine::Layers::NameToLayer("UI"), 5);
     EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 1) << "the first runtime's unwritten value";
+    EXPECT_FALSE(engine::Application::isMobilePlatform());
+    EXPECT_FALSE(engine::Application::quitRequested());
+    EXPECT_EQ(engine::Application::exitCode(), 0);
 }
 
 // Whichever of two runtimes goes first, the current runtime is one that is still alive.
