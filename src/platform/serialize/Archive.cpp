@@ -4,6 +4,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeName.h"
 
 namespace engine {
 
@@ -38,14 +39,14 @@ void Archive::CheckNoUnknownKeys(std::initializer_list<const char*> allowed) con
 }
 
 void Archive::ReadRefTarget(const ContentValue& j, const std::string& field, std::function<bool(Object*)> assign,
-                            std::type_index wanted) {
+                            const std::type_info& wanted) {
     if (!j.Has("ref") || !j["ref"].IsString() || j.size() != 1)
         Fail(field, "expected a reference {\"ref\": \"<id>\"} or null");
     std::string id = j["ref"].AsString();
     std::string entry = ctx_.Entry(field);
     ReadContext* ctx = &ctx_;
     const TypeInfo* registered = Registry::Instance().Find(wanted);
-    std::string wantedName = registered ? registered->name : wanted.name();
+    std::string wantedName = registered ? registered->name : ReadableTypeName(wanted);
     ctx_.fixups.push_back([ctx, id, entry, assign = std::move(assign), wantedName]() {
         Object* o = ctx->resolve ? ctx->resolve(id) : nullptr;
         if (!o) throw ContentError(ctx->file, entry + ": dangling reference: no object or component with id '" + id + "'");

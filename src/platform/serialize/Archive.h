@@ -16,7 +16,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -89,7 +89,7 @@ private:
     static const char* TypeOf(const ContentValue& j) { return j.KindName(); }
     // `wanted` names the referenced type in the error, by the name content files use for it.
     void ReadRefTarget(const ContentValue& j, const std::string& field,
-                       std::function<bool(Object*)> assign, std::type_index wanted);
+                       std::function<bool(Object*)> assign, const std::type_info& wanted);
 
     ContentValue node_;
     ReadContext& ctx_;
