@@ -41,6 +41,7 @@ struct SceneCase {
     const char* crowd;       // a bystander state seen during the ending, or ""
     const char* heldAt;      // the point of the character's body the item sits at when the scene ends, or ""
     bool inView = true;      // the character's head is still on screen when the scene ends
+    bool wholeInView = false; // and all of the character is
 };
 void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
 
@@ -61,6 +62,22 @@ protected:
             if (engine::Transform* found = Descendant(child, name)) return found;
         }
         return nullptr;
+    }
+
+    // Whether every shape below `root`, leaving out those of `held` (a leash may run off screen), lies
+    // inside the main camera's screen.
+    static bool WhollyOnScreen(engine::Transform* root, engine::GameObject* held) {
+        engine::Camera* camera = engine::Camera::main();
+        const glm::vec2 size = camera->pixelSize();
+        for (const auto* shape : root->gameObject()->GetComponentsInChildren<engine::ShapeRenderer>()) {
+            if (held && shape->transform()->IsChildOf(held->transform())) continue;
+            const engine::Bounds b = shape->bounds();
+            for (const glm::vec3 corner : {b.min(), b.max()}) {
+                const glm::vec3 p = camera->WorldToScreenPoint(corner);
+                if (p.x < 0 || p.x > size.x || p.y < 0 || p.y > size.y) return false;
+            }
+        }
+        return true;
     }
 
     // The world box of the named shapes below `root`.
@@ -146,8 +163,14 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     std::set<std::string> played, crowd;
     auto* handler = rt().FindObjectsOfType<GestureOutputHandler>(true).front();
     engine::Ref<engine::GameObject> item;
+    long hauled = -1, lastSeen = -1; // frames: the tied bully starts to be carried off, his head last on screen
     const bool handedOver = StepUntil(
         [&] {
+            if (std::string(c.drawing) == "Rope") {
+                if (hauled < 0 && Find("BullyGroup")->transform()->position().x > 0.5f) hauled = rt().frameCount();
+                const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(Descendant(Find("Bully")->transform(), "Head")->position());
+                if (p.x >= 0 && p.x <= engine::Camera::main()->pixelSize().x) lastSeen = rt().frameCount();
+            }
             for (auto* p : rt().FindObjectsOfType<engine::ParticleSystem>(true))
                 if (p->isPlaying()) played.insert(p->gameObject()->GetName());
             for (auto* a : rt().FindObjectsOfType<engine::Animator>(true))
@@ -184,6 +207,7 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
         EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y)
             << c.character << "'s head is off the " << size.x << " x " << size.y << " screen, at " << p.x << ", " << p.y;
     }
+    if (c.wholeInView) EXPECT_TRUE(WhollyOnScreen(who->transform(), item.Get())) << "all of " << c.character << " is on screen";
     for (const auto& p : c.played) EXPECT_TRUE(played.count(p)) << p << " played";
     for (const auto& p : c.notPlayed) EXPECT_FALSE(played.count(p)) << p << " did not play";
     if (*c.crowd) {
@@ -201,6 +225,9 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     if (std::string(c.drawing) == "Rope") {
         EXPECT_EQ(item->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 0.0f) << "the rope snapped tight";
         EXPECT_GT(Find("BullyGroup")->transform()->position().x, 2.0f) << "the tied bully is carried off";
+        // Slowly enough that the laughing crowd is seen watching him go, not an empty spot.
+        ASSERT_GE(hauled, 0);
+        EXPECT_GE(lastSeen - hauled, 60) << "he leaves the screen " << lastSeen - hauled << " frames after he starts to go";
     }
     for (const auto& line : LogLines()) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
     // The next scene comes in behind the loading screen.
@@ -213,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SceneCase{"1A tape", 0, "Tape", "Mom", "Choice1", "MouthPoint", {"Angry", "Sparkle"}, {"Hearts"}, "", "MouthPoint"},
         SceneCase{"1A cash", 0, "Cash", "Mom", "Choice2", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "", ""},
-        SceneCase{"1B leash", 1, "Leash", "Buddy", "Choice1", "TautPoint", {"Sparkle"}, {"Hearts"}, "", "CollarPoint"},
-        SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, "", "MouthPoint"},
+        SceneCase{"1B leash", 1, "Leash", "Buddy", "Choice1", "TautPoint", {"Sparkle"}, {"Hearts"}, "", "CollarPoint", true, true},
+        SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, "", "MouthPoint", true, true},
         SceneCase{"1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh", ""},
         SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh", "", false},
         SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React", "Grip"},
