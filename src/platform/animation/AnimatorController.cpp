@@ -284,8 +284,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std
     std::string text;
     try {
         text = ReadTextFile(path);
-    } catch (const JsonError& e) {
-        throw AnimationError(path, "", "cannot be opened: " + e.detail());
+    } catch (const ContentError& e) {
+        throw AnimationError(path, "", "cannot be opened: " + e.Problem());
     }
     return Parse(text, path, registry);
 }

@@ -43,8 +43,9 @@ public:
     std::string TypeName() const;
 
     // Fields that scene files read and write; derived types call their base's Serialize first. Reading
-    // content is not core's business: the core types' own fields are read in serialize/CoreTypeFields.cpp.
-    virtual void Serialize(Archive& ar);
+    // content is not core's business: the core types' own fields (a behaviour's "enabled", a transform's
+    // pose) are read by the content reader beside this call, so core needs nothing of the Archive.
+    virtual void Serialize(Archive&) {}
 
     // Routines owned by this component: they stop when it is destroyed or its object deactivated.
     RoutineHandle StartRoutine(Routine routine);
@@ -95,7 +96,6 @@ public:
     bool IsBehaviour() const override { return true; }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
-    void Serialize(Archive& ar) override;
 
 private:
     bool enabled_ = true;

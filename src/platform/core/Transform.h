@@ -70,8 +70,6 @@ public:
     Transform* Find(const std::string& path) const;
     bool IsChildOf(const Transform* other) const;
 
-    void Serialize(Archive& ar) override;
-
     // Euler helpers in this runtime's convention.
     static glm::quat FromEuler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);

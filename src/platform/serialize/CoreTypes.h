@@ -4,7 +4,14 @@
 
 namespace engine {
 
+class Archive;
+class Component;
+
 // Registers Transform and gives Resources its text, template and data-asset readers; safe to call again.
 void RegisterCoreTypes();
+
+// Reads the fields core's own types declare (a behaviour's "enabled", a transform's pose) from `ar`; the
+// scene reader calls it beside the component's Serialize.
+void ReadCoreFields(Component& c, Archive& ar);
 
 } // namespace engine

@@ -1,13 +1,8 @@
 #include "platform/serialize/JsonReader.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <unordered_set>
 #include <vector>
 
@@ -102,20 +97,6 @@ Json ParseJson(std::string_view text, const std::string& file) {
         // The library's message quotes the text it last read, which can be a whole damaged line.
         throw JsonError(file, guard.Where() + "is not valid JSON: " + Clip(e.what(), 160));
     }
-}
-
-std::string ReadTextFile(const std::string& fullPath) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    auto status = fs::status(fullPath, ec);
-    if (ec || !fs::exists(status)) throw JsonError(fullPath, "no such file");
-    if (fs::is_directory(status)) throw JsonError(fullPath, "is a folder, not a file");
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) throw JsonError(fullPath, std::string("cannot open the file: ") + std::strerror(errno));
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) throw JsonError(fullPath, "cannot read the file");
-    return ss.str();
 }
 
 Json ReadJsonFile(const std::string& fullPath) { return ParseJson(ReadTextFile(fullPath), fullPath); }

@@ -18,6 +18,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Text.h"
+#include "platform/core/TextFile.h"
 #include "platform/serialize/ContentValue.h"
 
 namespace engine {
@@ -36,8 +37,6 @@ public:
 nlohmann::json ParseJson(std::string_view text, const std::string& file);
 // Reads and parses a file; a missing file, a folder or an unreadable file is a ContentError naming it.
 nlohmann::json ReadJsonFile(const std::string& fullPath);
-// Reads a whole file as text, with the same errors as ReadJsonFile.
-std::string ReadTextFile(const std::string& fullPath);
 // Parsed JSON of content/<relative>, or nullopt if there is no such file.
 std::optional<nlohmann::json> ReadJsonIfExists(const std::string& relative);
 

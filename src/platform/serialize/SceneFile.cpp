@@ -13,6 +13,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
+#include "platform/serialize/CoreTypes.h"
 #include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
 
@@ -55,15 +56,8 @@ struct Reader {
     void ReadTransform(const nlohmann::json& j, Transform* t) {
         ctx.component = "Transform";
         Archive ar(ValueOf(j), ctx, "transform");
-        glm::vec3 p = t->localPosition(), e = t->localEulerAngles(), s = t->localScale();
-        bool hasRot = ar.Has("rotation");
-        ar.Field("position", p);
-        ar.Field("rotation", e);
-        ar.Field("scale", s);
+        ReadCoreFields(*t, ar);
         ar.CheckNoUnknownKeys();
-        t->SetLocalPosition(p);
-        if (hasRot) t->SetLocalEulerAngles(e);
-        t->SetLocalScale(s);
         ctx.component.clear();
     }
 
@@ -81,6 +75,7 @@ struct Reader {
             std::unique_ptr<Component> c = info->factory();
             ctx.component = type;
             Archive ar(ValueOf(cj), ctx);
+            ReadCoreFields(*c, ar);
             c->Serialize(ar);
             ar.CheckNoUnknownKeys({"type", "id"});
             ctx.component.clear();

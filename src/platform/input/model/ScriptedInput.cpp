@@ -7,7 +7,8 @@
 #include <sstream>
 
 #include "platform/core/ContentError.h"
-#include "platform/serialize/JsonReader.h"
+#include "platform/core/Text.h"
+#include "platform/core/TextFile.h"
 
 namespace engine {
 
@@ -100,8 +101,8 @@ std::shared_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path) 
     std::string text;
     try {
         text = ReadTextFile(path);
-    } catch (const JsonError& e) {
-        throw ContentError(path, "cannot open the input script: " + e.detail());
+    } catch (const ContentError& e) {
+        throw ContentError(path, "cannot open the input script: " + e.Problem());
     }
     return Parse(text, path);
 }
