@@ -41,7 +41,6 @@ struct Offscreen {
         }
         device = std::make_unique<engine::gfx::GlesDevice>(*host);
         ui = std::make_unique<engine::UiRenderer>(*device);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
         return true;
@@ -57,6 +56,7 @@ void BlurCost(benchmark::State& state) {
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::Screen::width = gl.options.width;
         engine::Screen::height = gl.options.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, *gl.device);
@@ -89,6 +89,7 @@ void DrawPanelScene(benchmark::State& state) {
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::Screen::width = gl.options.width;
         engine::Screen::height = gl.options.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, *gl.device);

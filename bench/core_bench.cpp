@@ -90,9 +90,9 @@ void BM_LoadScene_500Objects(benchmark::State& state) {
         }
         std::ofstream(dir / "Scenes/Big.scene.json") << nlohmann::json{{"objects", objects}}.dump();
     }
-    engine::Resources::SetContentRoot(dir.string());
     for (auto _ : state) {
         engine::Runtime rt;
+        engine::Resources::SetContentRoot(dir.string());
         engine::Scene* s = rt.CreateScene("Big");
         auto created = engine::SceneFile::LoadScene(rt, *s, "Scenes/Big");
         benchmark::DoNotOptimize(created.size());

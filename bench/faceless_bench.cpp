@@ -42,13 +42,13 @@ struct Face {
 
     Face() {
         engine::Log::SetEcho(false);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::RegisterPlatformTypes();
         engine::RegisterGraphicsTypes();
         engine::RegisterPhysicsTypes();
         RegisterGameTypes();
         rt = std::make_unique<engine::Runtime>();
         engine::InstallPlatform(*rt);
+        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         Load("GestureTest", *engine::ReadJsonIfExists("Scenes/GestureTest.scene.json"));
         Load("Head", nlohmann::json::parse(R"({"objects": [
             {"name": "Head", "layer": 8, "components": [{"type": "SphereCollider", "radius": 3}]},
@@ -66,8 +66,7 @@ struct Face {
         for (int i = 0; i < 60 && !handler->canInput; ++i) rt->RunFrame(kDt);
     }
     ~Face() {
-        rt.reset();
-        engine::Resources::ClearCache();
+        rt.reset(); // its assets go with it
     }
     void Load(const std::string& name, const nlohmann::json& j) {
         engine::Scene* scene = rt->CreateScene(name);

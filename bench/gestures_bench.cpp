@@ -39,13 +39,13 @@ struct Phase {
 
     Phase() {
         engine::Log::SetEcho(false);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::RegisterPlatformTypes();
         engine::RegisterGraphicsTypes();
         RegisterGameTypes();
         RegisterGestureTypes();
         rt = std::make_unique<engine::Runtime>();
         engine::InstallPlatform(*rt);
+        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::Scene* scene = rt->CreateScene("GestureTest");
         auto created = engine::SceneFile::LoadScene(*rt, *scene, "Scenes/GestureTest");
         for (engine::GameObject* go : created)
@@ -59,8 +59,7 @@ struct Phase {
         rt->RunFrame(kDt);
     }
     ~Phase() {
-        rt.reset();
-        engine::Resources::ClearCache();
+        rt.reset(); // its assets go with it
     }
 };
 

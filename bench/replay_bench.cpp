@@ -27,12 +27,11 @@ long PlayLevel(const std::string& replay, const fs::path& data) {
     fs::remove_all(data);
     fs::create_directories(data);
     engine::Settings::SetDataDirectory(data.string());
-    engine::Input::Reset();
-    engine::Input::ClearSources();
-    engine::Input::AddSource(engine::ScriptedInput::FromFile(replay));
-    engine::Runtime rt;
+    engine::Runtime rt; // input, sources and assets are the runtime's: each play starts clean
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
     engine::InstallPlatform(rt);
+    engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+    engine::Input::AddSource(engine::ScriptedInput::FromFile(replay));
     rt.LoadBuildList();
     rt.LoadSceneNow(rt.buildList().front().name);
     for (long frame = 1; frame <= 60 * 600; ++frame) {
@@ -45,7 +44,6 @@ long PlayLevel(const std::string& replay, const fs::path& data) {
 
 void BM_WholeLevelReplay(benchmark::State& state, const char* name) {
     engine::Log::SetEcho(false);
-    engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
     engine::RegisterPlatformTypes();
     RegisterGameTypes();
     const std::string replay = std::string(QUILL_CONTENT_DIR) + "/Replays/" + name;
@@ -58,7 +56,6 @@ void BM_WholeLevelReplay(benchmark::State& state, const char* name) {
             break;
         }
     }
-    engine::Input::ClearSources();
     fs::remove_all(data);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["game_s"] = static_cast<double>(frames) / 60.0;

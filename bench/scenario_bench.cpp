@@ -112,7 +112,6 @@ private:
 
 void Setup() {
     engine::Log::SetEcho(false);
-    engine::Resources::SetContentRoot(BenchContent().string());
     engine::RegisterPlatformTypes();
     RegisterGameTypes();
 }
@@ -147,6 +146,7 @@ void BM_ScenarioDrawingFrame_Headless(benchmark::State& state) {
     Setup();
     engine::Runtime rt;
     engine::InstallPlatform(rt);
+    engine::Resources::SetContentRoot(BenchContent().string());
     BusyScene scene(rt);
     Measure(state, scene);
 }
@@ -167,6 +167,7 @@ void BM_ScenarioDrawingFrame_Offscreen_1080x1920(benchmark::State& state) {
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Resources::SetContentRoot(BenchContent().string());
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);

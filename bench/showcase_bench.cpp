@@ -28,12 +28,12 @@ void RunShowcase(benchmark::State& state, bool readBack) {
     }
     engine::gfx::GlesDevice device(*host);
     engine::UiRenderer ui(device);
-    engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
     engine::RegisterPlatformTypes();
     RegisterGameTypes();
     {
         engine::Runtime rt;
         engine::InstallPlatform(rt);
+        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);

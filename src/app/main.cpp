@@ -124,7 +124,6 @@ int main(int argc, char** argv) {
     Options opt = Parse(argc, argv);
     engine::Log::SetEcho(!opt.quiet);
     try {
-        engine::Resources::SetContentRoot(opt.content.empty() ? QUILL_CONTENT_DIR : opt.content);
         if (!opt.dataDir.empty()) engine::Settings::SetDataDirectory(opt.dataDir);
         engine::RuntimePlatform platform = engine::Application::platform();
         if (!opt.platform.empty() && !engine::Application::ParsePlatform(opt.platform, platform))
@@ -137,6 +136,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<engine::RenderHost> render;
         engine::Runtime rt;
         engine::Application::SetPlatform(platform);
+        engine::Resources::SetContentRoot(opt.content.empty() ? QUILL_CONTENT_DIR : opt.content);
         if (opt.mode != Options::Mode::Headless) {
             render = engine::LoadRenderHost(QUILL_RENDER_MODULE, glm::ivec2(opt.width, opt.height),
                                             opt.mode == Options::Mode::Window);

@@ -34,7 +34,6 @@ protected:
         fs::create_directory_symlink(root / "Cycle", root / "Cycle");
         engine::Resources::SetContentRoot(root.string());
     }
-    void TearDown() override { engine::Resources::SetContentRoot(QUILL_CONTENT_DIR); }
     fs::path root, outside;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/core/Resources.h"
 #include "platform/host/Engine.h"
 #include "platform/serialize/JsonReader.h"
+#include "platform/serialize/ContentReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/SceneFile.h"
 #include "support/RuntimeFixture.h"
@@ -43,9 +44,12 @@ protected:
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
         root = dataDir() / "content";
-        engine::Resources::SetContentRoot(root.string());
     }
-    void TearDown() override { engine::Resources::SetContentRoot(QUILL_CONTENT_DIR); }
+    // A runtime of a test's own reads the damaged folder with the content reader.
+    void UseContent(engine::Runtime& rt) {
+        engine::Resources::SetContentRoot(root.string());
+        engine::InstallContentReader(rt);
+    }
     std::filesystem::path root;
 };
 
@@ -89,6 +93,7 @@ TEST_F(DamagedFiles, EveryLoaderNamesTheFileAndTheField) {
             const std::string full = WriteFile(root, l.file, body);
             engine::Resources::ClearCache();
             engine::Runtime rt;
+            UseContent(rt);
             try {
                 l.load(rt);
                 ADD_FAILURE() << "loaded without error";
@@ -110,6 +115,7 @@ TEST_F(DamagedFiles, AFolderWhereAFileShouldBeIsNamed) {
         std::filesystem::create_directories(root / l.file);
         engine::Resources::ClearCache();
         engine::Runtime rt;
+        UseContent(rt);
         try {
             l.load(rt);
             ADD_FAILURE() << "loaded a folder";
@@ -133,6 +139,7 @@ TEST_F(DamagedFiles, LongValuesAreCutInMessages) {
     const std::string junk(5000, 'x');
     WriteFile(root, "Scenes/S.scene.json", "{\"objects\": [{\"name\": \"A\", \"template\": \"" + junk + "\"}]}");
     engine::Runtime rt;
+    UseContent(rt);
     try {
         engine::SceneFile::LoadScene(rt, *rt.CreateScene("S"), "Scenes/S");
         ADD_FAILURE() << "loaded a bad template path";
@@ -179,6 +186,7 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
         const std::string full = WriteFile(root, c.file, c.text);
         engine::Resources::ClearCache();
         engine::Runtime rt;
+        UseContent(rt);
         try {
             if (std::string(c.file) == "build.json")
                 rt.LoadBuildList();

@@ -10,6 +10,7 @@
 #include "platform/serialize/Settings.h"
 #include "platform/input/model/Input.h"
 #include "platform/core/Registry.h"
+#include "platform/serialize/ContentReader.h"
 #include "platform/serialize/CoreTypes.h"
 #include "platform/serialize/SceneFile.h"
 #include "platform/tween/TweenRuntime.h"
@@ -24,19 +25,19 @@ RuntimeFixture::RuntimeFixture() {
     std::filesystem::create_directories(dataDir_);
     engine::Settings::SetDataDirectory(dataDir_.string());
     engine::Log::SetEcho(false);
-    engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
     engine::RegisterCoreTypes();
     engine::RegisterAnimationTypes();
     RegisterTestTypes();
     runtime_ = std::make_unique<engine::Runtime>();
+    engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+    engine::InstallContentReader(*runtime_);
     engine::Input::Install(*runtime_);
     engine::InstallTweens(*runtime_);
     engine::InstallAnimation(*runtime_);
 }
 
 RuntimeFixture::~RuntimeFixture() {
-    runtime_.reset();
-    engine::Resources::ClearCache();
+    runtime_.reset(); // its assets go with it
     std::error_code ec;
     std::filesystem::remove_all(dataDir_, ec);
 }

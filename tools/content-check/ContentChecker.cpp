@@ -27,6 +27,7 @@
 #include "platform/host/Engine.h"
 #include "platform/recognizer/TemplateError.h"
 #include "platform/recognizer/TemplateReader.h"
+#include "platform/serialize/ContentReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/SceneFile.h"
 
@@ -50,9 +51,14 @@ bool EndsWith(const std::string& s, const std::string& end) {
 
 std::string Strip(const std::string& rel, const std::string& ext) { return rel.substr(0, rel.size() - ext.size()); }
 
-// A fresh runtime to read one file in, with the build list's layer names.
+// A fresh runtime that reads the folder being checked; a file is checked with the build list's layer names,
+// as the game's runtime has them when it reads that file.
 struct CheckRuntime : engine::Runtime {
-    explicit CheckRuntime(const engine::LayerNames& layers) { Get<engine::LayerNames>() = layers; }
+    explicit CheckRuntime(const std::string& contentRoot, const engine::LayerNames* layers = nullptr) {
+        engine::Resources::SetContentRoot(contentRoot);
+        engine::InstallContentReader(*this);
+        if (layers) Get<engine::LayerNames>() = *layers;
+    }
 };
 
 } // namespace
@@ -62,9 +68,10 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     engine::Log::Capture quiet; // loading may log; the checker reports problems itself
     const bool echo = engine::Log::Echo();
     engine::Log::SetEcho(false);
-    engine::Resources::SetContentRoot(contentRoot);
     engine::RegisterPlatformTypes();
     RegisterGameTypes();
+    // The data assets are read here; each scene and template is read again in a runtime of its own.
+    CheckRuntime outer(contentRoot);
 
     auto problem = [&](const std::string& what) { r.problems.push_back(what); };
     auto guarded = [&](const std::string& file, auto&& check) {
@@ -123,7 +130,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     // file is checked in, as the game's runtime has them when it reads that file.
     engine::LayerNames layers;
     {
-        engine::Runtime rt;
+        CheckRuntime rt(contentRoot);
         guarded("build.json", [&] {
             rt.LoadBuildList();
             layers = rt.Get<engine::LayerNames>();
@@ -137,6 +144,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             }
         });
     }
+    outer.Get<engine::LayerNames>() = layers;
 
     // What the links between files need: which scenes carry a dialogue manager, and the level assets.
     std::set<std::string> scenesWithDialogue;
@@ -162,7 +170,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
         const std::string full = (rootPath / rel).string();
         if (EndsWith(rel, ".scene.json")) {
             guarded(full, [&] {
-                CheckRuntime rt(layers);
+                CheckRuntime rt(contentRoot, &layers);
                 engine::Scene* scene = rt.CreateScene(rel);
                 auto created = engine::SceneFile::LoadScene(rt, *scene, Strip(rel, ".scene.json"));
                 if (checkDialogueManagers(rt, *scene, created, full)) scenesWithDialogue.insert(Strip(rel, ".scene.json"));
@@ -171,7 +179,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 problem(full + ": not in build.json, so the game can never load it");
         } else if (EndsWith(rel, ".prefab.json")) {
             guarded(full, [&] {
-                CheckRuntime rt(layers);
+                CheckRuntime rt(contentRoot, &layers);
                 engine::Scene* scene = rt.CreateScene("Check");
                 auto prefab = engine::Resources::Load<engine::Prefab>(Strip(rel, ".prefab.json"));
                 auto created = engine::SceneFile::Instantiate(rt, *prefab, *scene, nullptr);
@@ -236,7 +244,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             }
             if (entry.LevelTemplate()) {
                 guarded(full, [&] {
-                    CheckRuntime rt(layers);
+                    CheckRuntime rt(contentRoot, &layers);
                     engine::Scene* s = rt.CreateScene("Check");
                     auto made = engine::SceneFile::Instantiate(rt, *entry.LevelTemplate(), *s, nullptr);
                     if (made.empty() || !made.front()->GetComponent<Quillora::Scenarios::ScenarioSequencer>())
@@ -247,7 +255,6 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             }
         }
     }
-    engine::Resources::ClearCache();
     engine::Log::SetEcho(echo);
     return r;
 }

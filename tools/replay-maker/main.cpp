@@ -592,12 +592,12 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         engine::Log::SetEcho(false);
-        engine::Resources::SetContentRoot(content);
         engine::Settings::SetDataDirectory(data.string());
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
         engine::Runtime rt;
         engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+        engine::Resources::SetContentRoot(content);
         engine::InstallPlatform(rt);
         auto live = std::make_shared<engine::ScriptedInput>();
         engine::Input::AddSource(live);

@@ -198,12 +198,12 @@ int main() {
     // Everything the loop needs lives on the heap: main returns while the browser keeps calling Frame.
     auto* g = g_game = new Game();
     try {
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         RestoreSettings();
         g->synced = Stamp(engine::Settings::FilePath());
         engine::RegisterPlatformTypes();
         RegisterGameTypes();
         g->rt = std::make_unique<engine::Runtime>();
+        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         // The canvas decides the size; the render host's window follows it from the first frame on.
         g->render = std::make_unique<engine::gfx::GlesRenderHost>(glm::ivec2(engine::Screen::width, engine::Screen::height), true);
         std::printf("game: rendering with %s\n", g->render->Describe().c_str());

@@ -8,6 +8,9 @@
 // absolute paths, no "..", and no link that resolves to a place outside the root (links within it are
 // fine).
 // Loaded assets are cached by type and path until UnloadUnusedAssets drops those nobody holds.
+// The content root and the cache are the current runtime's: each runtime starts at QUILL_CONTENT_DIR (else
+// "content") with an empty cache, and its cache goes with it; without a runtime these are a UsageError.
+// The loaders by type are process-wide tables, registered once like the component types.
 // Resources finds, caches and hands out; reading a file is the business of the loader given for its type
 // (the content reader gives those of the list above when the core types are registered).
 #include <functional>
@@ -20,6 +23,7 @@
 namespace engine {
 
 class Archive;
+class Runtime;
 
 // Base of data assets: plain records whose fields are read with an Archive.
 class ScriptableObject {
@@ -59,6 +63,9 @@ template <class T> const DataAssetType* DataAssetTypeOf() {
 
 class Resources {
 public:
+    // Gives a new runtime its content root and cache; the runtime does this when it is made.
+    static void Install(Runtime& rt);
+    // The current runtime's content root; setting it empties that runtime's cache.
     static void SetContentRoot(const std::string& dir);
     static const std::string& ContentRoot();
     // Content root + relative file; throws ContentError for absolute paths, "..", a path that a link

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/ContentError.h"
@@ -14,13 +11,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/serialize/Prefab.h"
-#include "platform/serialize/JsonReader.h"
 #include "platform/core/Registry.h"
-#include "platform/serialize/SceneFile.h"
 
 namespace engine {
 namespace {
@@ -58,6 +53,7 @@ Runtime::Runtime() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad", ""
     clock_ = &Install(std::make_unique<Clock>());
     Install(std::make_unique<ScreenSize>());
     Install(std::make_unique<LayerNames>());
+    Resources::Install(*this); // released after the modules' services, which may hold assets
 }
 
 Runtime::~Runtime() {
@@ -408,42 +404,25 @@ void Runtime::SetBuildList(std::vector<BuildEntry> entries) {
     buildListFile_.clear();
 }
 
+SceneLoader& Runtime::Loader(const std::string& what) const {
+    if (auto* loader = Find<SceneLoader>()) return *loader;
+    throw UsageError(what + ": this runtime has no scene loader; install the content reader first "
+                            "(InstallContentReader, or InstallPlatform for the whole platform)");
+}
+
 void Runtime::LoadBuildList(const std::string& resourcePath) {
-    std::string file = Resources::FullPath(resourcePath + ".json");
-    nlohmann::json j = ReadJsonFile(file);
-    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-        throw ContentError(file, "expected {\"scenes\": [\"Scenes/Name\", ...]}");
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "scenes" && it.key() != "layers")
-            throw ContentError(file, "unknown key '" + Clip(it.key()) + "' (a build list has \"scenes\" and \"layers\")");
+    SceneLoader::BuildListFile read = Loader("LoadBuildList '" + resourcePath + "'").ReadBuildList(resourcePath);
     std::vector<BuildEntry> list;
-    for (size_t i = 0; i < j["scenes"].size(); ++i) {
-        const auto& e = j["scenes"][i];
-        if (!e.is_string()) throw ContentError(file, "scenes[" + std::to_string(i) + "] is not a string");
-        std::string path = e.get<std::string>();
+    for (const std::string& path : read.scenes) {
         std::string name = path.substr(path.find_last_of('/') + 1);
         for (auto& b : list)
-            if (b.name == name) throw ContentError(file, "scene name '" + name + "' is listed twice");
+            if (b.name == name) throw ContentError(read.file, "scene name '" + name + "' is listed twice");
         list.push_back(BuildEntry{name, path});
     }
-    // The game's layer names: {"Head": 8, ...}. Without the key only the engine's own names remain.
-    std::map<std::string, int> layers;
-    if (j.contains("layers")) {
-        const auto& l = j["layers"];
-        if (!l.is_object()) throw ContentError(file, "layers: expected {\"<name>\": <number 0..31>, ...}");
-        for (auto it = l.begin(); it != l.end(); ++it) {
-            if (!it.value().is_number_integer())
-                throw ContentError(file, "layers: layer '" + it.key() + "': expected a layer number 0..31");
-            long long n = it.value().get<long long>();
-            if (n < 0 || n >= Layers::Count)
-                throw ContentError(file, "layers: layer '" + it.key() + "': number " + std::to_string(n) +
-                                   " is outside 0..31");
-            layers[it.key()] = static_cast<int>(n);
-        }
-    }
-    Get<LayerNames>().Declare(layers, file);
+    // Without layer names in the file only the engine's own names remain.
+    Get<LayerNames>().Declare(read.layers, read.file);
     SetBuildList(std::move(list));
-    buildListFile_ = file;
+    buildListFile_ = read.file;
 }
 
 int Runtime::BuildIndexOf(const std::string& name) const {
@@ -462,6 +441,7 @@ std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex, LoadScen
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
         throw ContentError(buildListFile_, "LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
                            std::to_string(buildList_.size()) + " scenes)");
+    Loader("LoadScene '" + buildList_[static_cast<size_t>(buildIndex)].name + "'"); // refused now, not in a later frame
     auto op = std::make_unique<PendingOp>();
     op->kind = PendingOp::Kind::Load;
     op->name = buildList_[static_cast<size_t>(buildIndex)].name;
@@ -514,13 +494,15 @@ void Runtime::UnloadScene(Scene* s) {
 }
 
 void Runtime::ExecuteLoad(PendingOp& op) {
+    // Refused before anything is unloaded: a runtime that cannot read the scene keeps the ones it has.
+    SceneLoader& loader = Loader("LoadScene '" + op.name + "'");
     if (op.mode == LoadSceneMode::Single)
         while (!scenes_.empty()) UnloadScene(scenes_.back().get());
     scenes_.push_back(std::make_unique<Scene>(op.name, op.path, op.buildIndex));
     Scene* scene = scenes_.back().get();
     scene->runtime_ = this;
     if (op.mode == LoadSceneMode::Single || !active_) active_ = scene;
-    std::vector<GameObject*> created = SceneFile::LoadScene(*this, *scene, op.path);
+    std::vector<GameObject*> created = loader.LoadScene(*this, *scene, op.path);
     scene->loaded_ = true;
     for (GameObject* go : created)
         if (go->IsAlive() && go->activeInHierarchy())
@@ -585,23 +567,22 @@ Scene* Runtime::CreateScene(const std::string& name) {
 }
 
 GameObject* Runtime::Instantiate(const Prefab& prefab, Transform* parent) {
-    Scene* scene = parent ? parent->gameObject()->scene() : active_;
-    if (!scene) scene = CreateScene("Untitled");
-    std::vector<GameObject*> created = SceneFile::Instantiate(*this, prefab, *scene, parent);
-    GameObject* root = created.front();
-    for (GameObject* go : created)
-        if (go->IsAlive() && go->activeInHierarchy())
-            for (size_t i = 0; i < go->components_.size(); ++i) Activate(go->components_[i].get());
-    return root;
+    return InstantiateAt(prefab, parent, nullptr, nullptr);
 }
 
 GameObject* Runtime::Instantiate(const Prefab& prefab, const glm::vec3& position, const glm::quat& rotation,
                                  Transform* parent) {
+    return InstantiateAt(prefab, parent, &position, &rotation);
+}
+
+GameObject* Runtime::InstantiateAt(const Prefab& prefab, Transform* parent, const glm::vec3* position,
+                                   const glm::quat* rotation) {
+    SceneLoader& loader = Loader("Instantiate");
     Scene* scene = parent ? parent->gameObject()->scene() : active_;
     if (!scene) scene = CreateScene("Untitled");
-    std::vector<GameObject*> created = SceneFile::Instantiate(*this, prefab, *scene, parent);
+    std::vector<GameObject*> created = loader.Instantiate(*this, prefab, *scene, parent);
     GameObject* root = created.front();
-    root->transform()->SetPositionAndRotation(position, rotation);
+    if (position) root->transform()->SetPositionAndRotation(*position, *rotation);
     for (GameObject* go : created)
         if (go->IsAlive() && go->activeInHierarchy())
             for (size_t i = 0; i < go->components_.size(); ++i) Activate(go->components_[i].get());

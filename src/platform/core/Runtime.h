@@ -33,6 +33,7 @@ class Scene;
 class Transform;
 class AsyncOperation;
 class Prefab;
+class SceneLoader;
 struct Clock;
 
 enum class LoadSceneMode { Single, Additive };
@@ -118,8 +119,10 @@ public:
     };
     void SetBuildList(std::vector<BuildEntry> entries);
     const std::vector<BuildEntry>& buildList() const { return buildList_; }
-    // Reads content/build.json: {"scenes": ["Scenes/Loading", ...], "layers": {"Head": 8}}; the scene name is
-    // the last path part; "layers" declares the game's layer names (see Layers::Declare).
+    // Reads content/build.json through the scene loader: {"scenes": ["Scenes/Loading", ...], "layers":
+    // {"Head": 8}}; the scene name is the last path part; "layers" declares the game's layer names (see
+    // Layers::Declare). Loading scenes and instantiating templates go through the loader too; without one
+    // installed (SceneLoader.h) each throws UsageError.
     void LoadBuildList(const std::string& resourcePath = "build");
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode);
@@ -177,6 +180,10 @@ private:
     void UnloadScene(Scene* s);
     Scene* FindScene(const std::string& name) const;
     int BuildIndexOf(const std::string& name) const;
+    // The installed scene loader; `what` names the refused call in the UsageError when there is none.
+    SceneLoader& Loader(const std::string& what) const;
+    GameObject* InstantiateAt(const Prefab& prefab, Transform* parent, const glm::vec3* position,
+                              const glm::quat* rotation);
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;

@@ -14,6 +14,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/input/model/Input.h"
 #include "platform/core/Registry.h"
+#include "platform/serialize/ContentReader.h"
 #include "platform/serialize/CoreTypes.h"
 #include "platform/tween/TweenRuntime.h"
 #include "platform/ui/UiModule.h"
@@ -30,6 +31,7 @@ void RegisterPlatformTypes() {
 }
 
 void InstallPlatform(Runtime& rt) {
+    InstallContentReader(rt);
     Input::Install(rt);
     InstallUi(rt); // interface events right after the input state
     Physics::Install(rt); // collision-begin after each fixed step

@@ -13,7 +13,7 @@ namespace engine {
 // Registers every runtime component type; safe to call more than once.
 void RegisterPlatformTypes();
 
-// Adds the modules' frame steps to a fresh runtime, in frame order.
+// Gives a fresh runtime its content reader and adds the modules' frame steps, in frame order.
 void InstallPlatform(Runtime& rt);
 
 // Runs frames of a fixed step until `frames` have run, the game quits, or `stop` says so.
