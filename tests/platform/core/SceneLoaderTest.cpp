@@ -105,4 +105,19 @@ TEST_F(SceneLoading, TwoRuntimesReadTheirOwnContentFolders) {
     }
 }
 
+// The content root and the cache belong to a runtime: without one there is none to fall back on.
+TEST(ResourcesWithoutARuntime, AreRefusedButPathChecksStillAnswer) {
+    ASSERT_EQ(Runtime::Current(), nullptr);
+    const std::function<void()> uses[] = {
+        [] { Resources::SetContentRoot("content"); },
+        [] { Resources::ContentRoot(); },
+        [] { Resources::FullPath("build.json"); },
+        [] { Resources::Load<TextAsset>("Notes/Note"); },
+        [] { Resources::ClearCache(); },
+    };
+    for (const auto& use : uses) EXPECT_THROW(use(), UsageError);
+    EXPECT_TRUE(Resources::IsSafeRelativePath("Scenes/Room.scene.json"));
+    EXPECT_FALSE(Resources::IsSafeRelativePath("../Room.scene.json"));
+}
+
 } // namespace
