@@ -207,7 +207,9 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
         EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y)
             << c.character << "'s head is off the " << size.x << " x " << size.y << " screen, at " << p.x << ", " << p.y;
     }
-    if (c.wholeInView) EXPECT_TRUE(WhollyOnScreen(who->transform(), item.Get())) << "all of " << c.character << " is on screen";
+    if (c.wholeInView) {
+        EXPECT_TRUE(WhollyOnScreen(who->transform(), item.Get())) << "all of " << c.character << " is on screen";
+    }
     for (const auto& p : c.played) EXPECT_TRUE(played.count(p)) << p << " played";
     for (const auto& p : c.notPlayed) EXPECT_FALSE(played.count(p)) << p << " did not play";
     if (*c.crowd) {

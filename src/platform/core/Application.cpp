@@ -29,15 +29,10 @@ struct ApplicationState {
 };
 const ApplicationState& Read() {
     static const ApplicationState fresh;
-    Runtime* rt = Runtime::Current();
-    const ApplicationState* s = rt ? rt->Find<ApplicationState>() : nullptr;
+    const ApplicationState* s = Runtime::FindInCurrent<ApplicationState>();
     return s ? *s : fresh;
 }
-ApplicationState& Write() {
-    Runtime& rt = Runtime::Get();
-    if (ApplicationState* s = rt.Find<ApplicationState>()) return *s;
-    return rt.Install(std::make_unique<ApplicationState>());
-}
+ApplicationState& Write() { return Runtime::Get().Ensure<ApplicationState>(); }
 } // namespace
 
 RuntimePlatform Application::platform() { return Read().platform; }

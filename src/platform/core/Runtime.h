@@ -83,6 +83,11 @@ public:
     template <class T> T& Install(std::unique_ptr<T> service);
     template <class T> T* Find() const;
     template <class T> T& Get() const;
+    // A module's own state that needs no setting up: made with its default constructor on first use.
+    template <class T> T& Ensure();
+    // The current runtime's T, or null when there is no runtime or it has none (readers that have a
+    // default answer then).
+    template <class T> static T* FindInCurrent();
 
     // The index of components by type: a component lists itself (usually in OnEnable) and leaves (in
     // OnDisable or its destructor). Listed<T>() is in the order of listing.
@@ -284,6 +289,14 @@ template <class T> T& Runtime::Install(std::unique_ptr<T> service) {
 template <class T> T* Runtime::Find() const {
     ServiceSlot* s = FindSlot(std::type_index(typeid(T)));
     return s ? static_cast<T*>(s->raw) : nullptr;
+}
+template <class T> T& Runtime::Ensure() {
+    if (T* t = Find<T>()) return *t;
+    return Install(std::make_unique<T>());
+}
+template <class T> T* Runtime::FindInCurrent() {
+    Runtime* rt = Current();
+    return rt ? rt->Find<T>() : nullptr;
 }
 template <class T> T& Runtime::Get() const {
     if (T* t = Find<T>()) return *t;

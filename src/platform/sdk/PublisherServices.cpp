@@ -14,16 +14,12 @@ struct PublisherState {
 } // namespace
 
 void PublisherServices::Initialize() {
-    Runtime& rt = Runtime::Get();
-    PublisherState* s = rt.Find<PublisherState>();
-    if (!s) s = &rt.Install(std::make_unique<PublisherState>());
-    ++s->initialized;
+    ++Runtime::Get().Ensure<PublisherState>().initialized;
     Log::Write("PublisherServices: initialised");
 }
 
 int PublisherServices::InitializeCount() {
-    Runtime* rt = Runtime::Current();
-    const PublisherState* s = rt ? rt->Find<PublisherState>() : nullptr;
+    const PublisherState* s = Runtime::FindInCurrent<PublisherState>();
     return s ? s->initialized : 0;
 }
 

@@ -93,10 +93,9 @@ void Load(Store& s) {
 
 // The store of `rt`, read from the data folder on first use (and again when the folder has changed).
 Store& StoreOf(Runtime& rt) {
-    Store* s = rt.Find<Store>();
-    if (!s) s = &rt.Install(std::make_unique<Store>());
-    if (!s->loaded || s->dir != Settings::DataDirectory()) Load(*s);
-    return *s;
+    Store& s = rt.Ensure<Store>();
+    if (!s.loaded || s.dir != Settings::DataDirectory()) Load(s);
+    return s;
 }
 
 // Reads go to the current runtime's store; without a runtime they read the file as a fresh runtime would.
@@ -119,8 +118,7 @@ std::string Settings::DataDirectory() {
 
 void Settings::SetDataDirectory(const std::string& dir) {
     ConfiguredDir() = dir;
-    if (Runtime* rt = Runtime::Current())
-        if (Store* s = rt->Find<Store>()) s->loaded = false;
+    if (Store* s = Runtime::FindInCurrent<Store>()) s->loaded = false;
 }
 
 std::string Settings::FilePath() { return (fs::path(DataDirectory()) / "settings.json").string(); }

@@ -29,18 +29,14 @@ TweenManager::TweenManager() = default;
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Current() {
-    Runtime* rt = Runtime::Current();
-    TweenManager* m = rt ? rt->Find<TweenManager>() : nullptr;
+    TweenManager* m = Runtime::FindInCurrent<TweenManager>();
     if (!m)
         throw UsageError("No tween manager is installed in the current runtime: InstallTweens(runtime) before "
                          "tweens are started.");
     return *m;
 }
 
-bool TweenManager::HasCurrent() {
-    Runtime* rt = Runtime::Current();
-    return rt && rt->Find<TweenManager>();
-}
+bool TweenManager::HasCurrent() { return Runtime::FindInCurrent<TweenManager>() != nullptr; }
 
 // [SECTION] Pool
 

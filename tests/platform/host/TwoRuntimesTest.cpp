@@ -249,6 +249,25 @@ TEST(RuntimeServices, OneSlotPerTypeFoundByTypeAndReleasedWithTheRuntime) {
     EXPECT_EQ(released, 2);
 }
 
+TEST(RuntimeServices, EnsureMakesStateOnceAndFindInCurrentReadsOnlyTheCurrentRuntimes) {
+    struct Tally {
+        int n = 0;
+    };
+    auto a = std::make_unique<Runtime>();
+    Tally& first = a->Ensure<Tally>();
+    ++first.n;
+    EXPECT_EQ(&a->Ensure<Tally>(), &first);
+    EXPECT_EQ(a->Ensure<Tally>().n, 1);
+    EXPECT_EQ(Runtime::FindInCurrent<Tally>(), &first);
+    {
+        Runtime b; // current while it lives, and it has no Tally
+        EXPECT_EQ(Runtime::FindInCurrent<Tally>(), nullptr);
+        EXPECT_EQ(b.Ensure<Tally>().n, 0);
+    }
+    a.reset();
+    EXPECT_EQ(Runtime::FindInCurrent<Tally>(), nullptr); // no runtime at all
+}
+
 // Errors about a slot name its type as the source spells it, not as the compiler mangles it.
 TEST(RuntimeServices, ErrorsNameTheServiceReadably) {
     Runtime rt;

@@ -11,10 +11,7 @@ namespace engine {
 CommandBufferPool::CommandBufferPool() = default;
 CommandBufferPool::~CommandBufferPool() = default;
 
-CommandBufferPool& CommandBufferPool::Of(Runtime& rt) {
-    if (CommandBufferPool* pool = rt.Find<CommandBufferPool>()) return *pool;
-    return rt.Install(std::make_unique<CommandBufferPool>());
-}
+CommandBufferPool& CommandBufferPool::Of(Runtime& rt) { return rt.Ensure<CommandBufferPool>(); }
 
 CommandBuffer* CommandBufferPool::Get(const std::string& name) { return Of(Runtime::Get()).Take(name); }
 
@@ -24,8 +21,7 @@ void CommandBufferPool::Release(CommandBuffer* buffer) {
 }
 
 size_t CommandBufferPool::FreeCount() {
-    const Runtime* rt = Runtime::Current();
-    const CommandBufferPool* pool = rt ? rt->Find<CommandBufferPool>() : nullptr;
+    const CommandBufferPool* pool = Runtime::FindInCurrent<CommandBufferPool>();
     return pool ? pool->free_.size() : 0;
 }
 

@@ -69,8 +69,7 @@ RenderPipeline& RenderPipeline::Install(Runtime& rt, gfx::Device& device) {
 }
 
 RenderPipeline* RenderPipeline::Current() {
-    Runtime* rt = Runtime::Current();
-    return rt ? rt->Find<RenderPipeline>() : nullptr;
+    return Runtime::FindInCurrent<RenderPipeline>();
 }
 
 // [SECTION] stages and features

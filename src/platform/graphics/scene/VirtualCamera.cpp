@@ -18,10 +18,7 @@ VirtualCamera::~VirtualCamera() { listing_.Remove(this); }
 const std::vector<VirtualCamera*>& VirtualCamera::All() { return ListedInCurrent<VirtualCamera>(); }
 
 void VirtualCamera::OnEnable() {
-    Runtime& rt = runtime();
-    auto* counter = rt.Find<VirtualCameraActivations>();
-    if (!counter) counter = &rt.Install(std::make_unique<VirtualCameraActivations>());
-    activation_ = ++counter->last;
+    activation_ = ++runtime().Ensure<VirtualCameraActivations>().last;
     listing_.Add(this);
 }
 

@@ -30,15 +30,13 @@ using State = InputState;
 // What game code reads: the current runtime's input, or nothing pressed without one.
 const State& S() {
     static const State none;
-    Runtime* rt = Runtime::Current();
-    const State* s = rt ? rt->Find<State>() : nullptr;
+    const State* s = Runtime::FindInCurrent<State>();
     return s ? *s : none;
 }
 
 // Where sources and events go: the current runtime's input.
 State& Writable() {
-    Runtime* rt = Runtime::Current();
-    State* s = rt ? rt->Find<State>() : nullptr;
+    State* s = Runtime::FindInCurrent<State>();
     if (!s) throw UsageError("Input: no input in the current runtime; Input::Install(runtime) first");
     return *s;
 }
@@ -76,8 +74,7 @@ Touch Input::GetTouch(int index) {
 void Input::Push(const PointerEvent& e) { Writable().queue.push_back(e); }
 void Input::AddSource(std::shared_ptr<InputSource> source) { Writable().sources.push_back(std::move(source)); }
 void Input::ClearSources() {
-    if (Runtime* rt = Runtime::Current())
-        if (State* s = rt->Find<State>()) s->sources.clear();
+    if (State* s = Runtime::FindInCurrent<State>()) s->sources.clear();
 }
 
 void Input::BeginFrame(double time, long frame) { Begin(Writable(), time, frame); }
@@ -141,8 +138,7 @@ void Input::Install(Runtime& rt) {
 }
 
 void Input::Reset() {
-    Runtime* rt = Runtime::Current();
-    if (State* s = rt ? rt->Find<State>() : nullptr) *s = State{};
+    if (State* s = Runtime::FindInCurrent<State>()) *s = State{};
 }
 
 } // namespace engine
