@@ -72,6 +72,9 @@ struct Reader {
             const TypeInfo* info = Registry::Instance().Find(type);
             if (!info) throw ctx.Error(field, "unknown component type '" + Clip(type) + "'");
             if (!info->factory) throw ctx.Error(field, "'" + type + "' cannot be created from a file");
+            // A second Transform would be a component no parent, child or position ever reads.
+            if (info->type == typeid(Transform))
+                throw ctx.Error(field, "every object has its one Transform; set it under \"transform\"");
             std::unique_ptr<Component> c = info->factory();
             ctx.component = type;
             Archive ar(ValueOf(cj), ctx);

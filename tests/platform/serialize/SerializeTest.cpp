@@ -111,6 +111,8 @@ TEST_F(Serialize, ErrorsNameFileObjectAndField) {
          "onDone[0].arg': dangling reference"},
         {"vector size", R"({"objects": [{"name": "D", "components": [{"type": "Everything", "offset": [1, 2]}]}]})",
          "field 'offset': expected an array of 3 numbers"},
+        {"second transform", R"({"objects": [{"name": "D", "components": [{"type": "Transform"}]}]})",
+         "object 'D', field 'components[0]': every object has its one Transform; set it under \"transform\""},
     };
     for (const BadCase& c : cases) {
         try {
