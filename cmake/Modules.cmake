@@ -1,0 +1,66 @@
+# What the desktop, web and Arm builds share: how a module is made from its folders, how header-only
+# libraries from Debian's packages are offered to a cross compiler, where a Debian source package was
+# unpacked, and how the recognizer is compiled. Included by the top-level CMakeLists.txt (and through it
+# cmake/Web.cmake) and by tests/arm/CMakeLists.txt.
+include_guard(GLOBAL)
+
+get_filename_component(QUILL_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+set(QUILL_WARNINGS -Wall -Wextra -Wpedantic)
+
+# Every module is the set of sources in its folders; adding a file needs no CMake edit.
+function(quill_module name)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  set(srcs)
+  foreach(d ${M_DIRS})
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${QUILL_ROOT}/${d}/*.cpp)
+    list(APPEND srcs ${s})
+  endforeach()
+  add_library(${name} STATIC ${srcs} ${QUILL_ROOT}/cmake/empty.cpp)
+  target_include_directories(${name} PUBLIC ${QUILL_ROOT}/src)
+  target_compile_options(${name} PRIVATE ${QUILL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+endfunction()
+
+# Header-only libraries of this machine's /usr/include for a cross compiler: each folder is linked on
+# its own into the build tree, so the machine's C library headers never shadow the target's. Makes
+# glm::glm and nlohmann_json::nlohmann_json; other folders are only linked (their targets are the
+# caller's). `setup` names the script that installs what is missing.
+function(quill_cross_headers setup)
+  set(dir ${CMAKE_BINARY_DIR}/sysdeps/include)
+  file(MAKE_DIRECTORY ${dir})
+  foreach(lib ${ARGN})
+    if(NOT EXISTS /usr/include/${lib})
+      message(FATAL_ERROR "/usr/include/${lib} is missing: run ${setup}")
+    endif()
+    file(CREATE_LINK /usr/include/${lib} ${dir}/${lib} SYMBOLIC)
+  endforeach()
+  add_library(glm::glm INTERFACE IMPORTED)
+  target_include_directories(glm::glm SYSTEM INTERFACE ${dir})
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${dir})
+  set(QUILL_CROSS_HEADERS ${dir} PARENT_SCOPE)
+endfunction()
+
+# The newest unpacked source of a Debian package (scripts/debian-source.sh) under `deps`, checked to
+# hold `file`, in `out`.
+function(quill_debian_source package file deps setup out)
+  file(GLOB dirs ${deps}/${package}-*)
+  list(SORT dirs)
+  list(POP_BACK dirs dir)
+  if(NOT dir OR NOT EXISTS ${dir}/${file})
+    message(FATAL_ERROR "${package}'s source is missing in ${deps}: run ${setup}")
+  endif()
+  set(${out} ${dir} PARENT_SCOPE)
+endfunction()
+
+# The point-cloud recognizer stands alone so tools and benchmarks need nothing else. Scores are compared
+# bit for bit across paths and machines: no fused multiply-adds anywhere in it. With `hwy` (a Highway
+# target) its SIMD kernels are built; without it the plain C++ kernel runs.
+function(quill_recognizer_module pugixml hwy)
+  quill_module(quill_recognizer DIRS src/platform/recognizer DEPS ${pugixml})
+  target_compile_options(quill_recognizer PRIVATE -ffp-contract=off)
+  if(hwy)
+    target_link_libraries(quill_recognizer PRIVATE ${hwy})
+    target_compile_definitions(quill_recognizer PRIVATE QUILL_RECOGNIZER_SIMD)
+  endif()
+endfunction()
