@@ -52,10 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
                        {After(0.5f), "RopeTweener tweener on"}, {SameFrame(), "Bully choice 2"},
                        {Later(), "Item under RopeEnd keeping world"}, {SameFrame(), "Item blend shape on"},
                        // The snap: from fully applied to rest in ropeSnapDuration (the tween takes its first
-                       // step in the frame it starts), then a fixed 0.5 s from the frame after.
+                       // step in the frame it starts); he fumes the frame after, the crowd turns a fixed 0.5 s later.
                        {AfterFrames(17), "Item blend shape at rest"},
-                       {AfterFrames(1 + 30), "Angry played"}, {SameFrame(), "BystanderA turns"},
-                       {SameFrame(), "BystanderB turns"},
+                       {AfterFrames(1), "Angry played"},
+                       {AfterFrames(30), "BystanderA turns"}, {SameFrame(), "BystanderB turns"},
                        {Later(), "Bully released"},
                        {AfterFrames(1), "Bully tweener on"}, {SameFrame(), "BystanderA laughs"},
                        {SameFrame(), "BystanderB laughs"},
