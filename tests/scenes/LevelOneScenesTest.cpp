@@ -4,10 +4,12 @@
 // the drawing stands for is what happened on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
 #include "dialogue/DialogueManager.h"
+#include "dialogue/DialoguePanelController.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "gestures/GestureManager.h"
@@ -25,6 +27,7 @@
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
 #include "support/RuntimeFixture.h"
 
@@ -96,6 +99,30 @@ protected:
         return box;
     }
 
+    // The screen box (x0, y0, x1, y1) of the named shapes below `root`, seen by the main camera.
+    static glm::vec4 ScreenBoxOf(engine::Transform* root, std::initializer_list<const char*> names) {
+        const engine::Bounds b = BoundsOf(root, names);
+        engine::Camera* camera = engine::Camera::main();
+        const glm::vec3 a = camera->WorldToScreenPoint(b.min()), c = camera->WorldToScreenPoint(b.max());
+        return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    }
+    static bool Overlap(const glm::vec4& a, const glm::vec4& b) {
+        return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+    }
+
+    // Launches the level and plays on to the given scenario's scene.
+    void EnterScenario(int scenario, const std::string& scene) {
+        rt().LoadSceneNow("Loading");
+        ASSERT_TRUE(StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600));
+        StepSeconds(1.0f);
+        LevelManager::Instance->StartLevel();
+        if (scenario > 0) {
+            LevelManager::Instance->currentScenarioIndex = scenario - 1;
+            LevelManager::Instance->NextScenario();
+        }
+        ASSERT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == scene; }, 600)) << "scene " << scene;
+    }
+
     void Click(const std::string& objectName) {
         engine::GameObject* button = Find(objectName);
         ASSERT_TRUE(button) << objectName;
@@ -136,16 +163,9 @@ protected:
 
 TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     const SceneCase& c = GetParam();
-    rt().LoadSceneNow("Loading");
-    ASSERT_TRUE(StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600));
-    StepSeconds(1.0f);
-    LevelManager::Instance->StartLevel();
-    if (c.scenario > 0) {
-        LevelManager::Instance->currentScenarioIndex = c.scenario - 1;
-        LevelManager::Instance->NextScenario();
-    }
     const std::string scene = "Scenario_" + std::string(c.name).substr(0, 2);
-    ASSERT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == scene; }, 600)) << "scene " << scene;
+    EnterScenario(c.scenario, scene);
+    if (HasFatalFailure()) return;
 
     // The opening: tap the dialogue on whenever it waits for the player, until the drawing phase opens.
     for (int frame = 0; !DrawingOpen(); ++frame) {
@@ -164,12 +184,19 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     auto* handler = rt().FindObjectsOfType<GestureOutputHandler>(true).front();
     engine::Ref<engine::GameObject> item;
     long hauled = -1, lastSeen = -1; // frames: the tied bully starts to be carried off, his head last on screen
+    float puffsBehind = 0.0f;        // how far his angry puffs were left behind him once he had gone 1 unit
     const bool handedOver = StepUntil(
         [&] {
             if (std::string(c.drawing) == "Rope") {
                 if (hauled < 0 && Find("BullyGroup")->transform()->position().x > 0.5f) hauled = rt().frameCount();
                 const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(Descendant(Find("Bully")->transform(), "Head")->position());
                 if (p.x >= 0 && p.x <= engine::Camera::main()->pixelSize().x) lastSeen = rt().frameCount();
+                const float headX = Descendant(Find("Bully")->transform(), "Head")->position().x;
+                if (Find("BullyGroup")->transform()->position().x > 1.3f)
+                    for (auto* ps : rt().FindObjectsOfType<engine::ParticleSystem>(true))
+                        if (ps->gameObject()->GetName() == "Angry")
+                            for (const auto& particle : ps->particles())
+                                puffsBehind = std::max(puffsBehind, headX - ps->PositionOf(particle).x);
             }
             for (auto* p : rt().FindObjectsOfType<engine::ParticleSystem>(true))
                 if (p->isPlaying()) played.insert(p->gameObject()->GetName());
@@ -223,6 +250,12 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
         EXPECT_TRUE(hammer.min().x < skull.max().x && hammer.max().x > skull.min().x) << "the hammer is over his head";
         EXPECT_LE(hammer.min().y, skull.max().y + 0.1f) << "the hammer rests on his head, not above it";
         EXPECT_GE(hammer.min().y, skull.max().y - 0.3f) << "the hammer has not sunk into his head";
+        // Its handle lies across no bystander's eyes or mouth.
+        const glm::vec4 handle = ScreenBoxOf(item->transform(), {"Handle", "Grip"});
+        for (const char* kid : {"KidA", "KidB", "KidC"})
+            for (const char* feature : {"EyeL", "EyeR", "Mouth"})
+                EXPECT_FALSE(Overlap(handle, ScreenBoxOf(Find(kid)->transform(), {feature})))
+                    << "the hammer's handle covers " << kid << "'s " << feature;
     }
     if (std::string(c.drawing) == "Rope") {
         EXPECT_EQ(item->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 0.0f) << "the rope snapped tight";
@@ -230,11 +263,41 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
         // Slowly enough that the laughing crowd is seen watching him go, not an empty spot.
         ASSERT_GE(hauled, 0);
         EXPECT_GE(lastSeen - hauled, 60) << "he leaves the screen " << lastSeen - hauled << " frames after he starts to go";
+        EXPECT_LT(puffsBehind, 1.0f) << "his angry puffs hang " << puffsBehind << " behind him as he is hauled off";
     }
     for (const auto& line : LogLines()) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
     // The next scene comes in behind the loading screen.
     const std::string next = "Scenario_1" + std::string(1, static_cast<char>('A' + c.scenario + 1));
     EXPECT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == next; }, 600)) << next;
+}
+
+// The newborn scene: whoever speaks is in the shot while their line is up.
+TEST_F(LevelOneScene, TheNewbornSceneShowsEachSpeakerWhileTheySpeak) {
+    EnterScenario(5, "Scenario_1F");
+    if (HasFatalFailure()) return;
+    std::set<std::string> heard;
+    for (int frame = 0; !DrawingOpen(); ++frame) {
+        ASSERT_LT(frame, 60 * 40) << "the drawing phase never opened";
+        engine::Text* speaker = nullptr;
+        for (auto* panel : rt().FindObjectsOfType<DialoguePanelController>(false))
+            if (panel->speakerNameText && panel->speakerNameText->gameObject()->activeInHierarchy())
+                speaker = panel->speakerNameText.Get();
+        // Checked once the line has been up a moment (the cut to this shot has ended) and before it is advanced.
+        if (speaker && frame % 40 == 38 && (speaker->text == "Doctor" || speaker->text == "Mom")) {
+            engine::Transform* head = Descendant(Find(speaker->text)->transform(), "Head");
+            ASSERT_TRUE(head) << speaker->text;
+            engine::Camera* camera = engine::Camera::main();
+            const glm::vec3 p = camera->WorldToScreenPoint(head->position());
+            EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= camera->pixelSize().x && p.y >= 0 && p.y <= camera->pixelSize().y)
+                << speaker->text << " speaks with the head off screen, at " << p.x << ", " << p.y;
+            heard.insert(speaker->text);
+        }
+        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() && Find("NextButton"))
+            Click("NextButton");
+        else
+            Step();
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"Doctor", "Mom"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -331,17 +331,19 @@ def crowd():
 def hammer():
     # The mallet winds up, swings flat above the bully's head and comes straight down on it, riding it down as
     # he squashes (KnockedOut flattens him 0.25 s into the swing), bouncing with him and resting on his hair.
+    # It is swung from his right, so that at rest its handle lies across the gap to the kid on that side
+    # and not across the face of the one behind him on the left.
     # Its pivot's drop follows the top of his hair; the mallet's striking face hangs 0.49 below the pivot.
     return {
         "parameters": [{"name": "swing", "type": "trigger"}],
         "clips": [
             {"name": "Hold", "length": 1.2, "loop": True, "curves": [
                 {"path": "Pivot", "property": "localRotation",
-                 "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.6, "value": [0, 0, 6]}, {"time": 1.2, "value": [0, 0, 0]}]}]},
+                 "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.6, "value": [0, 0, -6]}, {"time": 1.2, "value": [0, 0, 0]}]}]},
             {"name": "Swing", "length": 0.7, "loop": False, "curves": [
                 {"path": "Pivot", "property": "localRotation",
-                 "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.12, "value": [0, 0, 40]},
-                          {"time": 0.25, "value": [0, 0, -90]}, {"time": 0.7, "value": [0, 0, -90]}]},
+                 "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.12, "value": [0, 0, -40]},
+                          {"time": 0.25, "value": [0, 0, 90]}, {"time": 0.7, "value": [0, 0, 90]}]},
                 {"path": "Pivot", "property": "localPosition",
                  "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.12, "value": [0, 0.3, 0]},
                           {"time": 0.25, "value": [0, 0.94, 0]}, {"time": 0.35, "value": [0, -0.935, 0]},
