@@ -89,10 +89,8 @@ public:
     // default answer then).
     template <class T> static T* FindInCurrent();
 
-    // The index of components by type: a component lists itself (usually in OnEnable) and leaves (in
-    // OnDisable or its destructor). Listed<T>() is in the order of listing.
-    template <class T> void Enlist(T* c) { index_.Enlist(c); }
-    template <class T> void Delist(T* c) { index_.Delist(c); }
+    // The index of components by type: a component lists itself through its Listing (usually in OnEnable)
+    // and leaves in OnDisable or its destructor. Listed<T>() is in the order of listing.
     template <class T> const std::vector<T*>& Listed() { return index_.Listed<T>(); }
     ComponentIndex& index() { return index_; }
 
