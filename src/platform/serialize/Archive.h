@@ -180,25 +180,22 @@ template <class T> void Archive::Read(const ContentValue& j, T& v, const std::st
             },
             typeid(Target));
     } else if constexpr (IsAssetPtr<T>::value) {
-        using Asset = typename T::element_type;
+        using Asset = std::remove_const_t<typename T::element_type>;
         if (j.IsNull()) {
             v.reset();
             return;
         }
         if (!j.IsString()) Fail(field, std::string("expected a resource path string, got ") + TypeOf(j));
         std::string path = j.AsString();
-        std::shared_ptr<const void> a;
+        std::shared_ptr<const Asset> a;
         try {
-            using Plain = std::remove_const_t<Asset>;
-            const DataAssetType* data = nullptr;
-            if constexpr (HasSerialize<Plain>::value) data = DataAssetTypeOf<Plain>();
-            a = Resources::LoadAny(typeid(Plain), path, data);
+            a = Resources::Load<Asset>(path);
         } catch (ContentError& e) {
             e.Within(ctx_.Where(field));
             throw;
         }
         if (!a) Fail(field, "no asset at resource path '" + Clip(path) + "'");
-        v = std::static_pointer_cast<const std::remove_const_t<Asset>>(a);
+        v = std::move(a);
     } else if constexpr (requires { v.ReadContent(*this, j, field); }) {
         v.ReadContent(*this, j, field);
     } else if constexpr (HasSerialize<T>::value) {
