@@ -13,23 +13,23 @@
 
 namespace engine {
 
-void ReadCoreFields(Component& c, Archive& ar) {
+void ReadEnabledField(Component& c, Archive& ar) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         bool enabled = b->enabled();
         ar.Field("enabled", enabled);
         b->SetEnabled(enabled); // not attached yet: no lifecycle call
     }
-    // Scene files write a transform as the object's "transform" entry; the same keys.
-    if (auto* t = dynamic_cast<Transform*>(&c)) {
-        glm::vec3 p = t->localPosition(), e = t->localEulerAngles(), s = t->localScale();
-        bool hasRotation = ar.Has("rotation");
-        ar.Field("position", p);
-        ar.Field("rotation", e);
-        ar.Field("scale", s);
-        t->SetLocalPosition(p);
-        if (hasRotation) t->SetLocalEulerAngles(e);
-        t->SetLocalScale(s);
-    }
+}
+
+void ReadPose(Transform& t, Archive& ar) {
+    glm::vec3 p = t.localPosition(), e = t.localEulerAngles(), s = t.localScale();
+    bool hasRotation = ar.Has("rotation");
+    ar.Field("position", p);
+    ar.Field("rotation", e);
+    ar.Field("scale", s);
+    t.SetLocalPosition(p);
+    if (hasRotation) t.SetLocalEulerAngles(e);
+    t.SetLocalScale(s);
 }
 
 namespace {

@@ -6,12 +6,14 @@ namespace engine {
 
 class Archive;
 class Component;
+class Transform;
 
 // Registers Transform and gives Resources its text, template and data-asset readers; safe to call again.
 void RegisterCoreTypes();
 
-// Reads the fields core's own types declare (a behaviour's "enabled", a transform's pose) from `ar`; the
-// scene reader calls it beside the component's Serialize.
-void ReadCoreFields(Component& c, Archive& ar);
+// The fields core's own types declare, which the scene reader reads for them: a behaviour's "enabled"
+// beside its component's Serialize, and an object's "transform" entry as the transform's pose.
+void ReadEnabledField(Component& c, Archive& ar);
+void ReadPose(Transform& t, Archive& ar);
 
 } // namespace engine

@@ -56,7 +56,7 @@ struct Reader {
     void ReadTransform(const nlohmann::json& j, Transform* t) {
         ctx.component = "Transform";
         Archive ar(ValueOf(j), ctx, "transform");
-        ReadCoreFields(*t, ar);
+        ReadPose(*t, ar);
         ar.CheckNoUnknownKeys();
         ctx.component.clear();
     }
@@ -78,7 +78,7 @@ struct Reader {
             std::unique_ptr<Component> c = info->factory();
             ctx.component = type;
             Archive ar(ValueOf(cj), ctx);
-            ReadCoreFields(*c, ar);
+            ReadEnabledField(*c, ar);
             c->Serialize(ar);
             ar.CheckNoUnknownKeys({"type", "id"});
             ctx.component.clear();
