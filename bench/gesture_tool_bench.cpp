@@ -91,8 +91,7 @@ void Report(benchmark::State& state, const Set& set, std::size_t pairs) {
     state.counters["alike_pairs"] = static_cast<double>(pairs);
 }
 
-void BM_FindAlikePairs(benchmark::State& state) {
-    const Set set = MadeUpSet(static_cast<int>(state.range(0)));
+void TimeFindAlikePairs(benchmark::State& state, const Set& set) {
     std::size_t pairs = 0;
     for (auto _ : state) {
         const auto found = gesture_tool::FindAlikePairs(set.clouds, set.mins);
@@ -100,19 +99,14 @@ void BM_FindAlikePairs(benchmark::State& state) {
         benchmark::DoNotOptimize(found.data());
     }
     Report(state, set, pairs);
+}
+
+void BM_FindAlikePairs(benchmark::State& state) {
+    TimeFindAlikePairs(state, MadeUpSet(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_FindAlikePairs)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
-void BM_FindAlikePairsRecorded(benchmark::State& state) {
-    const Set set = RecordedSet();
-    std::size_t pairs = 0;
-    for (auto _ : state) {
-        const auto found = gesture_tool::FindAlikePairs(set.clouds, set.mins);
-        pairs = found.size();
-        benchmark::DoNotOptimize(found.data());
-    }
-    Report(state, set, pairs);
-}
+void BM_FindAlikePairsRecorded(benchmark::State& state) { TimeFindAlikePairs(state, RecordedSet()); }
 BENCHMARK(BM_FindAlikePairsRecorded)->Unit(benchmark::kMillisecond);
 
 // Every pair matched, as before.
