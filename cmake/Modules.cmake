@@ -1,6 +1,7 @@
 # What the desktop, web and Arm builds share: how a module is made from its folders, how header-only
 # libraries from Debian's packages are offered to a cross compiler, where a Debian source package was
-# unpacked, and how the recognizer is compiled. Included by the top-level CMakeLists.txt (and through it
+# unpacked, the libraries a cross build compiles from Debian's sources, and how the recognizer and its
+# tests are compiled. Included by the top-level CMakeLists.txt (and through it
 # cmake/Web.cmake) and by tests/arm/CMakeLists.txt.
 include_guard(GLOBAL)
 
@@ -53,6 +54,25 @@ function(quill_debian_source package file deps setup out)
   set(${out} ${dir} PARENT_SCOPE)
 endfunction()
 
+# pugixml compiled from its unpacked Debian source under `deps`, as the static library `name`.
+function(quill_cross_pugixml name deps setup)
+  quill_debian_source(pugixml src/pugixml.cpp ${deps} ${setup} dir)
+  add_library(${name} STATIC ${dir}/src/pugixml.cpp)
+  target_include_directories(${name} SYSTEM PUBLIC ${dir}/src)
+endfunction()
+
+# googletest with its main, compiled from Debian's copy in /usr/src (googletest package) as the static
+# library `name`; no threads, which neither cross target's tests need.
+function(quill_cross_gtest name setup)
+  set(gtest_root /usr/src/googletest/googletest)
+  if(NOT EXISTS ${gtest_root}/src/gtest-all.cc)
+    message(FATAL_ERROR "${gtest_root} is missing (googletest): run ${setup}")
+  endif()
+  add_library(${name} STATIC ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
+  target_include_directories(${name} SYSTEM PUBLIC ${gtest_root}/include PRIVATE ${gtest_root})
+  target_compile_definitions(${name} PUBLIC GTEST_HAS_PTHREAD=0)
+endfunction()
+
 # The point-cloud recognizer stands alone so tools and benchmarks need nothing else. Scores are compared
 # bit for bit across paths and machines: no fused multiply-adds anywhere in it. With `hwy` (a Highway
 # target) its SIMD kernels are built; without it the plain C++ kernel runs.
@@ -62,5 +82,26 @@ function(quill_recognizer_module pugixml hwy)
   if(hwy)
     target_link_libraries(quill_recognizer PRIVATE ${hwy})
     target_compile_definitions(quill_recognizer PRIVATE QUILL_RECOGNIZER_SIMD)
+  endif()
+endfunction()
+
+# The recognizer's test program, test_platform_recognizer, linked with `gtest` (a googletest with its
+# main). EXCLUDE drops the sources a regular expression matches; EXPECTED_BEST names the kernel the
+# build's target must pick (left out where it depends on the CPU the tests run on).
+function(quill_recognizer_tests gtest)
+  cmake_parse_arguments(T "" "EXCLUDE;EXPECTED_BEST" "" ${ARGN})
+  set(dir ${QUILL_ROOT}/tests/platform/recognizer)
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(T_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${T_EXCLUDE}")
+  endif()
+  add_executable(test_platform_recognizer ${srcs})
+  target_compile_options(test_platform_recognizer PRIVATE ${QUILL_WARNINGS})
+  target_link_libraries(test_platform_recognizer PRIVATE quill_recognizer nlohmann_json::nlohmann_json ${gtest})
+  target_compile_definitions(test_platform_recognizer PRIVATE
+    RECOGNIZER_TEST_DATA_DIR="${dir}/data"
+    QUILL_SHARED_DATA_DIR="${QUILL_ROOT}/../shared/data")
+  if(T_EXPECTED_BEST)
+    target_compile_definitions(test_platform_recognizer PRIVATE QUILL_EXPECTED_BEST_PATH="${T_EXPECTED_BEST}")
   endif()
 endfunction()

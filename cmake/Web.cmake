@@ -42,10 +42,7 @@ add_library(stb_web STATIC ${stb_impl})
 target_include_directories(stb_web SYSTEM PUBLIC ${sysdeps} /usr/include/stb)
 add_library(PkgConfig::STB ALIAS stb_web)
 
-quill_debian_source(pugixml src/pugixml.cpp ${PROJECT_SOURCE_DIR}/build/web-deps scripts/web-setup.sh
-  QUILL_PUGIXML_DIR)
-add_library(pugixml_web STATIC ${QUILL_PUGIXML_DIR}/src/pugixml.cpp)
-target_include_directories(pugixml_web SYSTEM PUBLIC ${QUILL_PUGIXML_DIR}/src)
+quill_cross_pugixml(pugixml_web ${PROJECT_SOURCE_DIR}/build/web-deps scripts/web-setup.sh)
 add_library(pugixml::pugixml ALIAS pugixml_web)
 
 # The page: build/web/index.html with its script, WebAssembly and packaged content (the content folder
@@ -86,26 +83,10 @@ function(quill_web_node_programs)
   target_link_options(gesture-tool PRIVATE ${node_options})
   set_target_properties(gesture-tool PROPERTIES SUFFIX ".js")
 
-  set(gtest_root /usr/src/googletest/googletest)
-  if(NOT EXISTS ${gtest_root}/src/gtest-all.cc)
-    message(FATAL_ERROR "${gtest_root} is missing (googletest): run scripts/setup.sh")
-  endif()
-  add_library(gtest_web STATIC ${gtest_root}/src/gtest-all.cc ${gtest_root}/src/gtest_main.cc)
-  target_include_directories(gtest_web SYSTEM PUBLIC ${gtest_root}/include PRIVATE ${gtest_root})
-  target_compile_definitions(gtest_web PUBLIC GTEST_HAS_PTHREAD=0)
-
+  quill_cross_gtest(gtest_web scripts/setup.sh)
   # The recognizer's tests but the one that compares number parsing with std::from_chars for floats,
   # which this libc++ lacks.
-  set(test_dir ${PROJECT_SOURCE_DIR}/tests/platform/recognizer)
-  file(GLOB test_srcs CONFIGURE_DEPENDS ${test_dir}/*.cpp)
-  list(FILTER test_srcs EXCLUDE REGEX "/DecimalTextTest\\.cpp$")
-  add_executable(test_platform_recognizer ${test_srcs})
-  target_compile_options(test_platform_recognizer PRIVATE ${QUILL_WARNINGS})
-  target_link_libraries(test_platform_recognizer PRIVATE quill_recognizer nlohmann_json::nlohmann_json gtest_web)
-  target_compile_definitions(test_platform_recognizer PRIVATE
-    RECOGNIZER_TEST_DATA_DIR="${test_dir}/data"
-    QUILL_SHARED_DATA_DIR="${PROJECT_SOURCE_DIR}/../shared/data"
-    QUILL_EXPECTED_BEST_PATH="WASM")
+  quill_recognizer_tests(gtest_web EXCLUDE "/DecimalTextTest\\.cpp$" EXPECTED_BEST WASM)
   target_link_options(test_platform_recognizer PRIVATE ${node_options})
   set_target_properties(test_platform_recognizer PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
