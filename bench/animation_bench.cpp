@@ -54,7 +54,8 @@ constexpr const char* kCharacter = R"({
 class Release : public engine::StateMachineBehaviour {
 public:
     void BindFields(engine::StateMachineBehaviourFields& f) override { f.Field("threshold", threshold); }
-    void OnStateUpdate(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s, engine::GameObject*) override {
+    void OnStateUpdate(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s,
+                       engine::GameObject*) override {
         if (s.normalizedTime >= threshold) released = true;
     }
     float threshold = 0.9f;
@@ -116,28 +117,35 @@ struct Crowd {
 void Run(benchmark::State& state, bool talk) {
     Crowd crowd(static_cast<int>(state.range(0)));
     long frame = 0;
-    for (int i = 0; i < 120; ++i) crowd.Frame(frame++, talk); // warm up: every state visited
+    for (int i = 0; i < 120; ++i)
+        crowd.Frame(frame++, talk); // warm up: every state visited
     const long long before = g_allocations.load();
     for (auto _ : state) {
         crowd.Frame(frame++, talk);
         benchmark::ClobberMemory();
     }
     const long long allocations = g_allocations.load() - before;
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["animators"] = static_cast<double>(state.range(0));
-    state.counters["ns_per_animator"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                           benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+    state.counters["ns_per_animator"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     benchmark::DoNotOptimize(crowd.bindings.front().values);
 }
 
-void BM_UpdateIdleAnimators(benchmark::State& state) { Run(state, false); }
-void BM_UpdateTalkingAnimators(benchmark::State& state) { Run(state, true); }
+void BM_UpdateIdleAnimators(benchmark::State& state) {
+    Run(state, false);
+}
+void BM_UpdateTalkingAnimators(benchmark::State& state) {
+    Run(state, true);
+}
 
 // Also shows the allocation counter counts: a load allocates plenty.
 void BM_LoadController(benchmark::State& state) {
     const long long before = g_allocations.load();
-    for (auto _ : state) benchmark::DoNotOptimize(Controller());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Controller());
     state.counters["allocs_per_load"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }

@@ -71,7 +71,8 @@ void BlurCost(benchmark::State& state) {
             blur->settings.renderPassEvent = engine::RenderPassEvent::AfterOpaque;
             pipeline.AddFeature(blur);
         }
-        for (int i = 0; i < 5; ++i) rt.RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < 5; ++i)
+            rt.RunFrame(1.0f / 60.0f);
         gl.device->Finish();
         for (auto _ : state) {
             pipeline.Render();
@@ -101,9 +102,11 @@ void DrawPanelScene(benchmark::State& state) {
         if (open) {
             GestureManager* manager = GestureManager::Instance.Get();
             manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
-            for (int i = 0; i < 120 && !manager->InputHandler()->canInput; ++i) rt.RunFrame(1.0f / 60.0f);
+            for (int i = 0; i < 120 && !manager->InputHandler()->canInput; ++i)
+                rt.RunFrame(1.0f / 60.0f);
         }
-        for (int i = 0; i < 5; ++i) rt.RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < 5; ++i)
+            rt.RunFrame(1.0f / 60.0f);
         gl.device->Finish();
         for (auto _ : state) {
             rt.RunFrame(1.0f / 60.0f);

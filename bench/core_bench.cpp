@@ -10,13 +10,13 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/serialize/Archive.h"
-#include "platform/core/Registry.h"
 #include "platform/serialize/SceneFile.h"
 
 namespace {
@@ -55,12 +55,15 @@ void BM_FrameStep_1000Objects_100Routines(benchmark::State& state) {
     engine::Runtime rt;
     engine::InstallPlatform(rt);
     std::vector<Spinner*> spinners;
-    for (int i = 0; i < 1000; ++i) spinners.push_back(rt.CreateGameObject("O" + std::to_string(i))->AddComponent<Spinner>());
+    for (int i = 0; i < 1000; ++i)
+        spinners.push_back(rt.CreateGameObject("O" + std::to_string(i))->AddComponent<Spinner>());
     int ticks = 0;
-    for (int i = 0; i < 100; ++i) spinners[static_cast<size_t>(i)]->StartRoutine(Ticker(ticks));
+    for (int i = 0; i < 100; ++i)
+        spinners[static_cast<size_t>(i)]->StartRoutine(Ticker(ticks));
     rt.RunFrame(1.0f / 60.0f);
     const long long before = g_allocations.load();
-    for (auto _ : state) rt.RunFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        rt.RunFrame(1.0f / 60.0f);
     state.counters["allocs/frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(ticks);

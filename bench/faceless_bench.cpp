@@ -30,8 +30,9 @@ constexpr float kDt = 1.0f / 60.0f;
 
 std::shared_ptr<const engine::Prefab> Part(const std::string& name) {
     return engine::SceneFile::MakeTemplate(
-        name, nlohmann::json{{"name", name},
-                             {"components", {{{"type", "ShapeRenderer"}, {"shape", 2}, {"size", {0.4, 0.2}}}}}});
+        name,
+        nlohmann::json{{"name", name},
+                       {"components", {{{"type", "ShapeRenderer"}, {"shape", 2}, {"size", {0.4, 0.2}}}}}});
 }
 
 struct Face {
@@ -61,9 +62,11 @@ struct Face {
         face->eyebrowsTemplate = Part("Eyebrow");
         face->mouthTemplate = Part("Mouth");
         face->OnFaceCompletedEvent.Add([] {});
-        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), true);
+        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
+                                               true);
         handler = GestureManager::Instance->InputHandler();
-        for (int i = 0; i < 60 && !handler->canInput; ++i) rt->RunFrame(kDt);
+        for (int i = 0; i < 60 && !handler->canInput; ++i)
+            rt->RunFrame(kDt);
     }
     ~Face() {
         rt.reset(); // its assets go with it
@@ -72,11 +75,13 @@ struct Face {
         engine::Scene* scene = rt->CreateScene(name);
         for (engine::GameObject* go : engine::SceneFile::LoadSceneJson(*rt, *scene, j, name + ".scene.json"))
             if (go->IsAlive() && go->activeInHierarchy())
-                for (size_t i = 0; i < go->components().size(); ++i) rt->Activate(go->components()[i].get());
+                for (size_t i = 0; i < go->components().size(); ++i)
+                    rt->Activate(go->components()[i].get());
     }
     // A fresh blank face: parts gone, counters and flags back, eyes asked for.
     void Reset() {
-        for (engine::Transform* part : head->transform()->children()) engine::Object::Destroy(part->gameObject());
+        for (engine::Transform* part : head->transform()->children())
+            engine::Object::Destroy(part->gameObject());
         rt->RunFrame(kDt);
         face->currentEyesAmount = face->currentEyebrowsAmount = face->currentMouthAmount = 0;
         face->hasEyes = face->hasEyebrows = face->hasMouth = false;
@@ -87,14 +92,17 @@ struct Face {
 void BM_WholeFaceSpawned(benchmark::State& state) {
     Face f;
     const char* parts[] = {"Eyes", "Eyes", "Eyebrows", "Eyebrows", "Mouth"};
-    const glm::vec3 at[] = {{-0.8f, 0.5f, 0}, {0.8f, 0.5f, 0}, {-0.8f, 1.3f, 0}, {0.8f, 1.3f, 0}, {0, -0.8f, 0}};
+    const glm::vec3 at[] = {
+        {-0.8f, 0.5f, 0}, {0.8f, 0.5f, 0}, {-0.8f, 1.3f, 0}, {0.8f, 1.3f, 0}, {0, -0.8f, 0}};
     long long allocs = 0;
     for (auto _ : state) {
         const long long before = g_allocations.load();
-        for (int i = 0; i < 5; ++i) f.handler->OnRecognizedEvent.Raise(GestureResult{parts[i], 1.0f, 0, at[i]});
+        for (int i = 0; i < 5; ++i)
+            f.handler->OnRecognizedEvent.Raise(GestureResult{parts[i], 1.0f, 0, at[i]});
         allocs += g_allocations.load() - before;
         state.PauseTiming();
-        if (f.head->transform()->childCount() != 5 || !f.face->hasMouth) state.SkipWithError("face not completed");
+        if (f.head->transform()->childCount() != 5 || !f.face->hasMouth)
+            state.SkipWithError("face not completed");
         f.Reset();
         state.ResumeTiming();
     }
@@ -106,7 +114,8 @@ BENCHMARK(BM_WholeFaceSpawned);
 void BM_RayMissesTheHead(benchmark::State& state) {
     Face f;
     const long long before = g_allocations.load();
-    for (auto _ : state) f.handler->OnRecognizedEvent.Raise(GestureResult{"Eyes", 1.0f, 0, {5.0f, 5.0f, 0.0f}});
+    for (auto _ : state)
+        f.handler->OnRecognizedEvent.Raise(GestureResult{"Eyes", 1.0f, 0, {5.0f, 5.0f, 0.0f}});
     state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                        static_cast<double>(state.iterations()));
     if (f.face->currentEyesAmount != 0) state.SkipWithError("the ray hit");

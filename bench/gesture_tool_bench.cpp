@@ -59,7 +59,8 @@ Set MadeUpSet(int size) {
     while (static_cast<int>(set.clouds.size()) < size) {
         const int i = static_cast<int>(set.clouds.size());
         if (i % 10 == 9) {
-            for (Point& p : last) p = {p.x + nudge(rng), p.y + nudge(rng), p.strokeId};
+            for (Point& p : last)
+                p = {p.x + nudge(rng), p.y + nudge(rng), p.strokeId};
         } else if (i % 50 != 49) {
             last = MadeUpTemplate(rng);
         }
@@ -73,8 +74,8 @@ Set MadeUpSet(int size) {
 
 Set RecordedSet() {
     std::vector<std::string> files;
-    for (const auto& e :
-         std::filesystem::recursive_directory_iterator(std::string(QUILL_SHARED_DATA_DIR) + "/unistroke-logs"))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QUILL_SHARED_DATA_DIR) +
+                                                                       "/unistroke-logs"))
         if (e.is_regular_file() && e.path().extension() == ".xml") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     Set set;
@@ -104,9 +105,17 @@ void TimeFindAlikePairs(benchmark::State& state, const Set& set) {
 void BM_FindAlikePairs(benchmark::State& state) {
     TimeFindAlikePairs(state, MadeUpSet(static_cast<int>(state.range(0))));
 }
-BENCHMARK(BM_FindAlikePairs)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAlikePairs)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_FindAlikePairsRecorded(benchmark::State& state) { TimeFindAlikePairs(state, RecordedSet()); }
+void BM_FindAlikePairsRecorded(benchmark::State& state) {
+    TimeFindAlikePairs(state, RecordedSet());
+}
 BENCHMARK(BM_FindAlikePairsRecorded)->Unit(benchmark::kMillisecond);
 
 // Every pair matched, as before.

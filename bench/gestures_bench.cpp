@@ -50,11 +50,14 @@ struct Phase {
         auto created = engine::SceneFile::LoadScene(*rt, *scene, "Scenes/GestureTest");
         for (engine::GameObject* go : created)
             if (go->IsAlive() && go->activeInHierarchy())
-                for (size_t i = 0; i < go->components().size(); ++i) rt->Activate(go->components()[i].get());
+                for (size_t i = 0; i < go->components().size(); ++i)
+                    rt->Activate(go->components()[i].get());
         rt->RunFrame(kDt);
-        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
+        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
+                                               false);
         handler = GestureManager::Instance->InputHandler();
-        for (int i = 0; i < 60 && !handler->canInput; ++i) rt->RunFrame(kDt);
+        for (int i = 0; i < 60 && !handler->canInput; ++i)
+            rt->RunFrame(kDt);
         engine::Input::Push({engine::PointerEvent::Kind::Move, 540, 1000, 0, false});
         rt->RunFrame(kDt);
     }
@@ -85,7 +88,8 @@ void BM_HeldFrameWhileDrawing(benchmark::State& state) {
     for (auto _ : state) {
         // A slow circle inside the draw area; a new drawing every 120 frames keeps the line short.
         const float a = static_cast<float>(frame % 120) * 0.05f;
-        engine::Input::Push({engine::PointerEvent::Kind::Move, 540 + 200 * std::cos(a), 1100 + 200 * std::sin(a), 0, false});
+        engine::Input::Push(
+            {engine::PointerEvent::Kind::Move, 540 + 200 * std::cos(a), 1100 + 200 * std::sin(a), 0, false});
         const long long frameStart = g_allocations.load();
         phase.rt->RunFrame(kDt);
         if (!strokeBegins) {
@@ -103,8 +107,8 @@ void BM_HeldFrameWhileDrawing(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                         static_cast<double>(state.iterations()));
     // Frames that only add a point to the stroke; they should allocate nothing.
-    state.counters["allocs/held_frame"] =
-        benchmark::Counter(heldFrames > 0 ? static_cast<double>(heldAllocations) / static_cast<double>(heldFrames) : -1.0);
+    state.counters["allocs/held_frame"] = benchmark::Counter(
+        heldFrames > 0 ? static_cast<double>(heldAllocations) / static_cast<double>(heldFrames) : -1.0);
     state.counters["points"] = static_cast<double>(phase.handler->points.size()); // of the drawing at the end
 }
 BENCHMARK(BM_HeldFrameWhileDrawing);
@@ -112,7 +116,8 @@ BENCHMARK(BM_HeldFrameWhileDrawing);
 void BM_IdleFrameWithOpenPhase(benchmark::State& state) {
     Phase phase;
     const long long before = g_allocations.load();
-    for (auto _ : state) phase.rt->RunFrame(kDt);
+    for (auto _ : state)
+        phase.rt->RunFrame(kDt);
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                         static_cast<double>(state.iterations()));
 }
@@ -136,7 +141,8 @@ void BM_PlainClassifySameDrawing(benchmark::State& state) {
     Phase phase;
     const engine::recognizer::PointCloud candidate("", CheckDrawing());
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::recognizer::Recognizer::Classify(candidate, phase.handler->trainingSet));
+        benchmark::DoNotOptimize(
+            engine::recognizer::Recognizer::Classify(candidate, phase.handler->trainingSet));
 }
 BENCHMARK(BM_PlainClassifySameDrawing);
 
@@ -147,7 +153,8 @@ void BM_CustomIsFingerOverUI(benchmark::State& state) {
     phase.rt->RunFrame(kDt);
     Utility* utility = Utility::instance.Get();
     const long long before = g_allocations.load();
-    for (auto _ : state) benchmark::DoNotOptimize(utility->CustomIsFingerOverUI());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(utility->CustomIsFingerOverUI());
     state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                        static_cast<double>(state.iterations()));
 }

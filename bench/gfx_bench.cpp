@@ -42,12 +42,19 @@ void BuildFrame(DrawList& list, const Font& font, float t) {
         const Color32 c{static_cast<std::uint8_t>(i * 37), static_cast<std::uint8_t>(i * 91), 200, 255};
         const glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1.0f), {x, y, 0}), t + i, {0, 0, 1});
         switch (i % 4) {
-        case 0: Shapes::AddRect(list, m, Rect{-30, -30, 60, 60}, c); break;
-        case 1: Shapes::AddEllipse(list, m, {0, 0}, {35, 25}, 32, c); break;
-        case 2: Shapes::AddRoundedRect(list, m, Rect{-40, -25, 80, 50}, 12, 6, c); break;
+        case 0:
+            Shapes::AddRect(list, m, Rect{-30, -30, 60, 60}, c);
+            break;
+        case 1:
+            Shapes::AddEllipse(list, m, {0, 0}, {35, 25}, 32, c);
+            break;
+        case 2:
+            Shapes::AddRoundedRect(list, m, Rect{-40, -25, 80, 50}, 12, 6, c);
+            break;
         default: {
             line.clear();
-            for (int k = 0; k < 12; ++k) line.push_back({k * 7.0f - 40, 20 * std::sin(t + k * 0.6f), 0});
+            for (int k = 0; k < 12; ++k)
+                line.push_back({k * 7.0f - 40, 20 * std::sin(t + k * 0.6f), 0});
             Shapes::AddPolyline(list, m, line, 6.0f, c);
         }
         }
@@ -65,12 +72,14 @@ void BuildFrame(DrawList& list, const Font& font, float t) {
     list.SetTarget(0);
     list.Blit(TextureRef::Target(scene), "copy");
     list.SetMaterial(TextureRef::Target(a), BlendMode::Alpha);
-    Shapes::AddRoundedRect(list, glm::mat4(1.0f), Rect{90, 1200, 900, 500}, 40, 8, Color32{255, 255, 255, 255});
+    Shapes::AddRoundedRect(list, glm::mat4(1.0f), Rect{90, 1200, 900, 500}, 40, 8,
+                           Color32{255, 255, 255, 255});
     list.SetMaterial(TextureRef::White(), BlendMode::Alpha);
     for (int i = 0; i < 200; ++i) {
         const float x = 20.0f + (i % 20) * 52.0f, y = 20.0f + (i / 20) * 52.0f;
         Shapes::AddFilledImage(list, glm::mat4(1.0f), Rect{x, y, 44, 44}, kFullUv, Color32{255, 200, 80, 160},
-                               FillMethod::Radial360, FillOrigin::Top, std::fmod(t * 0.1f + i * 0.013f, 1.0f));
+                               FillMethod::Radial360, FillOrigin::Top,
+                               std::fmod(t * 0.1f + i * 0.013f, 1.0f));
     }
     TextStyle style;
     style.color = {20, 20, 30, 255};

@@ -37,10 +37,11 @@ void Report(benchmark::State& state, long long before, double perIteration = 1.0
 }
 
 // A target that moves a little every step, so the springs never settle.
-float Wobble(long i) { return std::sin(static_cast<float>(i) * 0.01f) * 5.0f; }
+float Wobble(long i) {
+    return std::sin(static_cast<float>(i) * 0.01f) * 5.0f;
+}
 
-template <class S, class V, class Make>
-void SmootherStep(benchmark::State& state, Make make) {
+template <class S, class V, class Make> void SmootherStep(benchmark::State& state, Make make) {
     engine::Runtime runtime; // the smoothers read its clock
     engine::Time::deltaTime = 1.0f / 60.0f;
     S s(0.3f);
@@ -115,7 +116,8 @@ struct Scene {
 
 void RunFrames(benchmark::State& state, Kind kind) {
     Scene scene(kind, static_cast<int>(state.range(0)));
-    for (int i = 0; i < 120; ++i) scene.Frame(); // warm up: starts flushed, pools grown
+    for (int i = 0; i < 120; ++i)
+        scene.Frame(); // warm up: starts flushed, pools grown
     const long long before = g_allocations.load();
     for (auto _ : state) {
         scene.Frame();
@@ -125,10 +127,18 @@ void RunFrames(benchmark::State& state, Kind kind) {
     state.counters["components"] = static_cast<double>(state.range(0));
 }
 
-void BM_EmptyFrame(benchmark::State& state) { RunFrames(state, Kind::None); }
-void BM_TweenerFrame(benchmark::State& state) { RunFrames(state, Kind::Tweener); }
-void BM_SetOrientationFrame(benchmark::State& state) { RunFrames(state, Kind::SetOrientation); }
-void BM_RotateObjectFrame(benchmark::State& state) { RunFrames(state, Kind::RotateObject); }
+void BM_EmptyFrame(benchmark::State& state) {
+    RunFrames(state, Kind::None);
+}
+void BM_TweenerFrame(benchmark::State& state) {
+    RunFrames(state, Kind::Tweener);
+}
+void BM_SetOrientationFrame(benchmark::State& state) {
+    RunFrames(state, Kind::SetOrientation);
+}
+void BM_RotateObjectFrame(benchmark::State& state) {
+    RunFrames(state, Kind::RotateObject);
+}
 BENCHMARK(BM_EmptyFrame)->Arg(0);
 BENCHMARK(BM_TweenerFrame)->Arg(10)->Arg(100);
 BENCHMARK(BM_SetOrientationFrame)->Arg(10)->Arg(100);

@@ -46,7 +46,8 @@ std::map<std::string, std::vector<Drawing>> Participant(const std::string& name)
     for (const std::string& f : files) {
         auto data = TemplateReader::ReadDataFile(f);
         std::string symbol = data.name;
-        while (!symbol.empty() && symbol.back() >= '0' && symbol.back() <= '9') symbol.pop_back();
+        while (!symbol.empty() && symbol.back() >= '0' && symbol.back() <= '9')
+            symbol.pop_back();
         bySymbol[symbol].push_back({symbol, std::move(data.points)});
     }
     return bySymbol;
@@ -68,7 +69,8 @@ const std::vector<PointCloud>& Candidates() {
     static const std::vector<PointCloud> candidates = [] {
         std::vector<PointCloud> c;
         for (const auto& [symbol, drawings] : Participant("s01"))
-            for (std::size_t i = 0; i < drawings.size(); i += 5) c.emplace_back("", drawings[i].points);
+            for (std::size_t i = 0; i < drawings.size(); i += 5)
+                c.emplace_back("", drawings[i].points);
         return c;
     }();
     return candidates;
@@ -128,10 +130,10 @@ void BM_BuildDrawingCloud(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ClassifyPlain)->Arg(2)->Arg(16)->Arg(160)->Repetitions(9)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_ClassifyFast)
-    ->ArgsProduct({{2, 16, 160}, {0}})
-    ->Repetitions(9)
-    ->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ClassifyFast)->ArgsProduct({{2, 16, 160}, {0}})->Repetitions(9)->DisplayAggregatesOnly(true);
 // Every kernel this CPU runs (x86: AVX-512, AVX2, SSE4, SSSE3, Highway's scalar, portable C++).
-BENCHMARK(BM_ClassifyFast)->ArgsProduct({{16, 160}, {1, 2, 3, 4, 5, 6}})->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ClassifyFast)
+    ->ArgsProduct({{16, 160}, {1, 2, 3, 4, 5, 6}})
+    ->Repetitions(5)
+    ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_BuildDrawingCloud);

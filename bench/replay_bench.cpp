@@ -13,10 +13,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/serialize/Settings.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
+#include "platform/serialize/Settings.h"
 
 namespace {
 

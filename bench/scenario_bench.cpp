@@ -52,13 +52,16 @@ public:
     explicit BusyScene(engine::Runtime& rt) : rt_(rt) {
         rt.LoadBuildList();
         rt.LoadSceneNow("ScenarioRoom");
-        DialogueManager::Instance->InitializeDialog(engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
+        DialogueManager::Instance->InitializeDialog(
+            engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
         auto cast = engine::ReadJsonIfExists("Scenarios/Test_1D.prefab.json");
         (*cast)["objects"][0]["components"][0]["isFirstSequence"] = false;
-        std::ofstream(fs::path(engine::Resources::ContentRoot()) / "Scenarios/Bench_1D.prefab.json") << cast->dump();
+        std::ofstream(fs::path(engine::Resources::ContentRoot()) / "Scenarios/Bench_1D.prefab.json")
+            << cast->dump();
         engine::Resources::ClearCache();
         rt.Instantiate(*engine::Resources::Load<engine::Prefab>("Scenarios/Bench_1D"));
-        for (int i = 0; i < 2400 && !DrawingOpen(); ++i) rt.RunFrame(dt);
+        for (int i = 0; i < 2400 && !DrawingOpen(); ++i)
+            rt.RunFrame(dt);
         ok_ = DrawingOpen();
         characters_ = rt.FindObjectsOfType<CharacterAnimatorController>();
         bystanders_ = rt.FindObjectsOfType<NPCAnimatorController>();
@@ -74,9 +77,12 @@ public:
         const float a = static_cast<float>(f) * 0.07f;
         const float x = 540.0f + 250.0f * std::cos(a), y = 1100.0f + 250.0f * std::sin(a);
         using Kind = engine::PointerEvent::Kind;
-        if (t == 0) engine::Input::Push(engine::PointerEvent{Kind::Down, x, y, 0, false});
-        else if (t == 89) engine::Input::Push(engine::PointerEvent{Kind::Up, x, y, 0, false});
-        else engine::Input::Push(engine::PointerEvent{Kind::Move, x, y, 0, false});
+        if (t == 0)
+            engine::Input::Push(engine::PointerEvent{Kind::Down, x, y, 0, false});
+        else if (t == 89)
+            engine::Input::Push(engine::PointerEvent{Kind::Up, x, y, 0, false});
+        else
+            engine::Input::Push(engine::PointerEvent{Kind::Move, x, y, 0, false});
         // The frame after a release still sees it.
         if (t == 0 || t == 89 || t == 1) steady = false;
         if (f % 270 == 269) {
@@ -88,8 +94,10 @@ public:
             steady = false;
         }
         if (f % 120 == 0) {
-            for (CharacterAnimatorController* c : characters_) c->SetSpeechIndex(1);
-            for (NPCAnimatorController* b : bystanders_) b->SetToLaugh();
+            for (CharacterAnimatorController* c : characters_)
+                c->SetSpeechIndex(1);
+            for (NPCAnimatorController* b : bystanders_)
+                b->SetToLaugh();
             steady = false;
         }
         rt_.RunFrame(dt);
@@ -121,7 +129,8 @@ void Measure(benchmark::State& state, BusyScene& scene) {
         state.SkipWithError("the drawing phase never opened");
         return;
     }
-    for (int i = 0; i < 300; ++i) scene.Frame(); // past the first strokes and lines
+    for (int i = 0; i < 300; ++i)
+        scene.Frame(); // past the first strokes and lines
     const long long before = g_allocations.load();
     long long steadyAllocations = 0;
     long steadyFrames = 0;
@@ -171,11 +180,15 @@ void BM_ScenarioDrawingFrame_Offscreen_1080x1920(benchmark::State& state) {
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);
-        pipeline.SetUiDrawer([&](engine::gfx::DrawList& list, glm::ivec2 size) { ui.Append(rt, list, size); });
+        pipeline.SetUiDrawer(
+            [&](engine::gfx::DrawList& list, glm::ivec2 size) { ui.Append(rt, list, size); });
         BusyScene scene(rt);
         Measure(state, scene);
     }
 }
-BENCHMARK(BM_ScenarioDrawingFrame_Offscreen_1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_ScenarioDrawingFrame_Offscreen_1080x1920)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(600);
 
 } // namespace

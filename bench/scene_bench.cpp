@@ -40,8 +40,12 @@ std::atomic<long long> g_allocations{0};
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -103,7 +107,8 @@ struct ShapeScene {
         for (int i = 0; i < 200; ++i) {
             GameObject* go = rt->CreateGameObject("Shape");
             // All on screen, so every one is drawn.
-            go->transform()->SetPosition({(float(i % 20) - 10.0f) * 0.3f, (float(i / 20) - 5.0f) * 0.8f, float(i % 7)});
+            go->transform()->SetPosition(
+                {(float(i % 20) - 10.0f) * 0.3f, (float(i / 20) - 5.0f) * 0.8f, float(i % 7)});
             auto* s = go->AddComponent<ShapeRenderer>();
             s->shape = kinds[i % 4];
             s->points = {{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.4f}, {0, 1}};
@@ -116,11 +121,14 @@ struct ShapeScene {
 
 void RunFrames(benchmark::State& state, bool blur, bool execute) {
     ShapeScene scene(blur);
-    for (int i = 0; i < 3; ++i) scene.pipeline.Render(); // warm the arrays and pools
+    for (int i = 0; i < 3; ++i)
+        scene.pipeline.Render(); // warm the arrays and pools
     const long long before = g_allocations.load();
     for (auto _ : state) {
-        if (execute) scene.pipeline.Render();
-        else scene.pipeline.BuildFrame();
+        if (execute)
+            scene.pipeline.Render();
+        else
+            scene.pipeline.BuildFrame();
         benchmark::DoNotOptimize(scene.pipeline.drawList().TriangleCount());
     }
     state.counters["allocs_per_frame"] =
@@ -129,9 +137,15 @@ void RunFrames(benchmark::State& state, bool blur, bool execute) {
     state.counters["drawn"] = static_cast<double>(scene.pipeline.drawOrder().size());
 }
 
-void BM_DrawListBuild200Shapes(benchmark::State& state) { RunFrames(state, false, false); }
-void BM_DrawListBuild200ShapesWithBlurPass(benchmark::State& state) { RunFrames(state, true, false); }
-void BM_Frame200ShapesNullDevice(benchmark::State& state) { RunFrames(state, false, true); }
+void BM_DrawListBuild200Shapes(benchmark::State& state) {
+    RunFrames(state, false, false);
+}
+void BM_DrawListBuild200ShapesWithBlurPass(benchmark::State& state) {
+    RunFrames(state, true, false);
+}
+void BM_Frame200ShapesNullDevice(benchmark::State& state) {
+    RunFrames(state, false, true);
+}
 BENCHMARK(BM_DrawListBuild200Shapes);
 BENCHMARK(BM_DrawListBuild200ShapesWithBlurPass);
 BENCHMARK(BM_Frame200ShapesNullDevice);
@@ -141,10 +155,13 @@ struct ColliderScene {
     explicit ColliderScene(int bodies) {
         for (int i = 0; i < 100; ++i) {
             GameObject* go = rt->CreateGameObject("C");
-            go->transform()->SetPosition({float(i % 10) * 3.0f - 15.0f, float(i / 10) * 3.0f - 15.0f, 20.0f + float(i % 3)});
+            go->transform()->SetPosition(
+                {float(i % 10) * 3.0f - 15.0f, float(i / 10) * 3.0f - 15.0f, 20.0f + float(i % 3)});
             go->transform()->SetEulerAngles({float(i * 7 % 90), float(i * 13 % 90), 0});
-            if (i % 2) go->AddComponent<SphereCollider>()->radius = 1.0f;
-            else go->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
+            if (i % 2)
+                go->AddComponent<SphereCollider>()->radius = 1.0f;
+            else
+                go->AddComponent<BoxCollider>()->size = {1.5f, 1.5f, 1.5f};
             if (i < bodies) go->AddComponent<Rigidbody>();
         }
     }
@@ -153,7 +170,8 @@ struct ColliderScene {
 void BM_Raycast100Colliders(benchmark::State& state) {
     ColliderScene scene(0);
     std::vector<glm::vec3> dirs;
-    for (int i = 0; i < 64; ++i) dirs.push_back(glm::normalize(glm::vec3(float(i % 8) - 3.5f, float(i / 8) - 3.5f, 10.0f)));
+    for (int i = 0; i < 64; ++i)
+        dirs.push_back(glm::normalize(glm::vec3(float(i % 8) - 3.5f, float(i / 8) - 3.5f, 10.0f)));
     size_t k = 0, hits = 0;
     const long long before = g_allocations.load();
     for (auto _ : state) {
@@ -169,7 +187,8 @@ BENCHMARK(BM_Raycast100Colliders);
 
 void BM_RaycastAll100Colliders(benchmark::State& state) {
     ColliderScene scene(0);
-    for (auto _ : state) benchmark::DoNotOptimize(Physics::RaycastAll(glm::vec3(0), glm::vec3(0.1f, 0.1f, 1.0f), 100.0f));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Physics::RaycastAll(glm::vec3(0), glm::vec3(0.1f, 0.1f, 1.0f), 100.0f));
 }
 BENCHMARK(BM_RaycastAll100Colliders);
 
@@ -178,9 +197,11 @@ void BM_CollisionStep100Colliders(benchmark::State& state) {
     ColliderScene scene(static_cast<int>(state.range(0)));
     Physics::Install(*scene.rt);
     Time::fixedDeltaTime = 1.0f / 60.0f;
-    for (int i = 0; i < 3; ++i) scene.rt->RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i)
+        scene.rt->RunFrame(1.0f / 60.0f);
     const long long before = g_allocations.load();
-    for (auto _ : state) scene.rt->RunFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.rt->RunFrame(1.0f / 60.0f);
     state.counters["allocs_per_frame"] =
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
@@ -193,11 +214,14 @@ void BM_CollisionStepManyShapesOnOneObject(benchmark::State& state) {
     GameObject* crowd = scene.rt->CreateGameObject("Crowd");
     crowd->transform()->SetPosition({0, 0, 20});
     crowd->AddComponent<Rigidbody>();
-    for (int i = 0; i < state.range(0); ++i) crowd->AddComponent<SphereCollider>()->radius = 0.5f + 0.001f * float(i);
+    for (int i = 0; i < state.range(0); ++i)
+        crowd->AddComponent<SphereCollider>()->radius = 0.5f + 0.001f * float(i);
     Physics::Install(*scene.rt);
     Time::fixedDeltaTime = 1.0f / 60.0f;
-    for (int i = 0; i < 3; ++i) scene.rt->RunFrame(1.0f / 60.0f);
-    for (auto _ : state) scene.rt->RunFrame(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i)
+        scene.rt->RunFrame(1.0f / 60.0f);
+    for (auto _ : state)
+        scene.rt->RunFrame(1.0f / 60.0f);
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CollisionStepManyShapesOnOneObject)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity();

@@ -37,10 +37,12 @@ void RunShowcase(benchmark::State& state, bool readBack) {
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);
-        pipeline.SetUiDrawer([&](engine::gfx::DrawList& list, glm::ivec2 size) { ui.Append(rt, list, size); });
+        pipeline.SetUiDrawer(
+            [&](engine::gfx::DrawList& list, glm::ivec2 size) { ui.Append(rt, list, size); });
         rt.LoadBuildList();
         rt.LoadSceneNow("Showcase");
-        for (int i = 0; i < 5; ++i) rt.RunFrame(1.0f / 60.0f);
+        for (int i = 0; i < 5; ++i)
+            rt.RunFrame(1.0f / 60.0f);
         for (auto _ : state) {
             rt.RunFrame(1.0f / 60.0f);
             if (readBack) benchmark::DoNotOptimize(device.ReadPixels());
@@ -48,8 +50,12 @@ void RunShowcase(benchmark::State& state, bool readBack) {
     }
 }
 
-void BM_ShowcaseFrame_1080x1920(benchmark::State& state) { RunShowcase(state, false); }
-void BM_ShowcaseFrame_1080x1920_ReadBack(benchmark::State& state) { RunShowcase(state, true); }
+void BM_ShowcaseFrame_1080x1920(benchmark::State& state) {
+    RunShowcase(state, false);
+}
+void BM_ShowcaseFrame_1080x1920_ReadBack(benchmark::State& state) {
+    RunShowcase(state, true);
+}
 BENCHMARK(BM_ShowcaseFrame_1080x1920)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShowcaseFrame_1080x1920_ReadBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,9 +8,9 @@
 // frames that are saved, so a long replay with a few screenshots runs at nearly headless speed.
 // Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <set>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,16 +18,16 @@
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
-#include "platform/serialize/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
 #include "platform/host/RenderHost.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
-#include "platform/core/Registry.h"
+#include "platform/serialize/Settings.h"
 
 namespace {
 
@@ -49,11 +49,12 @@ struct Options {
 
 [[noreturn]] void Usage(const std::string& why, int code = 2) {
     if (!why.empty()) std::fprintf(stderr, "game: %s\n", why.c_str());
-    std::fprintf(code == 0 ? stdout : stderr,
-                 "usage: game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT]\n"
-                 "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n"
-                 "            [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...\n"
-                 "            [--draw-only-shots]\n");
+    std::fprintf(
+        code == 0 ? stdout : stderr,
+        "usage: game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT]\n"
+        "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n"
+        "            [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...\n"
+        "            [--draw-only-shots]\n");
     std::exit(code);
 }
 
@@ -72,26 +73,39 @@ Options Parse(int argc, char** argv) {
             if (i + 1 >= argc) Usage(a + " needs a value");
             return argv[++i];
         };
-        if (a == "--scene") o.scene = value();
-        else if (a == "--frames") o.frames = static_cast<long>(Number(a, value()));
-        else if (a == "--seconds") o.seconds = Number(a, value());
+        if (a == "--scene")
+            o.scene = value();
+        else if (a == "--frames")
+            o.frames = static_cast<long>(Number(a, value()));
+        else if (a == "--seconds")
+            o.seconds = Number(a, value());
         else if (a == "--dt") {
             o.dt = static_cast<float>(Number(a, value()));
             if (o.dt <= 0) Usage("--dt must be above 0");
-        } else if (a == "--input") o.input = value();
-        else if (a == "--content") o.content = value();
-        else if (a == "--data-dir") o.dataDir = value();
-        else if (a == "--platform") o.platform = value();
-        else if (a == "--quiet") o.quiet = true;
-        else if (a == "--draw-only-shots") o.drawOnlyShots = true;
-        else if (a == "--headless") o.mode = Options::Mode::Headless;
-        else if (a == "--offscreen") o.mode = Options::Mode::Offscreen;
-        else if (a == "--window") o.mode = Options::Mode::Window;
+        } else if (a == "--input")
+            o.input = value();
+        else if (a == "--content")
+            o.content = value();
+        else if (a == "--data-dir")
+            o.dataDir = value();
+        else if (a == "--platform")
+            o.platform = value();
+        else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--draw-only-shots")
+            o.drawOnlyShots = true;
+        else if (a == "--headless")
+            o.mode = Options::Mode::Headless;
+        else if (a == "--offscreen")
+            o.mode = Options::Mode::Offscreen;
+        else if (a == "--window")
+            o.mode = Options::Mode::Window;
         else if (a == "--size") {
             std::string v = value();
             int w = 0, h = 0;
             char extra = 0;
-            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 || h > 8192)
+            if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &extra) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192)
                 Usage("--size needs WxH between 16 and 8192, got '" + v + "'");
             o.width = w;
             o.height = h;
@@ -106,11 +120,13 @@ Options Parse(int argc, char** argv) {
                 frame = std::strtol(number.c_str(), &end, 10);
                 if (!end || *end || colon == 0) frame = -1;
             }
-            if (frame < 1 || colon + 1 >= v.size()) Usage("--screenshot needs FRAME:PATH with FRAME >= 1, got '" + v + "'");
+            if (frame < 1 || colon + 1 >= v.size())
+                Usage("--screenshot needs FRAME:PATH with FRAME >= 1, got '" + v + "'");
             o.screenshots.emplace_back(frame, v.substr(colon + 1));
-        }
-        else if (a == "--help" || a == "-h") Usage("", 0);
-        else Usage("unknown option '" + a + "'");
+        } else if (a == "--help" || a == "-h")
+            Usage("", 0);
+        else
+            Usage("unknown option '" + a + "'");
     }
     if (!o.screenshots.empty() && o.mode == Options::Mode::Headless) o.mode = Options::Mode::Offscreen;
     if (o.drawOnlyShots && (o.screenshots.empty() || o.mode != Options::Mode::Offscreen))
@@ -140,14 +156,16 @@ int main(int argc, char** argv) {
         if (opt.mode != Options::Mode::Headless) {
             render = engine::LoadRenderHost(QUILL_RENDER_MODULE, glm::ivec2(opt.width, opt.height),
                                             opt.mode == Options::Mode::Window);
-            for (auto& [frame, path] : opt.screenshots) render->ScreenshotAt(frame, path);
+            for (auto& [frame, path] : opt.screenshots)
+                render->ScreenshotAt(frame, path);
             if (!opt.quiet) std::fprintf(stdout, "game: rendering with %s\n", render->Describe().c_str());
         }
         engine::InstallPlatform(rt);
         if (render) render->Attach(rt);
         if (render && opt.drawOnlyShots) {
             std::set<long> shots;
-            for (const auto& shot : opt.screenshots) shots.insert(shot.first);
+            for (const auto& shot : opt.screenshots)
+                shots.insert(shot.first);
             if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
                 pipeline->drawThisFrame = [shots] { return shots.count(engine::Time::frameCount) > 0; };
         }
@@ -158,7 +176,8 @@ int main(int argc, char** argv) {
                              static_cast<long>(engine::Time::frameCount));
             });
         rt.LoadBuildList();
-        if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
+        if (rt.buildList().empty())
+            throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
         rt.LoadSceneNow(opt.scene.empty() ? rt.buildList().front().name : opt.scene);
 
         long frames = opt.frames;
@@ -168,7 +187,8 @@ int main(int argc, char** argv) {
         if (!render) {
             ran = engine::RunHeadless(rt, opt.dt, frames);
         } else {
-            const auto clock = opt.mode == Options::Mode::Window ? engine::FrameClock::RealTime : engine::FrameClock::Fixed;
+            const auto clock =
+                opt.mode == Options::Mode::Window ? engine::FrameClock::RealTime : engine::FrameClock::Fixed;
             ran = engine::RunRendered(rt, *render, clock, opt.dt, frames);
         }
         if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);

@@ -17,9 +17,13 @@ void ActivateObjectsOnEnable::OnDisable() {
     if (!activateManually) SetAll(false);
 }
 
-void ActivateObjectsOnEnable::ActivateObjects() { SetAll(true); }
+void ActivateObjectsOnEnable::ActivateObjects() {
+    SetAll(true);
+}
 
-void ActivateObjectsOnEnable::DeactivateObjects() { SetAll(false); }
+void ActivateObjectsOnEnable::DeactivateObjects() {
+    SetAll(false);
+}
 
 void ActivateObjectsOnEnable::SetAll(bool active) {
     for (const auto& ref : objects)

@@ -17,5 +17,6 @@ void RegisterBehaviourTypes() {
     r.Add<HighlightBlinker>("HighlightBlinker");
     r.Add<SetParentOnCollided>("SetParentOnCollided");
     r.Add<SetParentOnEnable>("SetParentOnEnable");
-    r.Add<EffectAudioTrigger>("EffectAudioTrigger").Method("PlayAudioEffect", &EffectAudioTrigger::PlayAudioEffect);
+    r.Add<EffectAudioTrigger>("EffectAudioTrigger")
+        .Method("PlayAudioEffect", &EffectAudioTrigger::PlayAudioEffect);
 }

@@ -19,9 +19,12 @@ void DOYoyoMovementOnEnable::OnEnable() {
     engine::Transform* t = transform();
     const glm::vec3 local = t->localPosition();
     if (basedOnLocalPosition && !hasInitialized) {
-        if (xAxis) endValue += local.x;
-        else if (yAxis) endValue += local.y;
-        else if (zAxis) endValue += local.z;
+        if (xAxis)
+            endValue += local.x;
+        else if (yAxis)
+            endValue += local.y;
+        else if (zAxis)
+            endValue += local.z;
         hasInitialized = true;
     }
     if (!xAxis && !yAxis && !zAxis) return;

@@ -5,7 +5,9 @@ EffectAudio::Sink& EffectAudio::CurrentSink() {
     return sink;
 }
 
-void EffectAudio::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void EffectAudio::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 void EffectAudio::Request(const EffectAudioRequest& request) {
     if (const Sink& sink = CurrentSink()) sink(request);

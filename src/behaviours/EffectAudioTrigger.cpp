@@ -9,7 +9,8 @@ void EffectAudioTrigger::Serialize(engine::Archive& ar) {
     Behaviour::Serialize(ar);
     ar.Field("audioEffectType", audioEffectType);
     const int effect = static_cast<int>(audioEffectType);
-    if (effect < 0 || effect > 2) ar.Fail("audioEffectType", "expected 0 (NULL), 1 (Confetti) or 2 (Sparkle)");
+    if (effect < 0 || effect > 2)
+        ar.Fail("audioEffectType", "expected 0 (NULL), 1 (Confetti) or 2 (Sparkle)");
     ar.Field("playTrigger", playTrigger);
     if (playTrigger != PlayTrigger::WhenEnabled && playTrigger != PlayTrigger::OnPlay)
         ar.Fail("playTrigger", "expected 0 (WhenEnabled) or 1 (OnPlay)");
@@ -35,9 +36,13 @@ void EffectAudioTrigger::OnEnable() {
     if (playTrigger == PlayTrigger::WhenEnabled) Play();
 }
 
-void EffectAudioTrigger::OnDisable() { StopLoop(); }
+void EffectAudioTrigger::OnDisable() {
+    StopLoop();
+}
 
-void EffectAudioTrigger::PlayAudioEffect() { Play(); }
+void EffectAudioTrigger::PlayAudioEffect() {
+    Play();
+}
 
 void EffectAudioTrigger::LateUpdate() {
     if (!trackParticleSystem) return;

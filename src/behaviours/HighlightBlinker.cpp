@@ -26,7 +26,8 @@ void HighlightBlinker::OnEnable() {
     if (!image) {
         if (!reportedMissing) {
             reportedMissing = true;
-            engine::Log::Write("HighlightBlinker on '" + GetName() + "': 'highlight' is not set; nothing blinks");
+            engine::Log::Write("HighlightBlinker on '" + GetName() +
+                               "': 'highlight' is not set; nothing blinks");
         }
         return;
     }

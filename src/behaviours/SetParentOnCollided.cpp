@@ -24,5 +24,6 @@ void SetParentOnCollided::OnCollisionEnter(const engine::Collision& collision) {
 
 void SetParentOnCollided::OnDisable() {
     engine::Transform* t = transform();
-    for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(false);
+    for (int i = 0; i < t->childCount(); ++i)
+        t->GetChild(i)->gameObject()->SetActive(false);
 }

@@ -2,4 +2,6 @@
 
 #include "platform/core/Transform.h"
 
-void SetParentOnEnable::OnEnable() { transform()->SetParent(nullptr, true); }
+void SetParentOnEnable::OnEnable() {
+    transform()->SetParent(nullptr, true);
+}

@@ -20,7 +20,8 @@ bool CharacterAnimationStateTrigger::Release(engine::GameObject* animatedObject)
     return true;
 }
 
-void CharacterAnimationStateTrigger::OnStateEnter(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo&,
+void CharacterAnimationStateTrigger::OnStateEnter(engine::AnimatorStateMachine&,
+                                                  const engine::AnimatorStateInfo&,
                                                   engine::GameObject* animatedObject) {
     if (triggerOnEnter && !isTriggered) Release(animatedObject);
 }

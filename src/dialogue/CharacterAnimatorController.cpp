@@ -14,10 +14,12 @@ void CharacterAnimatorController::CheckAnimator(const std::string& when) const {
     if (!animator) throw engine::ContentError(*this, who + ": no animator (field 'animator')" + when);
     if (!animator->controller())
         throw engine::ContentError(*this, who + ": its animator on '" + animator->gameObject()->name() +
-                                   "' has no controller" + when);
+                                              "' has no controller" + when);
 }
 
-void CharacterAnimatorController::Start() { CheckAnimator(""); }
+void CharacterAnimatorController::Start() {
+    CheckAnimator("");
+}
 
 engine::Animator& CharacterAnimatorController::Anim(const char* what) {
     CheckAnimator(std::string(", so ") + what + " cannot play");
@@ -43,7 +45,9 @@ void CharacterAnimatorController::TriggerNextSpeech(bool shouldWait) {
     if (shouldWait) isWaitingForAnimation_ = true;
 }
 
-void CharacterAnimatorController::StopWaitingForAnimation() { isWaitingForAnimation_ = false; }
+void CharacterAnimatorController::StopWaitingForAnimation() {
+    isWaitingForAnimation_ = false;
+}
 
 void CharacterAnimatorController::ResetToOriginal() {
     engine::Animator& a = Anim("ResetToOriginal");
@@ -51,9 +55,13 @@ void CharacterAnimatorController::ResetToOriginal() {
     a.SetTrigger(AnimParam_Reset);
 }
 
-void CharacterAnimatorController::ToggleSlowAnimation(bool active) { SetAnimatorSpeed(active ? 0.01f : 1.0f); }
+void CharacterAnimatorController::ToggleSlowAnimation(bool active) {
+    SetAnimatorSpeed(active ? 0.01f : 1.0f);
+}
 
-void CharacterAnimatorController::SetAnimatorSpeed(float speed) { Anim("SetAnimatorSpeed").SetSpeed(speed); }
+void CharacterAnimatorController::SetAnimatorSpeed(float speed) {
+    Anim("SetAnimatorSpeed").SetSpeed(speed);
+}
 
 bool CharacterAnimatorController::IsAnimationPlaying(const std::string& stateName) {
     engine::AnimatorStateInfo info = Anim("IsAnimationPlaying").GetCurrentAnimatorStateInfo(0);

@@ -11,7 +11,7 @@
 namespace engine {
 class Image;
 class Text;
-}
+} // namespace engine
 
 class DialogueChoiceListItem : public engine::Button {
 public:

@@ -7,9 +7,9 @@ void DialogueDataSO::Initialize() const {
     for (size_t i = 0; i < dialogues.size(); ++i) {
         const DialogueData& d = dialogues[i];
         if (!dictDialogues.emplace(d.ID(), &d).second)
-            throw engine::ContentError(name, std::string(name.empty() ? "dialogue asset: " : "") + "dialogues[" +
-                                                 std::to_string(i) + "]: dialogueID " + std::to_string(d.ID()) +
-                                                 " is used twice");
+            throw engine::ContentError(name, std::string(name.empty() ? "dialogue asset: " : "") +
+                                                 "dialogues[" + std::to_string(i) + "]: dialogueID " +
+                                                 std::to_string(d.ID()) + " is used twice");
     }
 }
 

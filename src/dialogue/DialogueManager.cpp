@@ -31,12 +31,14 @@ void DialogueManager::InitializeDialog(std::shared_ptr<const DialogueDataSO> dia
     dialogueDataSO->Initialize();
     if (currentDialoguePanel) return;
     if (!dialoguePanelTemplate)
-        throw engine::ContentError(*this, "DialogueManager '" + gameObject()->name() + "': dialoguePanelTemplate is not set");
+        throw engine::ContentError(*this, "DialogueManager '" + gameObject()->name() +
+                                              "': dialoguePanelTemplate is not set");
     engine::GameObject* root = engine::Runtime::Get().Instantiate(*dialoguePanelTemplate);
     auto* panel = root->GetComponent<DialoguePanelController>();
     if (!panel) {
         engine::Object::Destroy(root);
-        throw engine::ContentError(dialoguePanelTemplate->file(), "the dialogue panel template has no DialoguePanelController on its root");
+        throw engine::ContentError(dialoguePanelTemplate->file(),
+                                   "the dialogue panel template has no DialoguePanelController on its root");
     }
     currentDialoguePanel = panel;
     panel->InitializePanel(std::move(dialogueDataSO), uiCamera);
@@ -70,7 +72,9 @@ void DialogueManager::NextConversation() {
     panel->NextConversation();
 }
 
-void DialogueManager::StopDialogue() { isShowingDialogue_ = false; }
+void DialogueManager::StopDialogue() {
+    isShowingDialogue_ = false;
+}
 
 void DialogueManager::ToggleDialogueAutoProgress(bool active) {
     if (auto* panel = Panel("ToggleDialogueAutoProgress")) panel->ToggleAutoProgress(active);

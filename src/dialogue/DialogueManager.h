@@ -13,7 +13,7 @@
 namespace engine {
 class Camera;
 class Prefab;
-}
+} // namespace engine
 class DialoguePanelController;
 
 class DialogueManager : public engine::Behaviour {

@@ -51,10 +51,13 @@ void DialoguePanelController::InitializePanel(std::shared_ptr<const DialogueData
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->worldCamera = uiCamera;
 }
 
-void DialoguePanelController::ToggleAutoProgress(bool active) { autoProgressDialog = active; }
+void DialoguePanelController::ToggleAutoProgress(bool active) {
+    autoProgressDialog = active;
+}
 
 std::string DialoguePanelController::AssetName() const {
-    return dialogueDataSO && !dialogueDataSO->name.empty() ? dialogueDataSO->name : std::string("dialogue asset");
+    return dialogueDataSO && !dialogueDataSO->name.empty() ? dialogueDataSO->name
+                                                           : std::string("dialogue asset");
 }
 
 // [SECTION] lines
@@ -85,11 +88,13 @@ void DialoguePanelController::ShowConversation() {
     }
     if (currentConversationIndex < 0 || currentConversationIndex >= static_cast<int>(lines.size())) {
         EndUnshowable(AssetName() + ": dialogue " + std::to_string(currentDialogueID) + " has no line " +
-                      std::to_string(currentConversationIndex) + " (it has " + std::to_string(lines.size()) + ")");
+                      std::to_string(currentConversationIndex) + " (it has " + std::to_string(lines.size()) +
+                      ")");
         return;
     }
     if (bubbleParent && !bubbleParent->activeSelf()) bubbleParent->SetActive(true);
-    if (DialogueManager::Instance) DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
+    if (DialogueManager::Instance)
+        DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
     const DialogueConversation& line = lines[static_cast<size_t>(currentConversationIndex)];
     SetBubbleAnchor(line.BubbleAnchor());
     BeginTyping(line.Dialogue(), line.SpeakerName());
@@ -155,7 +160,8 @@ void DialoguePanelController::NextConversation() {
     const size_t lineCount = currentDialogueData ? currentDialogueData->Conversations().size() : 0;
     if (currentConversationIndex < static_cast<int>(lineCount)) {
         ShowConversation();
-    } else if (!currentDialogueData || currentDialogueData->DialogueChoices().empty() || isShowingChoiceDialogue) {
+    } else if (!currentDialogueData || currentDialogueData->DialogueChoices().empty() ||
+               isShowingChoiceDialogue) {
         StopConversation();
     } else {
         GenerateChoices(*currentDialogueData);
@@ -190,14 +196,17 @@ constexpr float kChoiceSpacing = 24.0f; // canvas units between listed choice bu
 void DialoguePanelController::GenerateChoices(const DialogueData& dialogueData) {
     StopLineRoutines(); // a line still typing must not reopen the gate while choices are listed
     canGoToNextDialogue = false;
-    if (DialogueManager::Instance) DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
+    if (DialogueManager::Instance)
+        DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
     ClearChoices();
     if (!listItemTemplate || !choicesContainer)
-        throw engine::ContentError(*this, "DialoguePanelController '" + gameObject()->name() +
-                                   "': choicesContainer and listItemTemplate must be set to list choices");
+        throw engine::ContentError(
+            *this, "DialoguePanelController '" + gameObject()->name() +
+                       "': choicesContainer and listItemTemplate must be set to list choices");
     int row = 0;
     for (const DialogueChoice& choice : dialogueData.DialogueChoices()) {
-        engine::GameObject* go = engine::Runtime::Get().Instantiate(*listItemTemplate, choicesContainer.Get());
+        engine::GameObject* go =
+            engine::Runtime::Get().Instantiate(*listItemTemplate, choicesContainer.Get());
         // Top to bottom in array order: each row one button height (plus a gap) below the one before.
         if (auto* rect = go->GetComponent<engine::RectTransform>())
             rect->anchoredPosition.y -= static_cast<float>(row) * (rect->sizeDelta.y + kChoiceSpacing);
@@ -205,7 +214,8 @@ void DialoguePanelController::GenerateChoices(const DialogueData& dialogueData) 
         auto* item = go->GetComponent<DialogueChoiceListItem>();
         if (!item) {
             engine::Object::Destroy(go);
-            throw engine::ContentError(listItemTemplate->file(), "the choice template has no DialogueChoiceListItem on its root");
+            throw engine::ContentError(listItemTemplate->file(),
+                                       "the choice template has no DialogueChoiceListItem on its root");
         }
         item->InitializeItem(choice);
         engine::Ref<DialogueChoiceListItem> itemRef(item);
@@ -251,16 +261,36 @@ void DialoguePanelController::SetBubbleAnchor(DialogueBubbleAnchor bubbleAnchor)
     using A = DialogueBubbleAnchor;
     std::optional<Placement> p;
     switch (bubbleAnchor) {
-    case A::TopLeft: p = Placement{1.0f, &topPosition, -1.0f}; break;
-    case A::TopRight: p = Placement{1.0f, &topPosition, 1.0f}; break;
-    case A::MidTopLeft: p = Placement{0.5f, &midTopPosition, 1.0f}; break;
-    case A::MidTopRight: p = Placement{0.5f, &midTopPosition, 1.0f}; break;
-    case A::MidLeft: p = Placement{0.5f, &midPosition, -1.0f}; break;
-    case A::MidRight: p = Placement{0.5f, &midPosition, 1.0f}; break;
-    case A::MidBottomLeft: p = Placement{0.5f, &midBottomPosition, 1.0f}; break;
-    case A::MidBottomRight: p = Placement{0.5f, &midBottomPosition, 1.0f}; break;
-    case A::BottomLeft: p = Placement{0.0f, &bottomPosition, -1.0f}; break;
-    case A::BottomRight: p = Placement{0.0f, &bottomPosition, 1.0f}; break;
+    case A::TopLeft:
+        p = Placement{1.0f, &topPosition, -1.0f};
+        break;
+    case A::TopRight:
+        p = Placement{1.0f, &topPosition, 1.0f};
+        break;
+    case A::MidTopLeft:
+        p = Placement{0.5f, &midTopPosition, 1.0f};
+        break;
+    case A::MidTopRight:
+        p = Placement{0.5f, &midTopPosition, 1.0f};
+        break;
+    case A::MidLeft:
+        p = Placement{0.5f, &midPosition, -1.0f};
+        break;
+    case A::MidRight:
+        p = Placement{0.5f, &midPosition, 1.0f};
+        break;
+    case A::MidBottomLeft:
+        p = Placement{0.5f, &midBottomPosition, 1.0f};
+        break;
+    case A::MidBottomRight:
+        p = Placement{0.5f, &midBottomPosition, 1.0f};
+        break;
+    case A::BottomLeft:
+        p = Placement{0.0f, &bottomPosition, -1.0f};
+        break;
+    case A::BottomRight:
+        p = Placement{0.0f, &bottomPosition, 1.0f};
+        break;
     }
     const glm::vec3 scale(p ? p->scaleX : 1.0f, 1.0f, 1.0f);
     if (p && bubbleParent) {

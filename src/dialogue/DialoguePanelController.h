@@ -35,7 +35,7 @@ class Camera;
 class ParticleSystem;
 class Prefab;
 class Text;
-}
+} // namespace engine
 class DialogueChoiceListItem;
 
 class DialoguePanelController : public engine::Behaviour {

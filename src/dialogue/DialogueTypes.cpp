@@ -14,7 +14,8 @@ void RegisterDialogueTypes() {
     engine::RegisterUiTypes(); // DialogueChoiceListItem inherits Button's bindable methods
     auto& r = engine::Registry::Instance();
     r.Add<DialogueManager>("DialogueManager")
-        .Method("ContinueConversationAfterEmptyChoice", &DialogueManager::ContinueConversationAfterEmptyChoice)
+        .Method("ContinueConversationAfterEmptyChoice",
+                &DialogueManager::ContinueConversationAfterEmptyChoice)
         .Method("NextConversation", &DialogueManager::NextConversation)
         .Method("StopDialogue", &DialogueManager::StopDialogue)
         .Method("ToggleDialogueAutoProgress", &DialogueManager::ToggleDialogueAutoProgress)

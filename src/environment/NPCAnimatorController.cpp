@@ -20,7 +20,8 @@ void NPCAnimatorController::Awake() {
 
 void NPCAnimatorController::LookAtTarget(engine::Transform* target) {
     if (!target) {
-        engine::Log::Write("NPCAnimatorController '" + gameObject()->name() + "': LookAtTarget without a target");
+        engine::Log::Write("NPCAnimatorController '" + gameObject()->name() +
+                           "': LookAtTarget without a target");
         return;
     }
     const glm::vec3 own = transform()->position();
@@ -29,9 +30,13 @@ void NPCAnimatorController::LookAtTarget(engine::Transform* target) {
     engine::DOLookAt(transform(), glm::vec3(at.x, own.y, at.z), rotateDuration, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 
-void NPCAnimatorController::SetToLaugh() { Retrigger(AnimParam_Laugh, "laugh"); }
+void NPCAnimatorController::SetToLaugh() {
+    Retrigger(AnimParam_Laugh, "laugh");
+}
 
-void NPCAnimatorController::ReactToGf() { Retrigger(AnimParam_ReactToGf, "reactToGf"); }
+void NPCAnimatorController::ReactToGf() {
+    Retrigger(AnimParam_ReactToGf, "reactToGf");
+}
 
 void NPCAnimatorController::Retrigger(int id, const char* what) {
     if (!animator || !animator->controller()) {

@@ -13,9 +13,15 @@
 
 namespace {
 
-bool IsEyes(const std::string& n) { return n == "Eyes" || n == "Eye"; }
-bool IsEyebrows(const std::string& n) { return n == "Eyebrows" || n == "Eyebrow"; }
-bool IsMouth(const std::string& n) { return n == "Mouth"; }
+bool IsEyes(const std::string& n) {
+    return n == "Eyes" || n == "Eye";
+}
+bool IsEyebrows(const std::string& n) {
+    return n == "Eyebrows" || n == "Eyebrow";
+}
+bool IsMouth(const std::string& n) {
+    return n == "Mouth";
+}
 
 } // namespace
 
@@ -65,9 +71,11 @@ void FacelessCharacterController::OnRecognized(GestureResult result) {
     if (useSpawnMethod) {
         engine::Camera* camera = engine::Camera::main();
         if (!camera)
-            throw engine::ContentError(*this, Describe() + ": the spawn method aims from the main camera, and there is none");
+            throw engine::ContentError(
+                *this, Describe() + ": the spawn method aims from the main camera, and there is none");
         const glm::vec3 origin = camera->transform()->position();
-        const auto hit = engine::Physics::Raycast(origin, result.Center - origin, maxRaycastDistance, targetLayer);
+        const auto hit =
+            engine::Physics::Raycast(origin, result.Center - origin, maxRaycastDistance, targetLayer);
         if (!hit) return; // the drawing missed the head; the player draws again
         SpawnFacePart(result.GestureClass, hit->point, SurfaceRotation(hit->normal), hit->transform());
     } else if (useToggleMethod) {
@@ -75,7 +83,8 @@ void FacelessCharacterController::OnRecognized(GestureResult result) {
     }
 }
 
-const std::shared_ptr<const engine::Prefab>* FacelessCharacterController::ChooseTemplate(const std::string& name) {
+const std::shared_ptr<const engine::Prefab>*
+FacelessCharacterController::ChooseTemplate(const std::string& name) {
     struct Pick {
         int* amount;
         const std::shared_ptr<const engine::Prefab>* part;
@@ -87,26 +96,30 @@ const std::shared_ptr<const engine::Prefab>* FacelessCharacterController::Choose
     const Pick mouthPick{&currentMouthAmount, &mouthTemplate, "mouthTemplate"};
     if (debugging) {
         // Any part at any time, up to its maximum.
-        if (IsEyes(name) && currentEyesAmount < MaxEyesAmount) pick = eyesPick;
-        else if (IsMouth(name) && currentMouthAmount < MaxMouthAmount) pick = mouthPick;
-        else if (IsEyebrows(name) && currentEyebrowsAmount < MaxEyebrowsAmount) pick = eyebrowsPick;
+        if (IsEyes(name) && currentEyesAmount < MaxEyesAmount)
+            pick = eyesPick;
+        else if (IsMouth(name) && currentMouthAmount < MaxMouthAmount)
+            pick = mouthPick;
+        else if (IsEyebrows(name) && currentEyebrowsAmount < MaxEyebrowsAmount)
+            pick = eyebrowsPick;
     } else {
         GestureManager* manager = GestureManager::Instance.Get();
         if (!manager)
-            throw engine::ContentError(*this, Describe() +
-                                       ": the spawn method follows the gesture manager's face part, and there is none");
+            throw engine::ContentError(
+                *this,
+                Describe() + ": the spawn method follows the gesture manager's face part, and there is none");
         switch (manager->CurrentFacelessIndex()) {
-            case 0:
-                if (IsEyes(name) && currentEyesAmount < MaxEyesAmount) pick = eyesPick;
-                break;
-            case 1:
-                if (IsEyebrows(name) && currentEyebrowsAmount < MaxEyebrowsAmount) pick = eyebrowsPick;
-                break;
-            case 2:
-                if (IsMouth(name) && currentMouthAmount < MaxMouthAmount) pick = mouthPick;
-                break;
-            default:
-                break;
+        case 0:
+            if (IsEyes(name) && currentEyesAmount < MaxEyesAmount) pick = eyesPick;
+            break;
+        case 1:
+            if (IsEyebrows(name) && currentEyebrowsAmount < MaxEyebrowsAmount) pick = eyebrowsPick;
+            break;
+        case 2:
+            if (IsMouth(name) && currentMouthAmount < MaxMouthAmount) pick = mouthPick;
+            break;
+        default:
+            break;
         }
     }
     if (!pick.part) return nullptr;
@@ -131,8 +144,9 @@ void FacelessCharacterController::Advance() {
     auto manager = [this]() -> GestureManager& {
         GestureManager* m = GestureManager::Instance.Get();
         if (!m)
-            throw engine::ContentError(*this, Describe() +
-                                       ": the spawn method moves the gesture manager's face part on, and there is none");
+            throw engine::ContentError(
+                *this, Describe() +
+                           ": the spawn method moves the gesture manager's face part on, and there is none");
         return *m;
     };
     if (currentEyesAmount >= MaxEyesAmount && !hasEyes) {

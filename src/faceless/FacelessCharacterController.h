@@ -36,8 +36,8 @@ class Transform;
 class FacelessCharacterController : public engine::Behaviour {
 public:
     // Spawn-method step for one recognised part: choose, create at the pose under `parent`, advance.
-    void SpawnFacePart(const std::string& gestureName, const glm::vec3& spawnPoint, const glm::quat& spawnRotation,
-                       engine::Transform* parent);
+    void SpawnFacePart(const std::string& gestureName, const glm::vec3& spawnPoint,
+                       const glm::quat& spawnRotation, engine::Transform* parent);
     // Toggle-method step for one recognised part.
     void ToggleFacePart(const std::string& gestureName, bool active);
     // Shows the blank head (and hides the one with its face) when true, the reverse when false.

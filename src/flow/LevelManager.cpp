@@ -26,7 +26,8 @@ void LevelManager::Awake() {
     Instance = this;
     engine::GameObject::DontDestroyOnLoad(gameObject());
     currentLevelIndex = engine::Settings::GetInt(Prefix_CurrentLevelDataIndex, 1);
-    currentLevelData = engine::Resources::Load<LevelDataSO>(LevelDataInResources + std::to_string(currentLevelIndex));
+    currentLevelData =
+        engine::Resources::Load<LevelDataSO>(LevelDataInResources + std::to_string(currentLevelIndex));
     if (!currentLevelData && currentLevelIndex != 1) {
         // Past the last level (or a stored number with no asset): play level 1 again rather than
         // leave the player in front of a game that cannot start.
@@ -44,8 +45,8 @@ void LevelManager::Start() {
 
 const LevelDataSO& LevelManager::Level() const {
     if (!currentLevelData)
-        throw engine::ContentError(*this, "LevelManager: no level asset at resource path '" + LevelDataInResources +
-                                   std::to_string(currentLevelIndex) + "'");
+        throw engine::ContentError(*this, "LevelManager: no level asset at resource path '" +
+                                              LevelDataInResources + std::to_string(currentLevelIndex) + "'");
     if (currentLevelData->LevelScenarios().empty())
         throw engine::ContentError(currentLevelData->name, "levelScenarios is empty");
     return *currentLevelData;
@@ -55,8 +56,8 @@ const LevelDataSO& LevelManager::Level() const {
 // content error naming this manager, not a crash later in the run.
 LoadingScreen& LevelManager::Loader(const std::string& sceneName) const {
     if (!LoadingScreen::Instance)
-        throw engine::ContentError(*this, "LevelManager on '" + GetName() + "': there is no LoadingScreen to load '" +
-                                   sceneName + "'");
+        throw engine::ContentError(*this, "LevelManager on '" + GetName() +
+                                              "': there is no LoadingScreen to load '" + sceneName + "'");
     return *LoadingScreen::Instance;
 }
 
@@ -83,13 +84,17 @@ void LevelManager::LoadScenario() {
     const auto& scenarios = Level().LevelScenarios();
     const LevelData& current = scenarios.at(static_cast<size_t>(currentScenarioIndex));
     const LevelData* previous = nullptr;
-    if (currentScenarioIndex > 0) previous = &scenarios[static_cast<size_t>(currentScenarioIndex - 1)];
-    else if (!fromMainScene) previous = &current;
+    if (currentScenarioIndex > 0)
+        previous = &scenarios[static_cast<size_t>(currentScenarioIndex - 1)];
+    else if (!fromMainScene)
+        previous = &current;
 
     LoadingScreen& loader = Loader(current.SceneName());
     loader.AddLoadingNewSceneCompletedListener(this, &LevelManager::InitializeScenario);
-    if (previous && previous->SceneName() == current.SceneName()) loader.ReloadCurrentScene();
-    else loader.StartLoadingNewScene(current.SceneName(), "", false);
+    if (previous && previous->SceneName() == current.SceneName())
+        loader.ReloadCurrentScene();
+    else
+        loader.StartLoadingNewScene(current.SceneName(), "", false);
 }
 
 void LevelManager::InitializeScenario(std::string /*scene*/) {
@@ -100,7 +105,8 @@ void LevelManager::InitializeScenario(std::string /*scene*/) {
         engine::GameObject* go = engine::Runtime::Get().Instantiate(*current.LevelTemplate());
         sequencer = go->GetComponent<ScenarioSequencer>();
         if (!sequencer)
-            throw engine::ContentError(current.LevelTemplate()->file(), "the scenario template has no ScenarioSequencer");
+            throw engine::ContentError(current.LevelTemplate()->file(),
+                                       "the scenario template has no ScenarioSequencer");
     }
     if (current.HasDialogue()) HandOverDialogue();
     if (fromMainScene) {

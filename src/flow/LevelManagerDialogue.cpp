@@ -6,8 +6,9 @@
 // content error naming the level entry rather than a crash.
 void LevelManager::HandOverDialogue() {
     if (!DialogueManager::Instance)
-        throw engine::ContentError(currentLevelData->name, "levelScenarios[" + std::to_string(currentScenarioIndex) +
-                                   "] has hasDialogue set, but scene '" + ScenarioData().SceneName() +
-                                   "' has no DialogueManager");
+        throw engine::ContentError(currentLevelData->name,
+                                   "levelScenarios[" + std::to_string(currentScenarioIndex) +
+                                       "] has hasDialogue set, but scene '" + ScenarioData().SceneName() +
+                                       "' has no DialogueManager");
     DialogueManager::Instance->InitializeDialog(currentLevelData->DialogueData());
 }

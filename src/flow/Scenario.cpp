@@ -33,18 +33,28 @@ FadingPanel& Scenario::Choices() const {
 void Scenario::OnStepStarted() {
     gameObject()->SetActive(true);
     if (hasIntro) return;
-    if (skipChoices) DoRoutine();
-    else Choices().Show();
+    if (skipChoices)
+        DoRoutine();
+    else
+        Choices().Show();
 }
 
-void Scenario::OnStepEnded() { gameObject()->SetActive(false); }
-void Scenario::DoRoutine() { Choices().Close(); }
-void Scenario::AvoidRoutine() { Choices().Close(); }
+void Scenario::OnStepEnded() {
+    gameObject()->SetActive(false);
+}
+void Scenario::DoRoutine() {
+    Choices().Close();
+}
+void Scenario::AvoidRoutine() {
+    Choices().Close();
+}
 void Scenario::ContinueFromIntro() {}
 
 void Scenario::ShowChoices(bool show) {
-    if (show) Choices().Show();
-    else Choices().Close();
+    if (show)
+        Choices().Show();
+    else
+        Choices().Close();
 }
 
 void Scenario::ShowInstruction() {

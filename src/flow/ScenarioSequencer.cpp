@@ -22,13 +22,16 @@ void ScenarioSequencer::Serialize(engine::Archive& ar) {
     ar.Field("fadeOutDuration", fadeOutDuration);
 }
 
-std::string ScenarioSequencer::Describe() const { return std::string(scriptName) + " on '" + GetName() + "'"; }
+std::string ScenarioSequencer::Describe() const {
+    return std::string(scriptName) + " on '" + GetName() + "'";
+}
 
 void ScenarioSequencer::Start() {
     if (isFirstSequence) {
         // A first scenario waits for the level to be started, so it cannot play without a level manager.
         if (!LevelManager::Instance)
-            throw engine::ContentError(*this, Describe() + ": isFirstSequence is set but there is no LevelManager");
+            throw engine::ContentError(*this,
+                                       Describe() + ": isFirstSequence is set but there is no LevelManager");
         LevelManager::Instance->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
         return;
     }
@@ -54,7 +57,9 @@ void ScenarioSequencer::FadeIn() {
     });
 }
 
-engine::Tween ScenarioSequencer::FadeOut() { return FadeOverlay(0.0f, fadeOutDuration); }
+engine::Tween ScenarioSequencer::FadeOut() {
+    return FadeOverlay(0.0f, fadeOutDuration);
+}
 
 engine::Routine ScenarioSequencer::LoadNextScenario() {
     co_await engine::WaitSeconds(0.5f);
@@ -79,8 +84,10 @@ void ScenarioSequencer::StartChoice(const GestureResult& result) {
     if (result.Index != 0 && result.Index != 1) return;
     engine::Log::Write({Describe(), ": \"", result.GestureClass, "\" drawn, playing the ending of choice ",
                         result.Index == 0 ? "one" : "two"});
-    if (result.Index == 0) StartRoutine(ChoiceOneSequence());
-    else StartRoutine(ChoiceTwoSequence());
+    if (result.Index == 0)
+        StartRoutine(ChoiceOneSequence());
+    else
+        StartRoutine(ChoiceTwoSequence());
 }
 
 GestureInputHandler* ScenarioSequencer::SceneInputHandler() {
@@ -88,17 +95,20 @@ GestureInputHandler* ScenarioSequencer::SceneInputHandler() {
 }
 
 GestureManager& ScenarioSequencer::Gestures() const {
-    if (!GestureManager::Instance) throw engine::ContentError(*this, Describe() + ": the scene has no GestureManager");
+    if (!GestureManager::Instance)
+        throw engine::ContentError(*this, Describe() + ": the scene has no GestureManager");
     return *GestureManager::Instance;
 }
 
 DialogueManager& ScenarioSequencer::Dialogue() const {
-    if (!DialogueManager::Instance) throw engine::ContentError(*this, Describe() + ": the scene has no DialogueManager");
+    if (!DialogueManager::Instance)
+        throw engine::ContentError(*this, Describe() + ": the scene has no DialogueManager");
     return *DialogueManager::Instance;
 }
 
 TransitionScreen& ScenarioSequencer::Transition() const {
-    if (!TransitionScreen::Instance) throw engine::ContentError(*this, Describe() + ": the scene has no TransitionScreen");
+    if (!TransitionScreen::Instance)
+        throw engine::ContentError(*this, Describe() + ": the scene has no TransitionScreen");
     return *TransitionScreen::Instance;
 }
 
@@ -118,12 +128,14 @@ void ScenarioSequencer::SetActive(const engine::Ref<engine::GameObject>& object,
     if (object) object->SetActive(active);
 }
 
-engine::Ref<engine::GameObject> ScenarioSequencer::RecognisedItem(const GestureOutputHandler* outputHandler) const {
+engine::Ref<engine::GameObject>
+ScenarioSequencer::RecognisedItem(const GestureOutputHandler* outputHandler) const {
     if (!outputHandler) throw engine::ContentError(*this, Describe() + ": outputHandler is not set");
     engine::GameObject* item = outputHandler->CurrentItem();
     if (!item)
-        throw engine::ContentError(*this, Describe() + ": the output handler on '" + outputHandler->GetName() +
-                                   "' made no item for the recognised symbol (no row or no itemTemplate)");
+        throw engine::ContentError(
+            *this, Describe() + ": the output handler on '" + outputHandler->GetName() +
+                       "' made no item for the recognised symbol (no row or no itemTemplate)");
     return engine::Ref<engine::GameObject>(item);
 }
 

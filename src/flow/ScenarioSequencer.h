@@ -67,10 +67,12 @@ protected:
 
     // Adds `handler` to the scene's recognition event, when the scene has a gesture manager.
     template <class T> void ListenForRecognition(void (T::*handler)(GestureResult)) {
-        if (GestureInputHandler* input = SceneInputHandler()) input->OnRecognizedEvent.Add(static_cast<T*>(this), handler);
+        if (GestureInputHandler* input = SceneInputHandler())
+            input->OnRecognizedEvent.Add(static_cast<T*>(this), handler);
     }
     template <class T> void StopListeningForRecognition(void (T::*handler)(GestureResult)) {
-        if (GestureInputHandler* input = SceneInputHandler()) input->OnRecognizedEvent.Remove(static_cast<T*>(this), handler);
+        if (GestureInputHandler* input = SceneInputHandler())
+            input->OnRecognizedEvent.Remove(static_cast<T*>(this), handler);
     }
     // The ending of a recognised symbol: result index 0 starts ChoiceOneSequence, 1 ChoiceTwoSequence,
     // any other index starts nothing. The ending started is logged, so a play can be checked afterwards.
@@ -127,10 +129,12 @@ inline auto ScenarioSequencer::WaitForAnimation(const engine::Ref<CharacterAnima
     return engine::WaitUntil([c = &character] { return !*c || !(*c)->IsWaitingForAnimation(); });
 }
 inline auto ScenarioSequencer::WaitForDialogue() {
-    return engine::WaitUntil([] { return !DialogueManager::Instance || !DialogueManager::Instance->IsShowingDialogue(); });
+    return engine::WaitUntil(
+        [] { return !DialogueManager::Instance || !DialogueManager::Instance->IsShowingDialogue(); });
 }
 inline auto ScenarioSequencer::WaitForDrawingClosed() {
-    return engine::WaitUntil([] { return !GestureManager::Instance || !GestureManager::Instance->IsDrawing(); });
+    return engine::WaitUntil(
+        [] { return !GestureManager::Instance || !GestureManager::Instance->IsDrawing(); });
 }
 inline auto ScenarioSequencer::WaitForTweener(const engine::Ref<Brightfen::Utility::Tweener>& tweener) {
     return engine::WaitUntil([t = &tweener] { return !*t || (*t)->finishedTweening; });

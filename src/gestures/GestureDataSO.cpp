@@ -19,7 +19,8 @@ void GestureDataSO::Serialize(engine::Archive& ar) {
     ar.Field("customRectSize", customRectSize);
     for (size_t i = 0; i < gestureDatas.size(); ++i) {
         const std::string entry = "gestureDatas[" + std::to_string(i) + "]";
-        if (!gestureDatas[i].gestureTextAsset) ar.Fail(entry + ".gestureTextAsset", "must name a template file, not null");
+        if (!gestureDatas[i].gestureTextAsset)
+            ar.Fail(entry + ".gestureTextAsset", "must name a template file, not null");
         const float s = gestureDatas[i].minPassingScore;
         if (!(s >= 0.0f && s <= 1.0f)) ar.Fail(entry + ".minPassingScore", "must be a number from 0 to 1");
     }

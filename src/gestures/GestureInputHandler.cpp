@@ -25,7 +25,9 @@ bool IsPhone(engine::RuntimePlatform p) {
     return p == engine::RuntimePlatform::Android || p == engine::RuntimePlatform::IPhonePlayer;
 }
 
-std::string SetName(const GestureDataSO& set) { return set.name.empty() ? std::string("gesture set") : set.name; }
+std::string SetName(const GestureDataSO& set) {
+    return set.name.empty() ? std::string("gesture set") : set.name;
+}
 
 } // namespace
 
@@ -38,7 +40,9 @@ void GestureInputHandler::Serialize(engine::Archive& ar) {
     ar.Field("canInput", canInput);
 }
 
-std::string GestureInputHandler::Describe() const { return "GestureInputHandler on '" + GetName() + "'"; }
+std::string GestureInputHandler::Describe() const {
+    return "GestureInputHandler on '" + GetName() + "'";
+}
 
 void GestureInputHandler::Start() {
     platform = engine::Application::platform();
@@ -55,9 +59,9 @@ void GestureInputHandler::ComputeDrawArea() {
         // Canvas units become pixels by the canvas's scale, so the area is where the element is shown
         // on every screen size (1 on a canvas without a scaler).
         const engine::Canvas* canvas = engine::UiLayout::RootCanvasOf(element->gameObject());
-        const float scale =
-            canvas ? canvas->ScaleFactor(glm::vec2(static_cast<float>(screenWidth), static_cast<float>(screenHeight)))
-                   : 1.0f;
+        const float scale = canvas ? canvas->ScaleFactor(glm::vec2(static_cast<float>(screenWidth),
+                                                                   static_cast<float>(screenHeight)))
+                                   : 1.0f;
         // The horizontal centre keeps its half pixel on an odd width; the vertical one is whole pixels.
         drawArea.x = static_cast<float>(screenWidth) * 0.5f + (anchored.x - size.width / 2.0f) * scale;
         drawArea.y = static_cast<float>(screenHeight / 2) + (anchored.y - size.height / 2.0f) * scale;
@@ -106,7 +110,7 @@ void GestureInputHandler::InitalizeData(const std::shared_ptr<const GestureDataS
         engine::RectTransform* element = drawAreaTransform.Get();
         if (!element)
             throw engine::ContentError(SetName(set), "useCustomDrawArea needs a draw-area element, and " +
-                                       Describe() + " has no drawAreaTransform");
+                                                         Describe() + " has no drawAreaTransform");
         const engine::Rect& r = set.CustomRectSize();
         element->anchoredPosition = glm::vec2(r.x, r.y);
         element->SetSize(glm::vec2(r.width, r.height));
@@ -120,7 +124,8 @@ void GestureInputHandler::Update() {
     // begin and no points are added until it has arrived.
     if (const engine::CameraBrain* brain = engine::CameraBrain::main(); brain && brain->isBlending()) return;
     if (IsPhone(platform)) {
-        if (engine::Input::touchCount() > 0) virtualKeyPosition = glm::vec3(engine::Input::GetTouch(0).position, 0.0f);
+        if (engine::Input::touchCount() > 0)
+            virtualKeyPosition = glm::vec3(engine::Input::GetTouch(0).position, 0.0f);
     } else if (engine::Input::GetMouseButton(0)) {
         const glm::vec3 mouse = engine::Input::mousePosition();
         virtualKeyPosition = glm::vec3(mouse.x, mouse.y, 0.0f);
@@ -137,13 +142,15 @@ void GestureInputHandler::Update() {
         ++vertexCount;
         line->SetPositionCount(vertexCount);
         engine::Camera* camera = engine::Camera::main();
-        if (!camera) throw engine::ContentError(*this, Describe() + ": no main camera to place the stroke lines");
+        if (!camera)
+            throw engine::ContentError(*this, Describe() + ": no main camera to place the stroke lines");
         line->SetPosition(vertexCount - 1, camera->ScreenToWorldPoint(glm::vec3(x, y, LineDepth)));
     }
 }
 
 void GestureInputHandler::BeginStroke() {
-    if (!gestureOnScreenTemplate) throw engine::ContentError(*this, Describe() + ": gestureOnScreenTemplate is not set");
+    if (!gestureOnScreenTemplate)
+        throw engine::ContentError(*this, Describe() + ": gestureOnScreenTemplate is not set");
     engine::Transform* container = gestureContainer.Get();
     const glm::vec3 position = container ? container->position() : glm::vec3(0.0f);
     const glm::quat rotation = container ? container->rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -151,7 +158,8 @@ void GestureInputHandler::BeginStroke() {
     engine::LineRenderer* line = go->GetComponentInChildren<engine::LineRenderer>(true);
     if (!line) {
         engine::Object::Destroy(go);
-        throw engine::ContentError(gestureOnScreenTemplate->file(), "the stroke line template has no LineRenderer");
+        throw engine::ContentError(gestureOnScreenTemplate->file(),
+                                   "the stroke line template has no LineRenderer");
     }
     // Room for a long stroke up front: a held frame adds a point and a vertex, and should not
     // have to grow the arrays (a stroke held for 17 seconds at 60 frames a second still fits).

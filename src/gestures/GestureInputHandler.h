@@ -83,7 +83,8 @@ public:
     std::string message;
 
     // The classification log line, as Recognize writes it.
-    static std::string FormatMessage(const std::string& gestureClass, float score, glm::vec3 center, int lines);
+    static std::string FormatMessage(const std::string& gestureClass, float score, glm::vec3 center,
+                                     int lines);
 
 protected:
     void Start() override;

@@ -27,7 +27,9 @@ void GestureManager::Serialize(engine::Archive& ar) {
     ar.Field("facelessPartSymbol", facelessPartSymbol);
 }
 
-std::string GestureManager::Describe() const { return "GestureManager on '" + GetName() + "'"; }
+std::string GestureManager::Describe() const {
+    return "GestureManager on '" + GetName() + "'";
+}
 
 void GestureManager::Awake() {
     if (Instance && Instance.Get() != this) {
@@ -45,7 +47,8 @@ void GestureManager::Awake() {
 void GestureManager::Start() {
     if (duplicate_) return;
     // The marker in the scene wins over the editor value; it must be active when the scene starts.
-    if (GestureMarker* found = engine::Runtime::Get().FindObjectOfType<GestureMarker>()) gestureMarker = found;
+    if (GestureMarker* found = engine::Runtime::Get().FindObjectOfType<GestureMarker>())
+        gestureMarker = found;
 }
 
 void GestureManager::ShowInstructions(const GestureDataSO* set, bool forFaceless) {
@@ -78,14 +81,16 @@ void GestureManager::ShowFacePartSymbol(int index) {
     facelessPartSymbol->SetTemplate(found);
 }
 
-void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& gestureDataSO, bool forFaceless) {
+void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& gestureDataSO,
+                                  bool forFaceless) {
     if (!drawPanel) throw engine::ContentError(*this, Describe() + ": drawPanel is not set");
     if (!inputHandler) throw engine::ContentError(*this, Describe() + ": inputHandler is not set");
     if (!forFaceless && !hideInstructions) {
         // The two labels read entries 0 and 1; refuse before anything changes.
         const size_t n = gestureDataSO ? gestureDataSO->GesturesData().size() : 0;
         if (n < 2) {
-            const std::string why = "a two-choice drawing needs at least two entries, it has " + std::to_string(n);
+            const std::string why =
+                "a two-choice drawing needs at least two entries, it has " + std::to_string(n);
             if (gestureDataSO) throw engine::ContentError(gestureDataSO->name, why);
             throw engine::ContentError(*this, "no gesture set: " + why);
         }
@@ -130,9 +135,11 @@ void GestureManager::ToggleFaceOption(int index) {
     currentFacelessIndex = index;
     if (hideInstructions) return;
     if (index < 0 || index >= static_cast<int>(facelessPartsNames.size()))
-        throw engine::ContentError(*this, Describe() + ": facelessPartsNames has no instruction for face part " +
-                                   std::to_string(index));
-    if (!facelessInstructionPanel) throw engine::ContentError(*this, Describe() + ": facelessInstructionPanel is not set");
+        throw engine::ContentError(*this, Describe() +
+                                              ": facelessPartsNames has no instruction for face part " +
+                                              std::to_string(index));
+    if (!facelessInstructionPanel)
+        throw engine::ContentError(*this, Describe() + ": facelessInstructionPanel is not set");
     facelessInstructionPanel->InitializeText(facelessPartsNames[static_cast<size_t>(index)]);
     ShowFacePartSymbol(index);
 }

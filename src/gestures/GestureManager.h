@@ -79,6 +79,6 @@ private:
 
     bool isDrawing = false;
     bool duplicate_ = false;
-    long phase_ = 0;       // number of the latest phase begun
-    bool stopped_ = true;  // StopDrawing has run for the latest phase
+    long phase_ = 0;      // number of the latest phase begun
+    bool stopped_ = true; // StopDrawing has run for the latest phase
 };

@@ -24,8 +24,8 @@ void GestureOutputHandler::Start() {
         const OutputItem& row = outputItems[i];
         if (!dictItem.emplace(row.ItemName(), &row).second)
             throw engine::ContentError(*this, "GestureOutputHandler on '" + GetName() + "': outputItems[" +
-                                       std::to_string(i) + "] \"" + row.ItemName() +
-                                       "\": the name is already used by an earlier row");
+                                                  std::to_string(i) + "] \"" + row.ItemName() +
+                                                  "\": the name is already used by an earlier row");
     }
 }
 
@@ -44,8 +44,8 @@ const OutputItem* GestureOutputHandler::GetOutputItem(const std::string& itemNam
 void GestureOutputHandler::OnRecognized(GestureResult result) {
     const OutputItem* row = GetOutputItem(result.GestureClass);
     if (!row || !row->ItemTemplate()) return;
-    engine::GameObject* item =
-        engine::Runtime::Get().Instantiate(*row->ItemTemplate(), transform()->position(), transform()->rotation());
+    engine::GameObject* item = engine::Runtime::Get().Instantiate(
+        *row->ItemTemplate(), transform()->position(), transform()->rotation());
     currentItem_ = item;
     item->SetActive(false);
 }

@@ -14,7 +14,8 @@ void GestureSymbolImage::Serialize(engine::Archive& ar) {
     Graphic::Serialize(ar);
     ar.Field("gestureTextAsset", gestureTextAsset);
     ar.Field("lineWidth", lineWidth);
-    if (!(lineWidth > 0.0f) || lineWidth > 1000.0f) ar.Fail("lineWidth", "expected a width above 0 and at most 1000");
+    if (!(lineWidth > 0.0f) || lineWidth > 1000.0f)
+        ar.Fail("lineWidth", "expected a width above 0 and at most 1000");
 }
 
 void GestureSymbolImage::Awake() {
@@ -55,7 +56,8 @@ GestureSymbolImage::Fit GestureSymbolImage::FitInto(const engine::gfx::Rect& rec
         }
     const glm::vec2 span = hi - lo;
     const float inset = std::min(lineWidth, std::min(rect.width, rect.height) * 0.25f);
-    const glm::vec2 room(std::max(rect.width - 2.0f * inset, 0.0f), std::max(rect.height - 2.0f * inset, 0.0f));
+    const glm::vec2 room(std::max(rect.width - 2.0f * inset, 0.0f),
+                         std::max(rect.height - 2.0f * inset, 0.0f));
     const float longest = std::max(span.x, span.y);
     Fit fit;
     fit.scale = longest > 0.0f ? std::min(span.x > 0.0f ? room.x / span.x : room.x / longest,
@@ -72,7 +74,8 @@ std::vector<std::vector<glm::vec2>> GestureSymbolImage::StrokesIn(const engine::
     const Fit fit = FitInto(rect);
     for (const auto& s : strokes_) {
         placed.emplace_back();
-        for (const glm::vec2& p : s) placed.back().push_back(fit.Place(p));
+        for (const glm::vec2& p : s)
+            placed.back().push_back(fit.Place(p));
     }
     return placed;
 }
@@ -88,10 +91,14 @@ void GestureSymbolImage::Draw(engine::UiDrawContext& ctx, const engine::UiLayout
         if (s.empty()) continue;
         // The scratch line keeps its capacity, so a steady frame allocates nothing here.
         line_.clear();
-        for (const glm::vec2& p : s) line_.emplace_back(fit.Place(p), 0.0f);
-        engine::gfx::Shapes::AddPolyline(ctx.list, model, line_, lineWidth, col, engine::gfx::LineJoin::Bevel);
+        for (const glm::vec2& p : s)
+            line_.emplace_back(fit.Place(p), 0.0f);
+        engine::gfx::Shapes::AddPolyline(ctx.list, model, line_, lineWidth, col,
+                                         engine::gfx::LineJoin::Bevel);
         // Round ends, and a larger dot where the stroke begins.
-        engine::gfx::Shapes::AddEllipse(ctx.list, model, fit.Place(s.back()), glm::vec2(lineWidth * 0.5f), 10, col);
-        engine::gfx::Shapes::AddEllipse(ctx.list, model, fit.Place(s.front()), glm::vec2(lineWidth * 1.1f), 14, col);
+        engine::gfx::Shapes::AddEllipse(ctx.list, model, fit.Place(s.back()), glm::vec2(lineWidth * 0.5f), 10,
+                                        col);
+        engine::gfx::Shapes::AddEllipse(ctx.list, model, fit.Place(s.front()), glm::vec2(lineWidth * 1.1f),
+                                        14, col);
     }
 }

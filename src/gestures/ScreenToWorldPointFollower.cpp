@@ -68,8 +68,8 @@ void ScreenToWorldPointFollower::LateUpdate() {
         // The camera may come into the scene after the marker was created.
         if (!screenCamera) screenCamera = engine::Camera::main();
         if (engine::Camera* camera = screenCamera.Get())
-            transform()->SetPosition(
-                camera->ScreenToWorldPoint(glm::vec3(virtualKeyPosition.x, virtualKeyPosition.y, FollowDepth)));
+            transform()->SetPosition(camera->ScreenToWorldPoint(
+                glm::vec3(virtualKeyPosition.x, virtualKeyPosition.y, FollowDepth)));
     }
     if (engine::Input::GetMouseButtonUp(0)) {
         isActivated = false;

@@ -25,10 +25,13 @@ void FadeOnEnable::OnEnable() {
 }
 
 // Switched off mid-fade (the object or just this component): the fade stops; the next enabling starts over.
-void FadeOnEnable::OnDisable() { StopAllRoutines(); }
+void FadeOnEnable::OnDisable() {
+    StopAllRoutines();
+}
 
 engine::Routine FadeOnEnable::FadeOut() {
-    if (!canvasGroup) throw engine::ContentError(*this, "FadeOnEnable on '" + GetName() + "' has no canvasGroup");
+    if (!canvasGroup)
+        throw engine::ContentError(*this, "FadeOnEnable on '" + GetName() + "' has no canvasGroup");
     numberShown += 1;
     canvasGroup->alpha = 1.0f;
     float elapsed = 0.0f;

@@ -44,7 +44,9 @@ void LoadingScreen::Awake() {
     hasShowProgressBar = !(active && active->name() == LoadingScene);
 }
 
-float LoadingScreen::Opacity() const { return canvasGroup->alpha; }
+float LoadingScreen::Opacity() const {
+    return canvasGroup->alpha;
+}
 void LoadingScreen::SetOpacity(float a) {
     if (canvasGroup) canvasGroup->alpha = a;
 }
@@ -53,18 +55,24 @@ void LoadingScreen::ResetBar() {
     if (InProgressMode() && progressBar) progressBar->fillAmount = 0.0f;
 }
 
-void LoadingScreen::StartLoadingNewScene(const std::string& sceneToLoad, const std::string& previousSceneToUnload,
-                                         bool isSceneAdditive) {
+void LoadingScreen::StartLoadingNewScene(const std::string& sceneToLoad,
+                                         const std::string& previousSceneToUnload, bool isSceneAdditive) {
     StartRoutine(LoadNewScene(sceneToLoad, previousSceneToUnload, isSceneAdditive, false));
 }
 
-void LoadingScreen::ReloadCurrentScene() { StartRoutine(ReloadScene()); }
-void LoadingScreen::StartEmptyLoading() { StartRoutine(EmptyLoad()); }
+void LoadingScreen::ReloadCurrentScene() {
+    StartRoutine(ReloadScene());
+}
+void LoadingScreen::StartEmptyLoading() {
+    StartRoutine(EmptyLoad());
+}
 
 Routine LoadingScreen::Fade(float targetValue, float duration) {
     // Every load, reload and empty load begins with a fade, so the view's required parts are checked here.
-    if (!loadingScreen) throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "' has no loadingScreen");
-    if (!canvasGroup) throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "' has no canvasGroup");
+    if (!loadingScreen)
+        throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "' has no loadingScreen");
+    if (!canvasGroup)
+        throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "' has no canvasGroup");
     if (!loadingScreen->activeSelf()) loadingScreen->SetActive(true);
     bool progress = InProgressMode();
     if (whiteScreen) whiteScreen->SetActive(!progress);
@@ -82,14 +90,17 @@ Routine LoadingScreen::Fade(float targetValue, float duration) {
 
 Routine LoadingScreen::FakeProgress(std::shared_ptr<engine::AsyncOperation> op) {
     engine::Image* bar = progressBar.Get();
-    if (!bar) throw engine::ContentError(*this, "LoadingScreen on '" + GetName() + "': progressBar is required in progress mode");
+    if (!bar)
+        throw engine::ContentError(*this, "LoadingScreen on '" + GetName() +
+                                              "': progressBar is required in progress mode");
     float elapsed = 0.0f;
     while (elapsed < fakeProgressDuration * fakePercentageLoaded) {
         elapsed += engine::Time::deltaTime;
         if (progressBar) progressBar->fillAmount = elapsed / fakeProgressDuration;
         co_await NextFrame();
     }
-    while (!op->isDone()) co_await NextFrame();
+    while (!op->isDone())
+        co_await NextFrame();
     elapsed = fakeProgressDuration * fakePercentageLoaded;
     while (elapsed < fakeProgressDuration) {
         elapsed += engine::Time::deltaTime;
@@ -98,24 +109,27 @@ Routine LoadingScreen::FakeProgress(std::shared_ptr<engine::AsyncOperation> op) 
     }
 }
 
-Routine LoadingScreen::LoadNewScene(std::string sceneToLoad, std::string previousSceneToUnload, bool isSceneAdditive,
-                                    bool setNewSceneAsActiveScene) {
+Routine LoadingScreen::LoadNewScene(std::string sceneToLoad, std::string previousSceneToUnload,
+                                    bool isSceneAdditive, bool setNewSceneAsActiveScene) {
     Runtime& rt = Runtime::Get();
     ResetBar();
     co_await StartRoutine(Fade(1.0f, fadeDuration));
     if (!previousSceneToUnload.empty()) {
         auto un = rt.UnloadSceneAsync(previousSceneToUnload);
-        while (!un->isDone()) co_await NextFrame();
+        while (!un->isDone())
+            co_await NextFrame();
     }
     engine::Scene* already = rt.GetSceneByName(sceneToLoad);
     if (sceneToLoad.empty() || (already && already->isLoaded())) {
         LoadingNewSceneCompletedEvent.Raise(sceneToLoad);
     } else {
-        auto op = rt.LoadSceneAsync(sceneToLoad,
-                                    isSceneAdditive ? engine::LoadSceneMode::Additive : engine::LoadSceneMode::Single);
-        if (InProgressMode()) co_await StartRoutine(FakeProgress(op));
+        auto op = rt.LoadSceneAsync(sceneToLoad, isSceneAdditive ? engine::LoadSceneMode::Additive
+                                                                 : engine::LoadSceneMode::Single);
+        if (InProgressMode())
+            co_await StartRoutine(FakeProgress(op));
         else
-            while (!op->isDone()) co_await NextFrame();
+            while (!op->isDone())
+                co_await NextFrame();
         if (setNewSceneAsActiveScene)
             if (engine::Scene* s = rt.GetSceneByName(sceneToLoad)) rt.SetActiveScene(s);
         LoadingNewSceneCompletedEvent.Raise(sceneToLoad);
@@ -135,9 +149,11 @@ Routine LoadingScreen::ReloadScene() {
     engine::Scene* active = rt.activeScene();
     if (!active) throw engine::ContentError(*this, "LoadingScreen: ReloadCurrentScene with no active scene");
     auto op = rt.LoadSceneAsync(active->buildIndex(), engine::LoadSceneMode::Single);
-    if (InProgressMode()) co_await StartRoutine(FakeProgress(op));
+    if (InProgressMode())
+        co_await StartRoutine(FakeProgress(op));
     else
-        while (!op->isDone()) co_await NextFrame();
+        while (!op->isDone())
+            co_await NextFrame();
     co_await WaitSeconds(holdAfterCompleteDuration);
     engine::Application::UnloadUnusedAssets();
     LoadingNewSceneCompletedEvent.Raise(std::string());

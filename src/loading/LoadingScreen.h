@@ -29,13 +29,16 @@ public:
     template <class T> void RemoveLoadingNewSceneCompletedListener(T* obj, void (T::*m)(std::string)) {
         LoadingNewSceneCompletedEvent.Remove(obj, m);
     }
-    engine::Event<std::string>::Token AddLoadingNewSceneCompletedListener(std::function<void(std::string)> f) {
+    engine::Event<std::string>::Token
+    AddLoadingNewSceneCompletedListener(std::function<void(std::string)> f) {
         return LoadingNewSceneCompletedEvent.Add(std::move(f));
     }
     void RemoveLoadingNewSceneCompletedListener(engine::Event<std::string>::Token t) {
         LoadingNewSceneCompletedEvent.Remove(t);
     }
-    engine::Event<>::Token AddViewClosedListener(std::function<void()> f) { return ViewClosedEvent.Add(std::move(f)); }
+    engine::Event<>::Token AddViewClosedListener(std::function<void()> f) {
+        return ViewClosedEvent.Add(std::move(f));
+    }
     void RemoveViewClosedListener(engine::Event<>::Token t) { ViewClosedEvent.Remove(t); }
 
     void Serialize(engine::Archive& ar) override;
@@ -55,7 +58,9 @@ public:
 
     static inline const std::string LoadingScene = "Loading";
     bool hasShowProgressBar = false;
-    bool InProgressMode() const { return displayProgressBar || (showProgressBarOnlyAtLaunch && !hasShowProgressBar); }
+    bool InProgressMode() const {
+        return displayProgressBar || (showProgressBarOnlyAtLaunch && !hasShowProgressBar);
+    }
 
 protected:
     void Awake() override;
@@ -63,8 +68,8 @@ protected:
 private:
     engine::Routine Fade(float targetValue, float duration);
     engine::Routine FakeProgress(std::shared_ptr<engine::AsyncOperation> op);
-    engine::Routine LoadNewScene(std::string sceneToLoad, std::string previousSceneToUnload, bool isSceneAdditive,
-                                 bool setNewSceneAsActiveScene);
+    engine::Routine LoadNewScene(std::string sceneToLoad, std::string previousSceneToUnload,
+                                 bool isSceneAdditive, bool setNewSceneAsActiveScene);
     engine::Routine ReloadScene();
     engine::Routine EmptyLoad();
     void ResetBar();

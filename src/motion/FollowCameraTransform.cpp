@@ -12,13 +12,16 @@ void FollowCameraTransform::Serialize(engine::Archive& ar) {
 
 void FollowCameraTransform::Awake() {
     if (targetCamTransform) return;
-    if (engine::Camera* cam = engine::Camera::main()) targetCamTransform = cam->transform();
-    else waitingForMainCamera_ = true;
+    if (engine::Camera* cam = engine::Camera::main())
+        targetCamTransform = cam->transform();
+    else
+        waitingForMainCamera_ = true;
 }
 
 void FollowCameraTransform::Update() {
     if (!canFollow) return;
-    // Created before any main camera existed (one placed by a later template or scene): take the first that comes.
+    // Created before any main camera existed (one placed by a later template or scene): take the first that
+    // comes.
     if (waitingForMainCamera_) {
         if (engine::Camera* cam = engine::Camera::main()) {
             targetCamTransform = cam->transform();

@@ -6,8 +6,8 @@
 #include "motion/RotateObject.h"
 #include "motion/SetOrientation.h"
 #include "motion/Tweener.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
 
 void RegisterMotionTypes() {
     auto& r = engine::Registry::Instance();

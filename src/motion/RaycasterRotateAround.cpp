@@ -22,8 +22,8 @@ void RaycasterRotateAround::Update() {
     if (!look || !drag) {
         if (!reportedMissing) {
             reportedMissing = true;
-            engine::Log::Write("RaycasterRotateAround on '" + GetName() + "': " +
-                               (look ? "'input'" : "'targetLook'") + " is not set; nothing turns");
+            engine::Log::Write("RaycasterRotateAround on '" + GetName() +
+                               "': " + (look ? "'input'" : "'targetLook'") + " is not set; nothing turns");
         }
         return;
     }

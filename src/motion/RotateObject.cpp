@@ -69,6 +69,8 @@ void RotateObject::Turn(engine::Transform& t, const glm::vec3& axis, float degre
     const float length = glm::length(axis);
     if (!(length > 0.0f)) return;
     const glm::quat q = glm::angleAxis(glm::radians(degrees), axis / length);
-    if (space == Space::World) t.SetRotation(glm::normalize(q * t.rotation()));
-    else t.SetLocalRotation(glm::normalize(t.localRotation() * q));
+    if (space == Space::World)
+        t.SetRotation(glm::normalize(q * t.rotation()));
+    else
+        t.SetLocalRotation(glm::normalize(t.localRotation() * q));
 }

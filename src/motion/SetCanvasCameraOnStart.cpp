@@ -17,6 +17,8 @@ void SetCanvasCameraOnStart::Start() {
     engine::GameObject* holder = engine::Runtime::Get().FindWithTag(UICameraTag);
     if (!holder) throw engine::ContentError(*this, where + ": no active object is tagged \"UICamera\"");
     engine::Camera* camera = holder->GetComponent<engine::Camera>();
-    if (!camera) throw engine::ContentError(*this, where + ": '" + holder->name() + "', tagged \"UICamera\", has no Camera");
+    if (!camera)
+        throw engine::ContentError(*this,
+                                   where + ": '" + holder->name() + "', tagged \"UICamera\", has no Camera");
     targetCanvas->worldCamera = camera;
 }

@@ -23,9 +23,13 @@ void SetOrientation::Awake() {
     }
 }
 
-void SetOrientation::OnEnable() { SeedSmoothers(); }
+void SetOrientation::OnEnable() {
+    SeedSmoothers();
+}
 
-void SetOrientation::Start() { SeedSmoothers(); }
+void SetOrientation::Start() {
+    SeedSmoothers();
+}
 
 // Only the values: the smoothers keep the velocities they had, so a re-enabled follower resumes
 // with its old momentum.

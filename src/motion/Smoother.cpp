@@ -7,7 +7,8 @@
 struct StraightDamp {
     template <class Value>
     static Value Step(Value current, Value target, Value& velocity, float smoothTime, float deltaTime) {
-        return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, engine::Mathf::Infinity, deltaTime);
+        return engine::Mathf::SmoothDamp(current, target, velocity, smoothTime, engine::Mathf::Infinity,
+                                         deltaTime);
     }
 };
 
@@ -19,7 +20,8 @@ struct AngleDamp {
     }
 };
 
-template <class Value, class Damp> Value Smoother<Value, Damp>::Dampen(Value target, float modifiedSmoothTime) {
+template <class Value, class Damp>
+Value Smoother<Value, Damp>::Dampen(Value target, float modifiedSmoothTime) {
     // The clock is looked up first so the value is not held across that call (the angle step ran 10% slower).
     const float deltaTime = engine::Time::deltaTime;
     current = Damp::Step(current, target, velocity, modifiedSmoothTime, deltaTime);

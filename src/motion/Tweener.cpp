@@ -37,8 +37,10 @@ void Tweener::UpdateTarget(Transform* newTarget) {
 
 void Tweener::UpdateTargetFromBinding(engine::Object* newTarget) {
     Transform* t = nullptr;
-    if (auto* go = dynamic_cast<engine::GameObject*>(newTarget)) t = go->transform();
-    else if (auto* c = dynamic_cast<engine::Component*>(newTarget)) t = c->transform();
+    if (auto* go = dynamic_cast<engine::GameObject*>(newTarget))
+        t = go->transform();
+    else if (auto* c = dynamic_cast<engine::Component*>(newTarget))
+        t = c->transform();
     UpdateTarget(t);
 }
 

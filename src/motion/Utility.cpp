@@ -32,7 +32,8 @@ void Utility::SetNextCameraBlendTime(float seconds) {
 
 void Utility::DeactivateChildrenExceptIndex(engine::Transform* parent, int index) {
     if (!parent) return;
-    for (int i = 0; i < parent->childCount(); ++i) parent->GetChild(i)->gameObject()->SetActive(i == index);
+    for (int i = 0; i < parent->childCount(); ++i)
+        parent->GetChild(i)->gameObject()->SetActive(i == index);
 }
 
 bool Utility::CustomIsFingerOverUI() {

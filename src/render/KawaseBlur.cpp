@@ -26,8 +26,10 @@ void KawaseBlur::CustomRenderPass::Configure(engine::CommandBuffer& cmd,
     const int height = cameraTextureDescriptor.height / downsample;
     tmpId1 = engine::Shader::PropertyToID("tmpBlurRT1");
     tmpId2 = engine::Shader::PropertyToID("tmpBlurRT2");
-    cmd.GetTemporaryRT(tmpId1, width, height, 0, engine::FilterMode::Bilinear, engine::RenderTextureFormat::ARGB32);
-    cmd.GetTemporaryRT(tmpId2, width, height, 0, engine::FilterMode::Bilinear, engine::RenderTextureFormat::ARGB32);
+    cmd.GetTemporaryRT(tmpId1, width, height, 0, engine::FilterMode::Bilinear,
+                       engine::RenderTextureFormat::ARGB32);
+    cmd.GetTemporaryRT(tmpId2, width, height, 0, engine::FilterMode::Bilinear,
+                       engine::RenderTextureFormat::ARGB32);
     // Fresh identifiers every frame also undo the swaps of the last Execute.
     tmpRT1 = RenderTargetIdentifier(tmpId1);
     tmpRT2 = RenderTargetIdentifier(tmpId2);

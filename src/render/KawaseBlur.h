@@ -33,7 +33,8 @@ public:
         explicit CustomRenderPass(const std::string& profilerTag);
 
         void Setup(engine::RenderTargetIdentifier sourceTarget) { source = sourceTarget; }
-        void Configure(engine::CommandBuffer& cmd, const engine::RenderTextureDescriptor& cameraTextureDescriptor) override;
+        void Configure(engine::CommandBuffer& cmd,
+                       const engine::RenderTextureDescriptor& cameraTextureDescriptor) override;
         void Execute(engine::ScriptableRenderContext& context, engine::RenderingData& renderingData) override;
         // The temporary targets are the pipeline's to free when the camera's frame is done.
         void FrameCleanup(engine::CommandBuffer& cmd) override;

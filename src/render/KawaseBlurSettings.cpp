@@ -6,7 +6,8 @@
 void KawaseBlurSettings::Serialize(engine::Archive& ar) {
     ar.Field("renderPassEvent", renderPassEvent);
     ar.Field("blurMaterial", blurMaterial);
-    if (!blurMaterial) ar.Fail("blurMaterial", "needs the resource path of the material every blur step copies through");
+    if (!blurMaterial)
+        ar.Fail("blurMaterial", "needs the resource path of the material every blur step copies through");
     ar.Field("blurPasses", blurPasses);
     if (blurPasses < 1) ar.Fail("blurPasses", "must be at least 1, got " + std::to_string(blurPasses));
     ar.Field("downsample", downsample);

@@ -37,16 +37,25 @@ void ScenarioSequence_1A::Serialize(engine::Archive& ar) {
 }
 
 void ScenarioSequence_1A::Start() {
-    Require({{"scenarioCam", bool(scenarioCam)}, {"scenarioCam2", bool(scenarioCam2)}, {"drawCam", bool(drawCam)},
-             {"gestureDataSO", bool(gestureDataSO)}, {"outputHandler", bool(outputHandler)},
-             {"momStartPosition", bool(momStartPosition)}, {"momAnimator", bool(momAnimator)},
-             {"doorTweener", bool(doorTweener)}, {"tapeCam", bool(tapeCam)}, {"tapeTweener", bool(tapeTweener)},
-             {"tapeEndPosition", bool(tapeEndPosition)}, {"cashPosition", bool(cashPosition)},
-             {"heartParticle", bool(heartParticle)}, {"angryParticle", bool(angryParticle)},
-             {"sparkleParticle", bool(sparkleParticle)}, {"smokeParticle", bool(smokeParticle)}});
+    Require({{"scenarioCam", bool(scenarioCam)},
+             {"scenarioCam2", bool(scenarioCam2)},
+             {"drawCam", bool(drawCam)},
+             {"gestureDataSO", bool(gestureDataSO)},
+             {"outputHandler", bool(outputHandler)},
+             {"momStartPosition", bool(momStartPosition)},
+             {"momAnimator", bool(momAnimator)},
+             {"doorTweener", bool(doorTweener)},
+             {"tapeCam", bool(tapeCam)},
+             {"tapeTweener", bool(tapeTweener)},
+             {"tapeEndPosition", bool(tapeEndPosition)},
+             {"cashPosition", bool(cashPosition)},
+             {"heartParticle", bool(heartParticle)},
+             {"angryParticle", bool(angryParticle)},
+             {"sparkleParticle", bool(sparkleParticle)},
+             {"smokeParticle", bool(smokeParticle)}});
     if (!momAnimator->GetComponent<Tweener>())
         throw engine::ContentError(*this, Describe() + ": the mother's object '" + momAnimator->GetName() +
-                                   "' carries no Tweener");
+                                              "' carries no Tweener");
     ListenForRecognition(&ScenarioSequence_1A::OnGestureRecognized);
     PlaceAt(*momAnimator->transform(), *momStartPosition);
     SetActive(scenarioCam, true);
@@ -54,7 +63,9 @@ void ScenarioSequence_1A::Start() {
     ScenarioSequencer::Start();
 }
 
-void ScenarioSequence_1A::OnDestroy() { StopListeningForRecognition(&ScenarioSequence_1A::OnGestureRecognized); }
+void ScenarioSequence_1A::OnDestroy() {
+    StopListeningForRecognition(&ScenarioSequence_1A::OnGestureRecognized);
+}
 
 void ScenarioSequence_1A::OnGestureRecognized(GestureResult gestureResult) {
     Gestures().StopDrawing();

@@ -33,12 +33,19 @@ void ScenarioSequence_1B::Serialize(engine::Archive& ar) {
 }
 
 void ScenarioSequence_1B::Start() {
-    Require({{"scenarioCam", bool(scenarioCam)}, {"drawCam", bool(drawCam)}, {"gestureDataSO", bool(gestureDataSO)},
-             {"outputHandler", bool(outputHandler)}, {"dogCam", bool(dogCam)},
-             {"dogStartPosition", bool(dogStartPosition)}, {"dogAnimator", bool(dogAnimator)},
-             {"leashTweener", bool(leashTweener)}, {"leashEndPosition", bool(leashEndPosition)},
-             {"leashEndPosition2", bool(leashEndPosition2)}, {"meatTweener", bool(meatTweener)},
-             {"meatEndPosition", bool(meatEndPosition)}, {"heartParticle", bool(heartParticle)},
+    Require({{"scenarioCam", bool(scenarioCam)},
+             {"drawCam", bool(drawCam)},
+             {"gestureDataSO", bool(gestureDataSO)},
+             {"outputHandler", bool(outputHandler)},
+             {"dogCam", bool(dogCam)},
+             {"dogStartPosition", bool(dogStartPosition)},
+             {"dogAnimator", bool(dogAnimator)},
+             {"leashTweener", bool(leashTweener)},
+             {"leashEndPosition", bool(leashEndPosition)},
+             {"leashEndPosition2", bool(leashEndPosition2)},
+             {"meatTweener", bool(meatTweener)},
+             {"meatEndPosition", bool(meatEndPosition)},
+             {"heartParticle", bool(heartParticle)},
              {"sparkleParticle", bool(sparkleParticle)}});
     ListenForRecognition(&ScenarioSequence_1B::OnGestureRecognized);
     PlaceAt(*dogAnimator->transform(), *dogStartPosition);

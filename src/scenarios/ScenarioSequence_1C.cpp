@@ -42,17 +42,27 @@ void ScenarioSequence_1C::Serialize(engine::Archive& ar) {
 }
 
 void ScenarioSequence_1C::Start() {
-    Require({{"scenarioCam", bool(scenarioCam)}, {"scenarioCam2", bool(scenarioCam2)}, {"npcManager", bool(npcManager)},
-             {"drawCam", bool(drawCam)}, {"gestureDataSO", bool(gestureDataSO)}, {"outputHandler", bool(outputHandler)},
-             {"bullyTweener", bool(bullyTweener)}, {"bullyStartPosition", bool(bullyStartPosition)},
-             {"bullyAnimator", bool(bullyAnimator)}, {"hammerTweener", bool(hammerTweener)},
-             {"hammerEndPosition", bool(hammerEndPosition)}, {"bullyKOPosition", bool(bullyKOPosition)},
-             {"ropeTweener", bool(ropeTweener)}, {"ropeEndPosition", bool(ropeEndPosition)},
-             {"angryParticle", bool(angryParticle)}, {"sparkleParticle", bool(sparkleParticle)},
+    Require({{"scenarioCam", bool(scenarioCam)},
+             {"scenarioCam2", bool(scenarioCam2)},
+             {"npcManager", bool(npcManager)},
+             {"drawCam", bool(drawCam)},
+             {"gestureDataSO", bool(gestureDataSO)},
+             {"outputHandler", bool(outputHandler)},
+             {"bullyTweener", bool(bullyTweener)},
+             {"bullyStartPosition", bool(bullyStartPosition)},
+             {"bullyAnimator", bool(bullyAnimator)},
+             {"hammerTweener", bool(hammerTweener)},
+             {"hammerEndPosition", bool(hammerEndPosition)},
+             {"bullyKOPosition", bool(bullyKOPosition)},
+             {"ropeTweener", bool(ropeTweener)},
+             {"ropeEndPosition", bool(ropeEndPosition)},
+             {"angryParticle", bool(angryParticle)},
+             {"sparkleParticle", bool(sparkleParticle)},
              {"ropeSparkleParticle", bool(ropeSparkleParticle)}});
     engine::Transform* bullyParent = bullyAnimator->transform()->parent();
     if (!bullyParent)
-        throw engine::ContentError(*this, Describe() + ": the bully's object '" + bullyAnimator->GetName() + "' has no parent");
+        throw engine::ContentError(*this, Describe() + ": the bully's object '" + bullyAnimator->GetName() +
+                                              "' has no parent");
     ListenForRecognition(&ScenarioSequence_1C::OnGestureRecognized);
     PlaceAt(*bullyParent, *bullyStartPosition);
     SetActive(scenarioCam, true);
@@ -101,7 +111,9 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
     co_await engine::WaitSeconds(hammerDelay);
 
     engine::Animator* hammer = item->GetComponent<engine::Animator>();
-    if (!hammer) throw engine::ContentError(*this, Describe() + ": the hammer '" + item->GetName() + "' has no Animator");
+    if (!hammer)
+        throw engine::ContentError(*this,
+                                   Describe() + ": the hammer '" + item->GetName() + "' has no Animator");
     hammer->ResetTrigger(engine::Animator::StringToHash("swing"));
     hammer->SetTrigger("swing");
     co_await engine::WaitSeconds(koDelay);
@@ -129,10 +141,13 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
 
     PlaceUnderKeepingWorld(*item->transform(), *ropeEndPosition);
     engine::Ref<engine::SkinnedMeshRenderer> rope = item->GetComponent<engine::SkinnedMeshRenderer>();
-    if (!rope) throw engine::ContentError(*this, Describe() + ": the rope '" + item->GetName() + "' has no SkinnedMeshRenderer");
-    engine::Tween snap = engine::BindTo(engine::DOFloat(100.0f, 0.0f, ropeSnapDuration,
-                                                        [rope](float weight) { rope->SetBlendShapeWeight(0, weight); }),
-                                        rope.Get());
+    if (!rope)
+        throw engine::ContentError(*this, Describe() + ": the rope '" + item->GetName() +
+                                              "' has no SkinnedMeshRenderer");
+    engine::Tween snap =
+        engine::BindTo(engine::DOFloat(100.0f, 0.0f, ropeSnapDuration,
+                                       [rope](float weight) { rope->SetBlendShapeWeight(0, weight); }),
+                       rope.Get());
     co_await snap;
 
     // He fumes as soon as the rope is tight, so his puffs are seen on him before he is hauled off.
@@ -143,7 +158,8 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
     npcManager->SetNPCToLookAt(bullyAnimator->transform());
     co_await WaitForAnimation(bullyAnimator);
 
-    // His puffs are left in the air where he stood (they do not move with him), so they end as he is hauled off.
+    // His puffs are left in the air where he stood (they do not move with him), so they end as he is hauled
+    // off.
     angryParticle->Stop();
     bullyTweener->SetEnabled(true);
     npcManager->SetNPCToLaugh();

@@ -32,16 +32,24 @@ void ScenarioSequence_1D::Serialize(engine::Archive& ar) {
 }
 
 void ScenarioSequence_1D::Start() {
-    Require({{"scenarioCam", bool(scenarioCam)}, {"npcManager", bool(npcManager)}, {"drawCam", bool(drawCam)},
-             {"gestureDataSO", bool(gestureDataSO)}, {"outputHandler", bool(outputHandler)},
-             {"gfStartPosition", bool(gfStartPosition)}, {"gfAnimator", bool(gfAnimator)},
-             {"flowerTweener", bool(flowerTweener)}, {"flowerEndPosition", bool(flowerEndPosition)},
-             {"underwearTweener", bool(underwearTweener)}, {"underwearEndPosition", bool(underwearEndPosition)},
-             {"angryParticle", bool(angryParticle)}, {"sparkleParticle", bool(sparkleParticle)},
+    Require({{"scenarioCam", bool(scenarioCam)},
+             {"npcManager", bool(npcManager)},
+             {"drawCam", bool(drawCam)},
+             {"gestureDataSO", bool(gestureDataSO)},
+             {"outputHandler", bool(outputHandler)},
+             {"gfStartPosition", bool(gfStartPosition)},
+             {"gfAnimator", bool(gfAnimator)},
+             {"flowerTweener", bool(flowerTweener)},
+             {"flowerEndPosition", bool(flowerEndPosition)},
+             {"underwearTweener", bool(underwearTweener)},
+             {"underwearEndPosition", bool(underwearEndPosition)},
+             {"angryParticle", bool(angryParticle)},
+             {"sparkleParticle", bool(sparkleParticle)},
              {"heartParticle", bool(heartParticle)}});
     engine::Transform* gfParent = gfAnimator->transform()->parent();
     if (!gfParent)
-        throw engine::ContentError(*this, Describe() + ": the girlfriend's object '" + gfAnimator->GetName() + "' has no parent");
+        throw engine::ContentError(*this, Describe() + ": the girlfriend's object '" + gfAnimator->GetName() +
+                                              "' has no parent");
     ListenForRecognition(&ScenarioSequence_1D::OnGestureRecognized);
     PlaceAt(*gfParent, *gfStartPosition);
     SetActive(scenarioCam, true);

@@ -33,17 +33,24 @@ void ScenarioSequence_1E::Serialize(engine::Archive& ar) {
 }
 
 void ScenarioSequence_1E::Start() {
-    Require({{"scenarioCam", bool(scenarioCam)}, {"chalkboardCam", bool(chalkboardCam)},
-             {"endingCam", bool(endingCam)}, {"drawCam", bool(drawCam)}, {"gestureDataSO", bool(gestureDataSO)},
-             {"teacherStartPosition", bool(teacherStartPosition)}, {"teacherAnimator", bool(teacherAnimator)},
-             {"chalkboardRenderer", bool(chalkboardRenderer)}, {"angryParticle", bool(angryParticle)},
+    Require({{"scenarioCam", bool(scenarioCam)},
+             {"chalkboardCam", bool(chalkboardCam)},
+             {"endingCam", bool(endingCam)},
+             {"drawCam", bool(drawCam)},
+             {"gestureDataSO", bool(gestureDataSO)},
+             {"teacherStartPosition", bool(teacherStartPosition)},
+             {"teacherAnimator", bool(teacherAnimator)},
+             {"chalkboardRenderer", bool(chalkboardRenderer)},
+             {"angryParticle", bool(angryParticle)},
              {"sparkleParticle", bool(sparkleParticle)}});
     // One picture per choice; a missing one would only show when that choice is drawn.
     if (chalkboardTextures.size() < 2 || !chalkboardTextures[0] || !chalkboardTextures[1])
-        throw engine::ContentError(*this, Describe() + ": chalkboardTextures needs a picture for each of the two choices");
+        throw engine::ContentError(
+            *this, Describe() + ": chalkboardTextures needs a picture for each of the two choices");
     engine::Transform* teacherParent = teacherAnimator->transform()->parent();
     if (!teacherParent)
-        throw engine::ContentError(*this, Describe() + ": the teacher's object '" + teacherAnimator->GetName() + "' has no parent");
+        throw engine::ContentError(*this, Describe() + ": the teacher's object '" +
+                                              teacherAnimator->GetName() + "' has no parent");
     ListenForRecognition(&ScenarioSequence_1E::OnGestureRecognized);
     PlaceAt(*teacherParent, *teacherStartPosition);
     SetActive(scenarioCam, true);
@@ -76,8 +83,12 @@ engine::Routine ScenarioSequence_1E::BeginSequence() {
     SetActive(drawCam, true);
 }
 
-engine::Routine ScenarioSequence_1E::ChoiceOneSequence() { return Ending(0, 1); }
-engine::Routine ScenarioSequence_1E::ChoiceTwoSequence() { return Ending(1, 2); }
+engine::Routine ScenarioSequence_1E::ChoiceOneSequence() {
+    return Ending(0, 1);
+}
+engine::Routine ScenarioSequence_1E::ChoiceTwoSequence() {
+    return Ending(1, 2);
+}
 
 engine::Routine ScenarioSequence_1E::Ending(size_t k, int choiceIndex) {
     co_await WaitForDrawingClosed();

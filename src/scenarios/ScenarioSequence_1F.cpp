@@ -37,11 +37,18 @@ void ScenarioSequence_1F::Serialize(engine::Archive& ar) {
 }
 
 void ScenarioSequence_1F::Start() {
-    Require({{"scenarioCam", bool(scenarioCam)}, {"babyOutCam", bool(babyOutCam)}, {"holdBabyCam", bool(holdBabyCam)},
-             {"endingCam", bool(endingCam)}, {"drawCam", bool(drawCam)}, {"gestureDataSO", bool(gestureDataSO)},
-             {"momStartPosition", bool(momStartPosition)}, {"momAnimator", bool(momAnimator)},
-             {"doctorAnimator", bool(doctorAnimator)}, {"babyHolder", bool(babyHolder)},
-             {"babyCuddlePosition", bool(babyCuddlePosition)}, {"babyTweener", bool(babyTweener)},
+    Require({{"scenarioCam", bool(scenarioCam)},
+             {"babyOutCam", bool(babyOutCam)},
+             {"holdBabyCam", bool(holdBabyCam)},
+             {"endingCam", bool(endingCam)},
+             {"drawCam", bool(drawCam)},
+             {"gestureDataSO", bool(gestureDataSO)},
+             {"momStartPosition", bool(momStartPosition)},
+             {"momAnimator", bool(momAnimator)},
+             {"doctorAnimator", bool(doctorAnimator)},
+             {"babyHolder", bool(babyHolder)},
+             {"babyCuddlePosition", bool(babyCuddlePosition)},
+             {"babyTweener", bool(babyTweener)},
              {"babyAnimator", bool(babyAnimator)}});
     if (facelessBaby) facelessBaby->OnFaceCompletedEvent.Add(this, &ScenarioSequence_1F::OnFaceCompleted);
     PlaceAt(*momAnimator->transform(), *momStartPosition);

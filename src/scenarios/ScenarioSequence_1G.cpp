@@ -24,9 +24,13 @@ void ScenarioSequence_1G::Serialize(engine::Archive& ar) {
 }
 
 void ScenarioSequence_1G::Start() {
-    Require({{"scenarioCam", bool(scenarioCam)}, {"endingCam", bool(endingCam)}, {"drawCam", bool(drawCam)},
-             {"gestureDataSO", bool(gestureDataSO)}, {"girlStartPosition", bool(girlStartPosition)},
-             {"girlEndPosition", bool(girlEndPosition)}, {"girlAnimator", bool(girlAnimator)}});
+    Require({{"scenarioCam", bool(scenarioCam)},
+             {"endingCam", bool(endingCam)},
+             {"drawCam", bool(drawCam)},
+             {"gestureDataSO", bool(gestureDataSO)},
+             {"girlStartPosition", bool(girlStartPosition)},
+             {"girlEndPosition", bool(girlEndPosition)},
+             {"girlAnimator", bool(girlAnimator)}});
     if (facelessGirl) facelessGirl->OnFaceCompletedEvent.Add(this, &ScenarioSequence_1G::OnFaceCompleted);
     PlaceAt(*girlAnimator->transform(), *girlStartPosition);
     SetActive(scenarioCam, true);

@@ -2,8 +2,8 @@
 
 #include "BehavioursFixture.h"
 #include "behaviours/ActivateObjectsOnEnable.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Scene.h"
 
 namespace {
 

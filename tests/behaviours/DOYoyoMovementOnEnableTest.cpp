@@ -12,10 +12,10 @@ class DOYoyoMovementOnEnableTest : public behaviours_test::BehavioursFixture {
 protected:
     // Loaded from scene data, as content places it.
     engine::GameObject* Load(const std::string& fields, glm::vec3 start = {0, 1, 0}) {
-        const std::string json = R"({"objects": [{"name": "Bob", "transform": {"position": [)" +
-                                 std::to_string(start.x) + "," + std::to_string(start.y) + "," +
-                                 std::to_string(start.z) + R"(]}, "components": [{"type": "DOYoyoMovementOnEnable", )" +
-                                 fields + "}]}]}";
+        const std::string json =
+            R"({"objects": [{"name": "Bob", "transform": {"position": [)" + std::to_string(start.x) + "," +
+            std::to_string(start.y) + "," + std::to_string(start.z) +
+            R"(]}, "components": [{"type": "DOYoyoMovementOnEnable", )" + fields + "}]}]}";
         LoadSceneJson(nlohmann::json::parse(json));
         return rt().Find("Bob");
     }

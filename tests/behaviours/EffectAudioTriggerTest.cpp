@@ -4,9 +4,9 @@
 #include "behaviours/EffectAudio.h"
 #include "behaviours/EffectAudioTrigger.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/Registry.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/graphics/scene/ParticleSystem.h"
-#include "platform/core/Registry.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ TEST_F(EffectAudioTriggerTest, SettingsFromSceneDataAndBadEnumerationsRefused) {
 
     for (const char* bad : {R"("audioEffectType": 3)", R"("playTrigger": -1)"}) {
         const std::string json =
-            std::string(R"({"objects": [{"name": "Bad", "components": [{"type": "EffectAudioTrigger", )") + bad +
-            "}]}]}";
+            std::string(R"({"objects": [{"name": "Bad", "components": [{"type": "EffectAudioTrigger", )") +
+            bad + "}]}]}";
         EXPECT_THROW(LoadSceneJson(nlohmann::json::parse(json), "Bad"), engine::ContentError) << bad;
     }
     EffectAudio::SetSink({});

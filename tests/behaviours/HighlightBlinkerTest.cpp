@@ -13,7 +13,8 @@ const glm::vec4 kStart(1.0f, 0.8f, 0.2f, 1.0f);
 const glm::vec4 kEnd(1.0f, 0.8f, 0.2f, 0.0f);
 
 void ExpectColour(const glm::vec4& actual, const glm::vec4& expected, const char* what) {
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " channel " << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-4f) << what << " channel " << i;
 }
 
 class HighlightBlinkerTest : public behaviours_test::BehavioursFixture {

@@ -8,7 +8,9 @@
 
 namespace {
 
-glm::quat Turn(float degrees, glm::vec3 axis) { return glm::angleAxis(glm::radians(degrees), glm::normalize(axis)); }
+glm::quat Turn(float degrees, glm::vec3 axis) {
+    return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+}
 
 void ExpectNear(const glm::vec3& a, const glm::vec3& b, const char* what) {
     EXPECT_LT(glm::distance(a, b), 1e-4f) << what << ": (" << a.x << ", " << a.y << ", " << a.z << ")";

@@ -33,7 +33,8 @@ std::shared_ptr<const engine::AnimatorController> OneStateController(const std::
         "anyStateTransitions": [{"to": "Idle", "conditions": [{"parameter": "reset", "mode": "set"}]}],
         "states": [
           {"name": "Idle", "transitions": [{"to": "Speak", "conditions": [{"parameter": "nextSpeech", "mode": "set"}]}]},
-          {"name": "Speak", "clip": "Loop", "behaviours": [)" + trigger + R"(]}]}]})",
+          {"name": "Speak", "clip": "Loop", "behaviours": [)" +
+                                                 trigger + R"(]}]}]})",
                                              "Test.controller.json");
 }
 
@@ -116,7 +117,8 @@ TEST_P(TriggerThreshold, ReleasesAtTheFractionOfThePlay) {
     m.Update(0.0); // enters Idle
     m.Update(0.0); // takes the transition into Speak at time 0
     ASSERT_EQ(m.GetCurrentStateInfo().name, "Speak");
-    for (int i = 0; i < tc.updates; ++i) m.Update(tc.dt);
+    for (int i = 0; i < tc.updates; ++i)
+        m.Update(tc.dt);
     EXPECT_EQ(!c->IsWaitingForAnimation(), tc.released) << m.GetCurrentStateInfo().normalizedTime;
     auto* trigger = m.GetBehaviour<CharacterAnimationStateTrigger>("Speak");
     ASSERT_NE(trigger, nullptr);
@@ -135,7 +137,8 @@ TEST_F(CharacterAnimatorTest, TriggerWithoutControllerKeepsLookingUntilOneIsTher
     m.SetTrigger("nextSpeech");
     m.Update(0.0);
     m.Update(0.0);
-    for (int i = 0; i < 10; ++i) m.Update(0.1);
+    for (int i = 0; i < 10; ++i)
+        m.Update(0.1);
     auto* trigger = m.GetBehaviour<CharacterAnimationStateTrigger>("Speak");
     EXPECT_FALSE(trigger->isTriggered);
     auto* c = go->AddComponent<ProbeController>();
@@ -185,7 +188,8 @@ TEST_F(CharacterAnimatorTest, CharacterWithoutAnimatorOrControllerIsAContentErro
             Step();
             ADD_FAILURE() << c.what << ": the scene started";
         } catch (const engine::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)
+                << c.what << ": " << e.what();
         }
         Object::Destroy(rt().Find("Doll"));
         Step();
@@ -198,7 +202,8 @@ TEST_F(CharacterAnimatorTest, RequestBeforeStartWithoutAnimatorIsAContentErrorNo
         c->SetSpeechIndex(1);
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("'Doll': no animator (field 'animator'), so SetSpeechIndex cannot play"),
+        EXPECT_NE(std::string(e.what()).find(
+                      "'Doll': no animator (field 'animator'), so SetSpeechIndex cannot play"),
                   std::string::npos)
             << e.what();
     }
@@ -232,8 +237,10 @@ TEST_F(CharacterAnimatorTest, SpeakingCharacterAssetReleasesEveryRequest) {
     Step();
     const std::vector<std::pair<bool, int>> requests = {{false, 1}, {false, 2}, {false, 3}, {true, 1}};
     for (auto [choice, index] : requests) {
-        if (choice) c->SetChoiceIndex(index);
-        else c->SetSpeechIndex(index);
+        if (choice)
+            c->SetChoiceIndex(index);
+        else
+            c->SetSpeechIndex(index);
         ASSERT_TRUE(StepUntil([&] { return !c->IsWaitingForAnimation(); }, 300)) << choice << " " << index;
         EXPECT_EQ(anim->GetCurrentAnimatorStateInfo(0).name,
                   std::string(choice ? "Choice" : "Speech") + std::to_string(index));

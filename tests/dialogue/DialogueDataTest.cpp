@@ -9,9 +9,10 @@ using dialogue_test::ReadAsset;
 
 TEST(DialogueData, ChoiceWithoutDestinationStaysOnItsDialogue) {
     EXPECT_EQ(DialogueChoice().DestinationID(), -1);
-    auto a = ReadAsset(R"({"dialogues": [{"dialogueID": 7, "dialogueChoices": [{"choiceTitle": "A", "content": "a"},
+    auto a = ReadAsset(
+        R"({"dialogues": [{"dialogueID": 7, "dialogueChoices": [{"choiceTitle": "A", "content": "a"},
                           {"choiceTitle": "B", "content": "b", "destinationID": 0}]}]})",
-                       "Dialogue/Defaults");
+        "Dialogue/Defaults");
     const auto& choices = a->Dialogues()[0].DialogueChoices();
     EXPECT_EQ(choices[0].DestinationID(), -1);
     EXPECT_EQ(choices[0].ChoiceIndex(), 0);
@@ -40,7 +41,8 @@ TEST(DialogueData, InitializeRebuildsTheSameTableAndLookupsDoNotAdd) {
     EXPECT_EQ(a->GetDialogueData(1), nullptr) << "no table before Initialize";
     a->Initialize();
     a->Initialize();
-    for (const DialogueData& d : a->Dialogues()) EXPECT_EQ(a->GetDialogueData(d.ID()), &d) << d.ID();
+    for (const DialogueData& d : a->Dialogues())
+        EXPECT_EQ(a->GetDialogueData(d.ID()), &d) << d.ID();
     EXPECT_EQ(a->GetDialogueData(42), nullptr);
     EXPECT_EQ(a->GetDialogueData(42), nullptr);
     EXPECT_TRUE(a->GetDialogueData(3)->Conversations().empty());
@@ -48,8 +50,9 @@ TEST(DialogueData, InitializeRebuildsTheSameTableAndLookupsDoNotAdd) {
 }
 
 TEST(DialogueData, DuplicateIdStopsInitializeThere) {
-    auto a = ReadAsset(R"({"dialogues": [{"dialogueID": 1}, {"dialogueID": 2}, {"dialogueID": 1}, {"dialogueID": 3}]})",
-                       "Dialogue/Twice");
+    auto a = ReadAsset(
+        R"({"dialogues": [{"dialogueID": 1}, {"dialogueID": 2}, {"dialogueID": 1}, {"dialogueID": 3}]})",
+        "Dialogue/Twice");
     try {
         a->Initialize();
         FAIL() << "duplicate id accepted";

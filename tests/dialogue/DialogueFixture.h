@@ -86,7 +86,8 @@ protected:
     std::vector<DialogueChoiceListItem*> Items() {
         std::vector<DialogueChoiceListItem*> out;
         if (Panel().listItems)
-            for (auto& i : *Panel().listItems) out.push_back(i.Get());
+            for (auto& i : *Panel().listItems)
+                out.push_back(i.Get());
         return out;
     }
 

@@ -23,7 +23,8 @@ protected:
 
 TEST_F(DialoguePanelTest, TypesFiftyUnitsASecondFromTheFirstFrame) {
     auto a = ReadAsset(R"({"dialogues": [{"dialogueID": 1, "conversations": [
-        {"speakerName": "Mom", "dialogue": "abcdefghijklmnopqrstuvwxyz"}]}]})", "Dialogue/Abc");
+        {"speakerName": "Mom", "dialogue": "abcdefghijklmnopqrstuvwxyz"}]}]})",
+                       "Dialogue/Abc");
     Panel().dialogueDataSO = a;
     a->Initialize();
     Manager().StartConversation(1, true);
@@ -39,9 +40,10 @@ TEST_F(DialoguePanelTest, TypesFiftyUnitsASecondFromTheFirstFrame) {
 TEST_F(DialoguePanelTest, CountsSixteenBitUnits) {
     // Five characters outside the basic plane are ten units, so they type as long as ten letters.
     auto frames = [&](const char* text) {
-        auto a = ReadAsset(std::string(R"({"dialogues": [{"dialogueID": 1, "conversations": [{"dialogue": ")") + text +
-                               "\"}]}]}",
-                           "Dialogue/Units");
+        auto a =
+            ReadAsset(std::string(R"({"dialogues": [{"dialogueID": 1, "conversations": [{"dialogue": ")") +
+                          text + "\"}]}]}",
+                      "Dialogue/Units");
         a->Initialize();
         Panel().dialogueDataSO = a;
         Manager().StartConversation(1, true);
@@ -53,7 +55,8 @@ TEST_F(DialoguePanelTest, CountsSixteenBitUnits) {
         return n;
     };
     const int letters = frames("abcdefghij");
-    const int emoji = frames("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
+    const int emoji =
+        frames("\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80");
     EXPECT_EQ(letters, 11) << "ten units at 50 a second: shown whole 11 frames after the starting one";
     EXPECT_EQ(emoji, letters);
 }
@@ -104,7 +107,9 @@ TEST_F(DialoguePanelTest, LinesThenChoicesListedTopToBottomWithTheirLooks) {
     EXPECT_EQ(items[0]->transform()->parent(), Panel().choicesContainer.Get());
     EXPECT_EQ(items[0]->DialogueChoice().ChoiceTitle(), "Yes");
     EXPECT_EQ(items[1]->DialogueChoice().ChoiceTitle(), "No");
-    auto top = [](DialogueChoiceListItem* i) { return i->GetComponent<engine::RectTransform>()->GetScreenRect().Top(); };
+    auto top = [](DialogueChoiceListItem* i) {
+        return i->GetComponent<engine::RectTransform>()->GetScreenRect().Top();
+    };
     EXPECT_GT(top(items[0]), top(items[1]) + 100.0f) << "the first choice is listed above the second";
 
     // Normal look with the good-choice picture for choiceIndex 1.
@@ -127,8 +132,11 @@ TEST_F(DialoguePanelTest, LinesThenChoicesListedTopToBottomWithTheirLooks) {
 
 TEST_F(DialoguePanelTest, NormalLookShowsTheBadChoicePictureForEveryOtherIndex) {
     for (int index : {0, 2, -1}) {
-        auto a = ReadAsset(R"({"dialogues": [{"dialogueID": 9, "dialogueChoices": [{"choiceTitle": "t", "content": "c",
-            "choiceIndex": )" + std::to_string(index) + "}]}]}", "Dialogue/Bad");
+        auto a = ReadAsset(
+            R"({"dialogues": [{"dialogueID": 9, "dialogueChoices": [{"choiceTitle": "t", "content": "c",
+            "choiceIndex": )" +
+                std::to_string(index) + "}]}]}",
+            "Dialogue/Bad");
         a->Initialize();
         Panel().dialogueDataSO = a;
         Manager().StartConversation(9, true);
@@ -262,7 +270,8 @@ TEST_F(DialoguePanelTest, UnknownDialogueEndsWithOneLogLine) {
     EXPECT_FALSE(BubbleShown());
     EXPECT_FALSE(NextButtonShown());
     int lines = 0;
-    for (const auto& l : LogLines()) lines += l.find("no dialogue with dialogueID 99") != std::string::npos;
+    for (const auto& l : LogLines())
+        lines += l.find("no dialogue with dialogueID 99") != std::string::npos;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(LogContains("Dialogue/Test"));
 }
@@ -359,7 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AnchorCase{0, 1.0f, &P::topPosition, -1}, AnchorCase{1, 1.0f, &P::topPosition, 1},
                       AnchorCase{2, 0.5f, &P::midTopPosition, 1}, AnchorCase{3, 0.5f, &P::midTopPosition, 1},
                       AnchorCase{4, 0.5f, &P::midPosition, -1}, AnchorCase{5, 0.5f, &P::midPosition, 1},
-                      AnchorCase{6, 0.5f, &P::midBottomPosition, 1}, AnchorCase{7, 0.5f, &P::midBottomPosition, 1},
+                      AnchorCase{6, 0.5f, &P::midBottomPosition, 1},
+                      AnchorCase{7, 0.5f, &P::midBottomPosition, 1},
                       AnchorCase{8, 0.0f, &P::bottomPosition, -1}, AnchorCase{9, 0.0f, &P::bottomPosition, 1},
                       AnchorCase{42, 0.0f, nullptr, 1}, AnchorCase{-1, 0.0f, nullptr, 1}));
 

@@ -52,7 +52,8 @@ protected:
         RegisterEnvironmentTypes();
         engine::InstallUi(rt());
         auto& pipeline = engine::RenderPipeline::Install(rt(), *device);
-        pipeline.SetUiDrawer([this](engine::gfx::DrawList& list, glm::ivec2 size) { ui->Append(rt(), list, size); });
+        pipeline.SetUiDrawer(
+            [this](engine::gfx::DrawList& list, glm::ivec2 size) { ui->Append(rt(), list, size); });
         auto scene = engine::ReadJsonIfExists("Scenes/DialogueTest.scene.json");
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "DialogueTest");

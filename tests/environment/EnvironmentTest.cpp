@@ -30,7 +30,9 @@ protected:
           {"name": "Crowd", "components": [{"type": "NPCManager", "npcAnimators": [{"ref": "a"}, {"ref": "b"}]}]},
           {"name": "Bully", "transform": {"position": [3, 5, 6]}}]})"));
     }
-    NPCAnimatorController* Npc(const char* name) { return rt().Find(name)->GetComponent<NPCAnimatorController>(); }
+    NPCAnimatorController* Npc(const char* name) {
+        return rt().Find(name)->GetComponent<NPCAnimatorController>();
+    }
     Animator* Anim(const char* name) { return rt().Find(name)->GetComponent<Animator>(); }
     NPCManager* Crowd() { return rt().Find("Crowd")->GetComponent<NPCManager>(); }
 };

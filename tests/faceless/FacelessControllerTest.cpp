@@ -9,9 +9,9 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Registry.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/core/Registry.h"
 
 namespace faceless_test {
 namespace {
@@ -63,18 +63,18 @@ TEST_F(FacelessControllerTest, SpawnMethodFollowsTheFacePartStepsAndCompletesOnT
         const char* instruction;
         size_t eyes, eyebrows, mouths; // part objects on the head
     } steps[] = {
-        {"Mouth", {0, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 0, 0, 0},      // not the part asked for
-        {"Eye", {1, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 1, 0, 0},        // first eye: still eyes
-        {"Eyebrows", {1, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 1, 0, 0},   // not yet
-        {"Eyes", {2, 0, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 0, 0},    // second eye moves on
-        {"Eye", {2, 0, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 0, 0},     // no third eye
+        {"Mouth", {0, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 0, 0, 0}, // not the part asked for
+        {"Eye", {1, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 1, 0, 0},   // first eye: still eyes
+        {"Eyebrows", {1, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 1, 0, 0}, // not yet
+        {"Eyes", {2, 0, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 0, 0},  // second eye moves on
+        {"Eye", {2, 0, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 0, 0},   // no third eye
         {"Eyebrow", {2, 1, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 1, 0},
         {"Mouth", {2, 1, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 1, 0},
         {"Eyebrows", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0},
-        {"Nose", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0},        // no such part
-        {"mouth", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0},       // names are exact
-        {"Mouth", {2, 2, 1, true, true, true, 2, 1}, "Draw the mouth", 2, 2, 1},        // the face is complete
-        {"Mouth", {2, 2, 1, true, true, true, 2, 2}, "Draw the mouth", 2, 2, 1},        // nothing made, raised again
+        {"Nose", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0},  // no such part
+        {"mouth", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0}, // names are exact
+        {"Mouth", {2, 2, 1, true, true, true, 2, 1}, "Draw the mouth", 2, 2, 1},  // the face is complete
+        {"Mouth", {2, 2, 1, true, true, true, 2, 2}, "Draw the mouth", 2, 2, 1}, // nothing made, raised again
     };
     int n = 0;
     for (const auto& s : steps) {
@@ -88,7 +88,8 @@ TEST_F(FacelessControllerTest, SpawnMethodFollowsTheFacePartStepsAndCompletesOnT
         EXPECT_EQ(Spawned("Mouth").size(), s.mouths);
     }
     int done = 0;
-    for (const auto& line : LogLines()) done += line == "Done!";
+    for (const auto& line : LogLines())
+        done += line == "Done!";
     EXPECT_EQ(done, 2);
 }
 
@@ -109,10 +110,9 @@ TEST_F(FacelessControllerTest, DebuggingTakesEveryPartInAnyOrderUpToItsMaximum) 
         const char* drawn;
         Progress after;
     } steps[] = {
-        {"Mouth", {0, 0, 1, false, false, true, 0, 0}},   // the mouth first is taken at once
-        {"Mouth", {0, 0, 1, false, false, true, 0, 0}},   // one mouth only
-        {"Eyebrow", {0, 1, 1, false, false, true, 0, 0}},
-        {"Eye", {1, 1, 1, false, false, true, 0, 0}},
+        {"Mouth", {0, 0, 1, false, false, true, 0, 0}}, // the mouth first is taken at once
+        {"Mouth", {0, 0, 1, false, false, true, 0, 0}}, // one mouth only
+        {"Eyebrow", {0, 1, 1, false, false, true, 0, 0}}, {"Eye", {1, 1, 1, false, false, true, 0, 0}},
         {"Eyebrows", {1, 2, 1, false, true, true, 2, 0}}, // eyebrows done: on to the mouth
         {"Eyebrow", {1, 2, 1, false, true, true, 2, 0}},  // no third eyebrow
         {"Eye", {2, 2, 1, true, true, true, 1, 1}},       // eyes done: back to eyebrows, and complete
@@ -197,7 +197,8 @@ TEST_F(FacelessControllerTest, WithBothMethodsSetOnlyTheSpawnMethodRuns) {
 
 TEST_F(FacelessControllerTest, WithNeitherMethodARecognitionChangesNothing) {
     LoadFace({});
-    for (const char* part : {"Eyes", "Eyes", "Eyebrows", "Eyebrows", "Mouth"}) Recognized(part);
+    for (const char* part : {"Eyes", "Eyes", "Eyebrows", "Eyebrows", "Mouth"})
+        Recognized(part);
     EXPECT_EQ(face->currentEyesAmount + face->currentEyebrowsAmount + face->currentMouthAmount, 0);
     EXPECT_FALSE(face->hasEyes || face->hasEyebrows || face->hasMouth);
     EXPECT_FALSE(face->eyes->activeSelf() || face->eyebrows->activeSelf() || face->mouth->activeSelf());
@@ -212,11 +213,8 @@ TEST_F(FacelessControllerTest, ToggleMethodShowsEachPartOnceInAnyOrder) {
         int completions;
     } steps[] = {
         {"Eye", false, false, false, 0}, // the toggle method takes the plural names only
-        {"Mouth", false, false, true, 0},
-        {"Eyes", true, false, true, 0},
-        {"Eyebrow", true, false, true, 0},
-        {"Eyebrows", true, true, true, 1},
-        {"Eyes", true, true, true, 2},
+        {"Mouth", false, false, true, 0},  {"Eyes", true, false, true, 0}, {"Eyebrow", true, false, true, 0},
+        {"Eyebrows", true, true, true, 1}, {"Eyes", true, true, true, 2},
     };
     int n = 0;
     for (const auto& s : steps) {
@@ -292,18 +290,21 @@ TEST_F(FacelessControllerTest, AnUnknownTargetLayerNameIsAContentError) {
         LoadFace({{"targetLayer", {"Hed"}}});
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {
-        EXPECT_THAT(e.what(), testing::HasSubstr("FacelessCharacterController, field 'targetLayer[0]': unknown layer 'Hed'"));
+        EXPECT_THAT(
+            e.what(),
+            testing::HasSubstr("FacelessCharacterController, field 'targetLayer[0]': unknown layer 'Hed'"));
     }
 }
 
 // The faces are switched by the character's own animation, through an event with an argument.
 TEST_F(FacelessControllerTest, AnAnimationEventSwitchesTheFace) {
     LoadFace({{"useToggleMethod", true}});
-    face->gameObject()->AddComponent<engine::Animator>()->SetController(engine::AnimatorController::Parse(R"({
+    face->gameObject()->AddComponent<engine::Animator>()->SetController(
+        engine::AnimatorController::Parse(R"({
       "clips": [{"name": "Turn", "length": 1.0, "events": [
           {"time": 0.2, "function": "SwitchFace", "arg": false}, {"time": 0.6, "function": "SwitchFace", "arg": true}]}],
       "layers": [{"name": "Base", "defaultState": "Turn", "states": [{"name": "Turn", "clip": "Turn"}]}]})",
-                                                                                                       "Turn.controller.json"));
+                                          "Turn.controller.json"));
     Step(18);
     EXPECT_TRUE(face->normalHead->activeSelf());
     EXPECT_FALSE(face->facelessHead->activeSelf());
@@ -345,9 +346,10 @@ TEST_F(FacelessControllerTest, DestroyedAfterItsHandlerItLetsGoOfNothing) {
 }
 
 TEST_F(FacelessControllerTest, WithoutAnInputHandlerItNeverHearsOfARecognition) {
-    nlohmann::json scene = {{"objects",
-                             {{{"name", "Face"},
-                               {"components", {{{"type", "FacelessCharacterController"}, {"useToggleMethod", true}}}}}}}};
+    nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Face"},
+           {"components", {{{"type", "FacelessCharacterController"}, {"useToggleMethod", true}}}}}}}};
     LoadSceneJson(scene, "Alone");
     Step();
     auto* alone = rt().FindObjectOfType<FacelessCharacterController>();

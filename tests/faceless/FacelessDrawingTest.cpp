@@ -19,9 +19,8 @@ TEST_F(FacelessDrawingTest, TheFivePartsDrawnInOrderCompleteTheFaceOnce) {
         size_t onHead;
     } drawings[] = {
         {"Mouth", {540, 950}, 0, 0}, // recognised, but eyes are asked for
-        {"Eyes", {460, 1180}, 0, 1},    {"Eyes", {620, 1180}, 1, 2},
-        {"Eyebrows", {460, 1320}, 1, 3}, {"Eyebrows", {620, 1320}, 2, 4},
-        {"Mouth", {540, 950}, 2, 5},
+        {"Eyes", {460, 1180}, 0, 1},     {"Eyes", {620, 1180}, 1, 2}, {"Eyebrows", {460, 1320}, 1, 3},
+        {"Eyebrows", {620, 1320}, 2, 4}, {"Mouth", {540, 950}, 2, 5},
     };
     for (const auto& d : drawings) {
         SCOPED_TRACE(d.part);

@@ -4,12 +4,12 @@
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureDataSO.h"
 #include "platform/core/Layers.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/core/Registry.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiModule.h"
@@ -19,10 +19,11 @@ namespace faceless_test {
 
 namespace {
 std::string PartTemplate(const std::string& name, float scale) {
-    nlohmann::json j = {{"objects",
-                         {{{"name", name},
-                           {"transform", {{"scale", {scale, scale, scale}}}},
-                           {"components", {{{"type", "ShapeRenderer"}, {"shape", 2}, {"size", {0.4, 0.2}}}}}}}}};
+    nlohmann::json j = {
+        {"objects",
+         {{{"name", name},
+           {"transform", {{"scale", {scale, scale, scale}}}},
+           {"components", {{{"type", "ShapeRenderer"}, {"shape", 2}, {"size", {0.4, 0.2}}}}}}}}};
     return j.dump(2);
 }
 } // namespace
@@ -49,17 +50,14 @@ FacelessFixture::FacelessFixture() {
 }
 
 void FacelessFixture::LoadFace(const nlohmann::json& controllerFields, bool controllerFirst) {
-    nlohmann::json controller = {{"type", "FacelessCharacterController"},
-                                 {"targetLayer", nlohmann::json::array({"Head"})},
-                                 {"eyesTemplate", "Prefabs/FaceEye"},
-                                 {"eyebrowsTemplate", "Prefabs/FaceEyebrow"},
-                                 {"mouthTemplate", "Prefabs/FaceMouth"},
-                                 {"normalHead", {{"ref", "normalHead"}}},
-                                 {"facelessHead", {{"ref", "head"}}},
-                                 {"eyes", {{"ref", "eyes"}}},
-                                 {"eyebrows", {{"ref", "eyebrows"}}},
-                                 {"mouth", {{"ref", "mouth"}}}};
-    for (auto it = controllerFields.begin(); it != controllerFields.end(); ++it) controller[it.key()] = it.value();
+    nlohmann::json controller = {
+        {"type", "FacelessCharacterController"}, {"targetLayer", nlohmann::json::array({"Head"})},
+        {"eyesTemplate", "Prefabs/FaceEye"},     {"eyebrowsTemplate", "Prefabs/FaceEyebrow"},
+        {"mouthTemplate", "Prefabs/FaceMouth"},  {"normalHead", {{"ref", "normalHead"}}},
+        {"facelessHead", {{"ref", "head"}}},     {"eyes", {{"ref", "eyes"}}},
+        {"eyebrows", {{"ref", "eyebrows"}}},     {"mouth", {{"ref", "mouth"}}}};
+    for (auto it = controllerFields.begin(); it != controllerFields.end(); ++it)
+        controller[it.key()] = it.value();
     // Turned about z, so the controller's right axis is not the world's.
     const nlohmann::json faceObject = {{"id", "face"},
                                        {"name", "Face"},
@@ -71,7 +69,8 @@ void FacelessFixture::LoadFace(const nlohmann::json& controllerFields, bool cont
                        {"tag", "MainCamera"},
                        {"transform", {{"position", {0, 0, -10}}}},
                        {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}});
-    objects.push_back({{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}, {{"type", "Utility"}}}}});
+    objects.push_back(
+        {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}, {{"type", "Utility"}}}}});
     objects.push_back({{"id", "draw"}, {"name", "DrawPanel"}, {"template", "Prefabs/DrawPanel"}});
     objects.push_back({{"id", "marker"}, {"name", "GestureMarker"}, {"template", "Prefabs/GestureMarker"}});
     auto hidden = [](const char* id) {

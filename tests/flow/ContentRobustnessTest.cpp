@@ -27,7 +27,8 @@ json* Nth(json& j, int& k) {
 int Count(const json& j) {
     int n = 1;
     if (j.is_object() || j.is_array())
-        for (const auto& v : j) n += Count(v);
+        for (const auto& v : j)
+            n += Count(v);
     return n;
 }
 
@@ -39,8 +40,17 @@ TEST_F(ContentRobustness, MutatedScenesLoadOrFailWithAContentError) {
     std::ifstream in(std::string(QUILL_CONTENT_DIR) + "/Scenes/Loading.scene.json");
     const json original = json::parse(in);
     const int values = Count(original);
-    const json replacements[] = {nullptr, 0, -1, 1.5, "", "x", true, json::array(), json::object(),
-                                 json{{"ref", "nowhere"}}, json::array({1, 2})};
+    const json replacements[] = {nullptr,
+                                 0,
+                                 -1,
+                                 1.5,
+                                 "",
+                                 "x",
+                                 true,
+                                 json::array(),
+                                 json::object(),
+                                 json{{"ref", "nowhere"}},
+                                 json::array({1, 2})};
     std::mt19937 rng(1234);
     int loaded = 0, refused = 0;
     for (int trial = 0; trial < 300; ++trial) {

@@ -1,8 +1,8 @@
 #include "FlowFixture.h"
 
 #include "flow/GameTypes.h"
-#include "platform/host/Engine.h"
 #include "platform/core/Registry.h"
+#include "platform/host/Engine.h"
 #include "platform/tween/TweenRuntime.h"
 #include "platform/ui/UiModule.h"
 
@@ -29,7 +29,9 @@ engine::Routine RecordingSequence::ChoiceOneSequence() {
     Steps().push_back(label + ".HandedOver");
 }
 
-engine::Routine RecordingSequence::ChoiceTwoSequence() { co_await StartRoutine(LoadNextScenario()); }
+engine::Routine RecordingSequence::ChoiceTwoSequence() {
+    co_await StartRoutine(LoadNextScenario());
+}
 
 namespace {
 const char* kLoadingScene = R"({"objects": [
@@ -52,7 +54,8 @@ const char* kLoadingScene = R"({"objects": [
 
 std::string ScenarioTemplate(const std::string& label, bool first) {
     return R"({"objects": [{"id": "root", "name": ")" + label + R"(", "components": [
-        {"type": "RecordingSequence", "label": ")" + label + R"(", "isFirstSequence": )" + (first ? "true" : "false") +
+        {"type": "RecordingSequence", "label": ")" +
+           label + R"(", "isFirstSequence": )" + (first ? "true" : "false") +
            R"(, "canvasGroup": {"ref": "overlay"}}],
         "children": [{"id": "overlay", "name": "Overlay", "components": [{"type": "CanvasGroup", "alpha": 0.2}]}]}]})";
 }
@@ -67,7 +70,8 @@ FlowFixture::FlowFixture() {
     content = dataDir() / "content";
     testing_support::WriteFile(content, "build.json",
                                R"({"scenes": ["Scenes/Loading", "Scenes/Kitchen", "Scenes/Park"]})");
-    testing_support::WriteFile(content, "Scenes/Kitchen.scene.json", R"({"objects": [{"name": "KitchenTable"}]})");
+    testing_support::WriteFile(content, "Scenes/Kitchen.scene.json",
+                               R"({"objects": [{"name": "KitchenTable"}]})");
     testing_support::WriteFile(content, "Scenes/Park.scene.json", R"({"objects": [{"name": "ParkBench"}]})");
     testing_support::WriteFile(content, "Scenarios/First.prefab.json", ScenarioTemplate("First", true));
     testing_support::WriteFile(content, "Scenarios/Second.prefab.json", ScenarioTemplate("Second", false));

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
-#include "platform/serialize/Settings.h"
 #include "platform/sdk/PublisherServices.h"
+#include "platform/serialize/Settings.h"
 
 using namespace flow_test;
 
@@ -130,25 +130,30 @@ TEST_F(LevelFlow, LevelEntryWithoutASceneNameIsAClearError) {
         Launch();
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("LevelData_1.json: field 'levelScenarios[1].sceneName': missing scene name"),
+        EXPECT_NE(std::string(e.what()).find(
+                      "LevelData_1.json: field 'levelScenarios[1].sceneName': missing scene name"),
                   std::string::npos)
             << e.what();
     }
 }
 
 TEST_F(LevelFlow, DialogueIsHandedToTheScenesManagerAndItsAbsenceIsAClearError) {
-    testing_support::WriteFile(content, "Dialogue/Level1.json",
-                               R"({"dialogues": [{"dialogueID": 1, "conversations": [], "dialogueChoices": []},
+    testing_support::WriteFile(
+        content, "Dialogue/Level1.json",
+        R"({"dialogues": [{"dialogueID": 1, "conversations": [], "dialogueChoices": []},
                                                  {"dialogueID": 1, "conversations": [], "dialogueChoices": []}]})");
-    testing_support::WriteFile(content, "Scenes/Park.scene.json",
-                               R"({"objects": [{"name": "ParkBench"}, {"name": "Talk", "components": [{"type": "DialogueManager"}]}]})");
+    testing_support::WriteFile(
+        content, "Scenes/Park.scene.json",
+        R"({"objects": [{"name": "ParkBench"}, {"name": "Talk", "components": [{"type": "DialogueManager"}]}]})");
     testing_support::WriteFile(content, "LevelData/LevelData_1.json", R"({"dialogueData": "Dialogue/Level1",
         "levelScenarios": [{"sceneName": "Park", "levelTemplate": "Scenarios/First", "hasDialogue": true},
                            {"sceneName": "Kitchen", "levelTemplate": "Scenarios/Second", "hasDialogue": true}]})");
     Launch();
     // The level's asset reaches the manager: its duplicate ids stop the hand-over with the asset's error.
     try {
-        StepUntil([&] { return rt().Find("ParkBench") != nullptr && StartPanel()->gameObject()->activeSelf(); }, 300);
+        StepUntil(
+            [&] { return rt().Find("ParkBench") != nullptr && StartPanel()->gameObject()->activeSelf(); },
+            300);
         ADD_FAILURE() << "the duplicate ids were not reported";
     } catch (const engine::ContentError& e) {
         EXPECT_NE(std::string(e.what()).find("dialogueID 1 is used twice"), std::string::npos) << e.what();
@@ -164,7 +169,8 @@ TEST_F(LevelFlow, DialogueForASceneWithoutADialogueManagerIsAClearError) {
         StepUntil([&] { return StartPanel()->gameObject()->activeSelf(); }, 300);
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("levelScenarios[0] has hasDialogue set, but scene 'Kitchen' has no DialogueManager"),
+        EXPECT_NE(std::string(e.what()).find(
+                      "levelScenarios[0] has hasDialogue set, but scene 'Kitchen' has no DialogueManager"),
                   std::string::npos)
             << e.what();
     }

@@ -60,14 +60,17 @@ TEST_F(Loading, ReloadReportsAnEmptyNameAfterTheHold) {
     ASSERT_TRUE(StepUntil([&] { return !ViewActive(); }, 300));
     engine::Ref<engine::GameObject> table(rt().Find("KitchenTable"));
     std::vector<std::pair<std::string, long>> completed;
-    L().AddLoadingNewSceneCompletedListener([&](std::string s) { completed.emplace_back(s, engine::Time::frameCount); });
+    L().AddLoadingNewSceneCompletedListener(
+        [&](std::string s) { completed.emplace_back(s, engine::Time::frameCount); });
     long begin = engine::Time::frameCount;
     L().ReloadCurrentScene();
     long loadedAt = -1;
-    ASSERT_TRUE(StepUntil([&] {
-        if (loadedAt < 0 && !table) loadedAt = engine::Time::frameCount;
-        return !completed.empty();
-    }, 300));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (loadedAt < 0 && !table) loadedAt = engine::Time::frameCount;
+            return !completed.empty();
+        },
+        300));
     EXPECT_EQ(completed[0].first, "");
     EXPECT_GE(completed[0].second - loadedAt, 30) << "after the 0.5 s hold";
     EXPECT_GT(loadedAt, begin + 29) << "after the fade-in";

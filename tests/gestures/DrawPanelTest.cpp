@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 
 #include "GestureFixture.h"
 #include "gestures/GestureManager.h"
@@ -89,8 +89,8 @@ protected:
 };
 
 bool Inside(const engine::gfx::Rect& r, glm::vec2 screen) {
-    return r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x + 0.01f && r.y + r.height <= screen.y + 0.01f &&
-           r.width > 0.0f && r.height > 0.0f;
+    return r.x >= 0.0f && r.y >= 0.0f && r.x + r.width <= screen.x + 0.01f &&
+           r.y + r.height <= screen.y + 0.01f && r.width > 0.0f && r.height > 0.0f;
 }
 bool Overlap(const engine::gfx::Rect& a, const engine::gfx::Rect& b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -108,8 +108,8 @@ TEST_P(DrawPanelOnPhone, EveryControlIsOnScreenAndWorks) {
         manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1D"), false);
         ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
 
-        for (const char* name : {"SubmitButton", "ClearButton", "DrawArea", "InstructionStrip", "ChoiceOneSymbol",
-                                 "ChoiceOneText", "ChoiceTwoSymbol", "ChoiceTwoText"})
+        for (const char* name : {"SubmitButton", "ClearButton", "DrawArea", "InstructionStrip",
+                                 "ChoiceOneSymbol", "ChoiceOneText", "ChoiceTwoSymbol", "ChoiceTwoText"})
             EXPECT_TRUE(Inside(ScreenRect(name), screen)) << name;
         // A button a finger can hit: at least 7 mm high on a 400 dpi phone.
         for (const char* name : {"SubmitButton", "ClearButton"}) {
@@ -155,7 +155,8 @@ TEST_P(DrawPanelOnPhone, EveryControlIsOnScreenAndWorks) {
         ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
         manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1F"), true);
         ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
-        for (const char* name : {"OptionSymbol", "OptionText"}) EXPECT_TRUE(Inside(ScreenRect(name), screen)) << name;
+        for (const char* name : {"OptionSymbol", "OptionText"})
+            EXPECT_TRUE(Inside(ScreenRect(name), screen)) << name;
         for (int part = 0; part < 3; ++part) {
             manager->ToggleFaceOption(part);
             const engine::Text* text = Object("OptionText")->GetComponent<engine::Text>();
@@ -172,8 +173,8 @@ TEST_P(DrawPanelOnPhone, EveryControlIsOnScreenAndWorks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DrawPanelOnPhone,
-                         testing::Values(glm::ivec2(720, 1280), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400),
-                                         glm::ivec2(1440, 3200)),
+                         testing::Values(glm::ivec2(720, 1280), glm::ivec2(1080, 1920),
+                                         glm::ivec2(1080, 2400), glm::ivec2(1440, 3200)),
                          [](const testing::TestParamInfo<glm::ivec2>& i) {
                              return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
                          });
@@ -181,25 +182,29 @@ INSTANTIATE_TEST_SUITE_P(Screens, DrawPanelOnPhone,
 // Made-up sloppy drawings of every symbol of the level (sizes, slants, wobble, stroke order and
 // direction, speed), played through the panel as a finger would and submitted with its button.
 TEST_F(DrawPanelTest, SloppyDrawingsOfEverySymbolAreAcceptedAsTheirChoice) {
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / ("draw-panel-" + std::to_string(::getpid()));
+    const std::filesystem::path out =
+        std::filesystem::temp_directory_path() / ("draw-panel-" + std::to_string(::getpid()));
     LoadTestScene(1080, 1920);
     int drawings = 0;
-    for (const char* name : {"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D", "Scenario_1E", "Scenario_1F"}) {
+    for (const char* name :
+         {"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D", "Scenario_1E", "Scenario_1F"}) {
         auto set = engine::Resources::Load<GestureDataSO>(std::string("GestureSet/") + name);
         ASSERT_TRUE(set) << name;
         const bool face = set->GesturesData().size() == 3;
         for (const GestureData& entry : set->GesturesData()) {
             const std::string symbol = entry.GestureName();
-            const std::string command = std::string("'") + GESTURE_TOOL_PATH + "' vary '" +
-                                        engine::Resources::FullPath(entry.GestureTextAsset()->name + ".input") + "' '" +
-                                        (out / symbol).string() + "' --count 3 --seed 7 >/dev/null";
+            const std::string command =
+                std::string("'") + GESTURE_TOOL_PATH + "' vary '" +
+                engine::Resources::FullPath(entry.GestureTextAsset()->name + ".input") + "' '" +
+                (out / symbol).string() + "' --count 3 --seed 7 >/dev/null";
             ASSERT_EQ(std::system(command.c_str()), 0) << command;
             manager->BeginDrawing(set, face);
             ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
             for (int k = 1; k <= 3; ++k) {
                 SCOPED_TRACE(testing::Message() << name << " " << symbol << " drawing " << k);
                 results.clear();
-                DrawScript((out / symbol / (symbol + "~0" + std::to_string(k) + ".input")).string(), 0.9f, false);
+                DrawScript((out / symbol / (symbol + "~0" + std::to_string(k) + ".input")).string(), 0.9f,
+                           false);
                 TapCentre("SubmitButton");
                 ASSERT_EQ(results.size(), 1u) << LogLines().back();
                 EXPECT_EQ(results[0].GestureClass, symbol);
@@ -311,7 +316,8 @@ TEST_F(DrawPanelTest, AScaledCanvasTakesPressesWhereItsDrawAreaIsShown) {
     Step();
     GestureInputHandler* h = rt().FindObjectOfType<GestureInputHandler>();
     ASSERT_TRUE(h);
-    const engine::gfx::Rect shown = rt().Find("DrawArea")->GetComponent<engine::RectTransform>()->GetScreenRect();
+    const engine::gfx::Rect shown =
+        rt().Find("DrawArea")->GetComponent<engine::RectTransform>()->GetScreenRect();
     EXPECT_EQ(h->DrawArea(), (engine::Rect{170.0f, 280.0f, 300.0f, 200.0f}));
     EXPECT_EQ(h->DrawArea().x, shown.x);
     EXPECT_EQ(h->DrawArea().y, shown.y);

@@ -1,9 +1,9 @@
 // The game's own gesture content: the test scene with the draw panel and marker templates, the test
 // gesture set and its templates, played through presses, the submit button and the recognition event.
 #include <cstdlib>
-#include <sys/wait.h>
 #include <fstream>
 #include <sstream>
+#include <sys/wait.h>
 
 #include "GestureFixture.h"
 #include "gestures/GestureManager.h"
@@ -51,7 +51,8 @@ protected:
     void PlayScript(const std::string& file, float scale, glm::vec2 center) {
         const std::string path = ContentFile("GestureSet/" + file + ".input").string();
         auto original = engine::ScriptedInput::FromFile(path);
-        for (const auto& e : original->events()) ASSERT_TRUE(e.byFrame);
+        for (const auto& e : original->events())
+            ASSERT_TRUE(e.byFrame);
         auto moved = testing_support::MovedScript(*original, center, rt().frameCount(), scale);
         engine::Input::AddSource(moved);
         ASSERT_TRUE(StepUntil([&] { return moved->Finished(); }, 600));
@@ -88,8 +89,10 @@ TEST_F(GestureContentTest, EachTemplateDrawnScaledAndMovedIsAcceptedThroughTheWh
         float scale;
         glm::vec2 center;
     } cases[] = {
-        {"Check", 0, 0.6f, {400, 800}},  {"Check", 0, 1.3f, {540, 1100}},
-        {"Cross", 1, 0.5f, {700, 1400}}, {"Cross", 1, 1.4f, {520, 1050}},
+        {"Check", 0, 0.6f, {400, 800}},
+        {"Check", 0, 1.3f, {540, 1100}},
+        {"Cross", 1, 0.5f, {700, 1400}},
+        {"Cross", 1, 1.4f, {520, 1050}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.file << " x" << c.scale);
@@ -120,7 +123,7 @@ TEST_F(GestureContentTest, TheClearButtonErasesTheDrawingAndPressesOnButtonsDraw
 }
 
 TEST_F(GestureContentTest, TheToolRecordsAScriptAsTheGameRecordsIt) {
-    engine::Screen::width = 1200; // the left two thirds hold the whole drawing
+    engine::Screen::width = 1200;                        // the left two thirds hold the whole drawing
     engine::Resources::SetContentRoot(content.string()); // the test line template
     GestureInputHandler* h = MakeHandler();
     h->canInput = true;
@@ -134,8 +137,8 @@ TEST_F(GestureContentTest, TheToolRecordsAScriptAsTheGameRecordsIt) {
     ASSERT_TRUE(StepUntil([&] { return shifted->Finished(); }, 600));
 
     const auto out = dataDir() / "Recorded.xml";
-    const std::string command = std::string(GESTURE_TOOL_PATH) + " record Cross " + out.string() + " --script " +
-                                ContentFile("GestureSet/Cross.input").string() + " > " +
+    const std::string command = std::string(GESTURE_TOOL_PATH) + " record Cross " + out.string() +
+                                " --script " + ContentFile("GestureSet/Cross.input").string() + " > " +
                                 (dataDir() / "tool.out").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dataDir() / "tool.out");
     const auto recorded = engine::recognizer::TemplateReader::ReadDataFile(out.string());
@@ -158,8 +161,9 @@ TEST_F(GestureContentTest, TheToolRefusesScriptsThatMakeNoTemplate) {
         SCOPED_TRACE(c.message);
         const std::string script = testing_support::WriteFile(dataDir(), "bad.input", c.script);
         const auto out = dataDir() / "Bad.xml";
-        const std::string command = std::string(GESTURE_TOOL_PATH) + " record Bad " + out.string() + " --script " +
-                                    script + " > " + (dataDir() / "tool.out").string() + " 2>&1";
+        const std::string command = std::string(GESTURE_TOOL_PATH) + " record Bad " + out.string() +
+                                    " --script " + script + " > " + (dataDir() / "tool.out").string() +
+                                    " 2>&1";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
         const std::string said = Slurp(dataDir() / "tool.out");

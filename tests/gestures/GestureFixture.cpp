@@ -2,12 +2,12 @@
 
 #include "flow/GameTypes.h"
 #include "gestures/GestureTypes.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/host/Engine.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/recognizer/TemplateWriter.h"
-#include "platform/core/Registry.h"
 #include "platform/ui/UiModule.h"
 
 namespace gestures_test {
@@ -19,14 +19,21 @@ std::vector<glm::vec2> Polyline(std::initializer_list<glm::vec2> corners, int st
     out.push_back(c.front());
     for (size_t i = 1; i < c.size(); ++i)
         for (int s = 1; s <= stepsPerSegment; ++s)
-            out.push_back(c[i - 1] + (c[i] - c[i - 1]) * (static_cast<float>(s) / static_cast<float>(stepsPerSegment)));
+            out.push_back(c[i - 1] +
+                          (c[i] - c[i - 1]) * (static_cast<float>(s) / static_cast<float>(stepsPerSegment)));
     return out;
 }
 } // namespace
 
-Strokes LineShape() { return {Polyline({{-200, 0}, {200, 0}}, 24)}; }
-Strokes VeeShape() { return {Polyline({{-200, 200}, {0, -200}, {200, 200}}, 12)}; }
-Strokes ZigzagShape() { return {Polyline({{-200, 100}, {-70, -100}, {70, 100}, {200, -100}}, 8)}; }
+Strokes LineShape() {
+    return {Polyline({{-200, 0}, {200, 0}}, 24)};
+}
+Strokes VeeShape() {
+    return {Polyline({{-200, 200}, {0, -200}, {200, 200}}, 12)};
+}
+Strokes ZigzagShape() {
+    return {Polyline({{-200, 100}, {-70, -100}, {70, 100}, {200, -100}}, 8)};
+}
 Strokes CrossShape() {
     return {Polyline({{-200, 200}, {200, -200}}, 16), Polyline({{200, 200}, {-200, -200}}, 16)};
 }
@@ -34,14 +41,16 @@ Strokes CrossShape() {
 Strokes Placed(const Strokes& shape, float scale, glm::vec2 center) {
     Strokes out = shape;
     for (auto& stroke : out)
-        for (auto& p : stroke) p = center + p * scale;
+        for (auto& p : stroke)
+            p = center + p * scale;
     return out;
 }
 
 std::vector<engine::recognizer::Point> Recorded(const Strokes& shape) {
     std::vector<engine::recognizer::Point> out;
     for (size_t s = 0; s < shape.size(); ++s)
-        for (const glm::vec2& p : shape[s]) out.push_back({p.x, -p.y, static_cast<int>(s)});
+        for (const glm::vec2& p : shape[s])
+            out.push_back({p.x, -p.y, static_cast<int>(s)});
     return out;
 }
 
@@ -87,7 +96,8 @@ std::shared_ptr<const GestureDataSO> GestureFixture::WriteSet(const std::string&
     return set;
 }
 
-GestureInputHandler* GestureFixture::MakeHandler(bool withDrawArea, glm::vec2 areaSize, glm::vec2 areaPosition) {
+GestureInputHandler* GestureFixture::MakeHandler(bool withDrawArea, glm::vec2 areaSize,
+                                                 glm::vec2 areaPosition) {
     nlohmann::json handler = {{"type", "GestureInputHandler"},
                               {"gestureOnScreenTemplate", "Prefabs/TestLine"},
                               {"gestureContainer", {{"ref", "container"}}}};

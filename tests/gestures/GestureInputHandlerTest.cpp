@@ -59,9 +59,9 @@ TEST_F(GestureInputHandlerTest, LeftAndBottomEdgesBelongToTheAreaRightAndTopDoNo
         bool begins;
         const char* what;
     } cases[] = {
-        {{170.5f, 480}, true, "left edge"},          {{320, 380}, true, "bottom edge"},
-        {{470.5f, 480}, false, "right edge"},        {{320, 580}, false, "top edge"},
-        {{170.49f, 480}, false, "just left of it"},  {{470.49f, 579.99f}, true, "inside the top right corner"},
+        {{170.5f, 480}, true, "left edge"},         {{320, 380}, true, "bottom edge"},
+        {{470.5f, 480}, false, "right edge"},       {{320, 580}, false, "top edge"},
+        {{170.49f, 480}, false, "just left of it"}, {{470.49f, 579.99f}, true, "inside the top right corner"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -81,13 +81,15 @@ TEST_F(GestureInputHandlerTest, ThreeStrokesGiveStrokeIdsLinesAndTheLineCount) {
 
     ASSERT_EQ(h->points.size(), 7u);
     const int expectedIds[] = {0, 0, 1, 1, 1, 2, 2};
-    for (size_t i = 0; i < h->points.size(); ++i) EXPECT_EQ(h->points[i].strokeId, expectedIds[i]) << i;
+    for (size_t i = 0; i < h->points.size(); ++i)
+        EXPECT_EQ(h->points[i].strokeId, expectedIds[i]) << i;
     // Screen y is stored negated.
     EXPECT_EQ(h->points[2].x, 200.0f);
     EXPECT_EQ(h->points[2].y, -300.0f);
     ASSERT_EQ(h->gestureLinesRenderer.size(), 3u);
     const int vertices[] = {2, 3, 2};
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(h->gestureLinesRenderer[i]->positionCount(), vertices[i]) << i;
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(h->gestureLinesRenderer[i]->positionCount(), vertices[i]) << i;
     // Vertices lie 10 units in front of the camera, under the pointer.
     const glm::vec3 expected = engine::Camera::main()->ScreenToWorldPoint({240, 380, 10});
     const glm::vec3 v = h->gestureLinesRenderer[1]->GetPosition(2);
@@ -103,7 +105,8 @@ TEST_F(GestureInputHandlerTest, ThreeStrokesGiveStrokeIdsLinesAndTheLineCount) {
     EXPECT_TRUE(h->points.empty());
     EXPECT_EQ(h->strokeId, -1);
     Step();
-    for (auto& line : lines) EXPECT_FALSE(line);
+    for (auto& line : lines)
+        EXPECT_FALSE(line);
 
     DrawStrokes({{{100, 100}, {150, 120}}});
     EXPECT_EQ(h->strokeId, 0);
@@ -226,7 +229,8 @@ TEST_F(GestureInputHandlerTest, ASecondSetReplacesTheFirst) {
     h->Recognize();
     // Only the second set's template is there to match.
     EXPECT_EQ(LogLines().back().rfind("Vee ", 0), 0u) << LogLines().back();
-    for (const auto& r : results) EXPECT_NE(r.GestureClass, "Line");
+    for (const auto& r : results)
+        EXPECT_NE(r.GestureClass, "Line");
 }
 
 TEST_F(GestureInputHandlerTest, InputOffIgnoresPressesButRecognizeStillClassifies) {
@@ -274,9 +278,11 @@ TEST_F(GestureInputHandlerTest, WithoutASetNothingChanges) {
 }
 
 TEST_F(GestureInputHandlerTest, LoadingStopsAtTheFailingEntryAndKeepsWhatCameBefore) {
-    testing_support::WriteFile(content, "GestureSet/Broken.xml", "<Gesture Name=\"Broken\"><Point X=\"1,5\" Y=\"0\"/>");
-    const nlohmann::json customArea = {{"useCustomDrawArea", true},
-                                       {"customRectSize", {{"x", 10}, {"y", 20}, {"width", 400}, {"height", 300}}}};
+    testing_support::WriteFile(content, "GestureSet/Broken.xml",
+                               "<Gesture Name=\"Broken\"><Point X=\"1,5\" Y=\"0\"/>");
+    const nlohmann::json customArea = {
+        {"useCustomDrawArea", true},
+        {"customRectSize", {{"x", 10}, {"y", 20}, {"width", 400}, {"height", 300}}}};
     const struct {
         const char* what;
         std::vector<Entry> entries;
@@ -284,7 +290,12 @@ TEST_F(GestureInputHandlerTest, LoadingStopsAtTheFailingEntryAndKeepsWhatCameBef
         size_t templates, names;
         const char* message;
     } cases[] = {
-        {"repeated name", {{"Line", "Line"}, {"Line", "Vee"}, {"Vee", "Vee"}}, true, 2, 1, "entry 1 \"Line\""},
+        {"repeated name",
+         {{"Line", "Line"}, {"Line", "Vee"}, {"Vee", "Vee"}},
+         true,
+         2,
+         1,
+         "entry 1 \"Line\""},
         {"unreadable template", {{"Line", "Line"}, {"Broken", "Broken"}}, true, 1, 1, "Broken.xml"},
         {"custom area without element", {{"Line", "Line"}, {"Vee", "Vee"}}, false, 2, 2, "drawAreaTransform"},
     };
@@ -308,9 +319,9 @@ TEST_F(GestureInputHandlerTest, LoadingStopsAtTheFailingEntryAndKeepsWhatCameBef
 
 TEST_F(GestureInputHandlerTest, ACustomDrawAreaMovesAndResizesTheElement) {
     GestureInputHandler* h = MakeHandler(true, {300, 200});
-    h->InitalizeData(WriteSet(
-        "Custom", {{"Line", "Line"}, {"Vee", "Vee"}},
-        {{"useCustomDrawArea", true}, {"customRectSize", {{"x", 10}, {"y", 20}, {"width", 400}, {"height", 300}}}}));
+    h->InitalizeData(WriteSet("Custom", {{"Line", "Line"}, {"Vee", "Vee"}},
+                              {{"useCustomDrawArea", true},
+                               {"customRectSize", {{"x", 10}, {"y", 20}, {"width", 400}, {"height", 300}}}}));
     EXPECT_EQ(h->drawAreaTransform->anchoredPosition, glm::vec2(10, 20));
     EXPECT_EQ(h->drawAreaTransform->rect().width, 400.0f);
     EXPECT_EQ(h->DrawArea(), (engine::Rect{350, 830, 400, 300}));
@@ -321,16 +332,19 @@ TEST_F(GestureInputHandlerTest, BadEntriesInASetFileNameTheFileAndEntry) {
         const char* entry;
         const char* message;
     } cases[] = {
-        {R"({"gestureName": "Line", "gestureTextAsset": "GestureSet/Line", "minPassingScore": 1.5})", "minPassingScore"},
+        {R"({"gestureName": "Line", "gestureTextAsset": "GestureSet/Line", "minPassingScore": 1.5})",
+         "minPassingScore"},
         {R"({"gestureName": "Line"})", "gestureTextAsset"},
         {R"({"gestureTextAsset": "GestureSet/Line"})", "gestureName"},
         {R"({"gestureName": "Line", "gestureTextAsset": "GestureSet/Nowhere"})", "Nowhere"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
-        testing_support::WriteFile(content, "GestureSet/Bad.json",
-                                   std::string(R"({"gestureDatas": [{"gestureName": "Vee", "gestureTextAsset": "GestureSet/Vee"}, )") +
-                                       c.entry + "]}");
+        testing_support::WriteFile(
+            content, "GestureSet/Bad.json",
+            std::string(
+                R"({"gestureDatas": [{"gestureName": "Vee", "gestureTextAsset": "GestureSet/Vee"}, )") +
+                c.entry + "]}");
         engine::Resources::ClearCache();
         try {
             engine::Resources::Load<GestureDataSO>("GestureSet/Bad");

@@ -1,6 +1,6 @@
+#include "gestures/GestureManager.h"
 #include "GestureFixture.h"
 #include "gestures/FacelessInstructionPanelController.h"
-#include "gestures/GestureManager.h"
 #include "gestures/GestureMarker.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/ContentError.h"

@@ -24,7 +24,8 @@ protected:
     OutputHandlerTest() {
         WriteTemplate("Line", "Line", LineShape());
         WriteTemplate("Vee", "Vee", VeeShape());
-        testing_support::WriteFile(content, "Prefabs/Flower.prefab.json", R"({"objects": [{"name": "Flower"}]})");
+        testing_support::WriteFile(content, "Prefabs/Flower.prefab.json",
+                                   R"({"objects": [{"name": "Flower"}]})");
     }
     void Load(const std::string& rows) {
         std::string scene = kScene;
@@ -52,7 +53,8 @@ protected:
 };
 
 TEST_F(OutputHandlerTest, EachAcceptedDrawingCreatesOneHiddenItemAtTheHandler) {
-    Load(R"([{"itemName": "Line", "itemTemplate": "Prefabs/Flower"}, {"itemName": "Vee", "itemTemplate": null}])");
+    Load(
+        R"([{"itemName": "Line", "itemTemplate": "Prefabs/Flower"}, {"itemName": "Vee", "itemTemplate": null}])");
     DrawAndSubmit(LineShape());
     auto flowers = Flowers();
     ASSERT_EQ(flowers.size(), 1u);
@@ -78,7 +80,8 @@ TEST_F(OutputHandlerTest, EachAcceptedDrawingCreatesOneHiddenItemAtTheHandler) {
 
 TEST_F(OutputHandlerTest, ARepeatedItemNameStopsTheTableThere) {
     try {
-        Load(R"([{"itemName": "Line", "itemTemplate": "Prefabs/Flower"}, {"itemName": "Line", "itemTemplate": null},
+        Load(
+            R"([{"itemName": "Line", "itemTemplate": "Prefabs/Flower"}, {"itemName": "Line", "itemTemplate": null},
                  {"itemName": "Vee", "itemTemplate": "Prefabs/Flower"}])");
         ADD_FAILURE() << "no error";
     } catch (const engine::ContentError& e) {

@@ -1,6 +1,6 @@
+#include "motion/Utility.h"
 #include "GestureFixture.h"
 #include "motion/SetCanvasCameraOnStart.h"
-#include "motion/Utility.h"
 #include "platform/core/ContentError.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/VirtualCamera.h"
@@ -56,7 +56,8 @@ TEST_F(UtilityTest, TheFirstHitThatIsNotIgnoredDecides) {
         bool over;
         std::vector<std::string> log;
     } cases[] = {
-        {{300, 300}, false,
+        {{300, 300},
+         false,
          {"Over gameobj", "obj Panel tag is IgnoreSomeRaycast", "obj Backdrop tag is IgnoreSomeRaycast"}},
         {{100, 100}, true, {"Over gameobj", "obj Submit tag is Untagged"}},
         {{600, 1500}, false, {}}, // above every element: not over the interface at all
@@ -96,31 +97,39 @@ TEST_F(UtilityTest, ChangeVirtualCameraRaisesTheChosenChild) {
     engine::GameObject* parent = Create("Cameras");
     std::vector<engine::VirtualCamera*> cams;
     for (int i = 0; i < 4; ++i)
-        cams.push_back(Create("Cam" + std::to_string(i), parent->transform())->AddComponent<engine::VirtualCamera>());
+        cams.push_back(
+            Create("Cam" + std::to_string(i), parent->transform())->AddComponent<engine::VirtualCamera>());
     Create("Plain", parent->transform());
     utility->ChangeVirtualCamera(parent->transform(), 2);
     const int expected[] = {10, 10, 11, 10};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(cams[static_cast<size_t>(i)]->priority, expected[i]) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(cams[static_cast<size_t>(i)]->priority, expected[i]) << i;
     EXPECT_EQ(LogLines().back(), "Plain has no virtual camera component");
     Step();
     EXPECT_EQ(engine::VirtualCamera::Highest(), cams[2]);
     utility->ChangeVirtualCamera(parent->transform(), 7);
-    for (auto* c : cams) EXPECT_EQ(c->priority, 10);
+    for (auto* c : cams)
+        EXPECT_EQ(c->priority, 10);
 }
 
 TEST_F(UtilityTest, DeactivateChildrenExceptIndex) {
     Load();
     engine::GameObject* parent = Create("Props");
     std::vector<engine::GameObject*> kids;
-    for (int i = 0; i < 3; ++i) kids.push_back(Create("Prop" + std::to_string(i), parent->transform()));
+    for (int i = 0; i < 3; ++i)
+        kids.push_back(Create("Prop" + std::to_string(i), parent->transform()));
     const struct {
         int index;
         bool active[3];
-    } cases[] = {{1, {false, true, false}}, {-1, {false, false, false}}, {0, {true, false, false}}, {3, {false, false, false}}};
+    } cases[] = {{1, {false, true, false}},
+                 {-1, {false, false, false}},
+                 {0, {true, false, false}},
+                 {3, {false, false, false}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         utility->DeactivateChildrenExceptIndex(parent->transform(), c.index);
-        for (size_t i = 0; i < 3; ++i) EXPECT_EQ(kids[i]->activeSelf(), c.active[i]) << i;
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(kids[i]->activeSelf(), c.active[i]) << i;
     }
 }
 
@@ -156,7 +165,8 @@ TEST_F(UtilityTest, SetCanvasCameraOnStartWithoutAUiCameraNamesWhatIsMissing) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("'UI'"), std::string::npos) << e.what();
         }
-        for (engine::GameObject* go : s->GetRootGameObjects()) engine::Object::Destroy(go);
+        for (engine::GameObject* go : s->GetRootGameObjects())
+            engine::Object::Destroy(go);
         Step();
     }
 }

@@ -106,7 +106,8 @@ TEST_F(RotationControlsTest, RotateAroundWithoutItsReferencesSaysSoOnceAndDoesNo
     EXPECT_EQ(thing->transform()->rotation(), glm::quat(1, 0, 0, 0));
     int lines = 0;
     for (const auto& l : LogLines())
-        if (l.find("RaycasterRotateAround on 'Rotator': 'targetLook' is not set") != std::string::npos) ++lines;
+        if (l.find("RaycasterRotateAround on 'Rotator': 'targetLook' is not set") != std::string::npos)
+            ++lines;
     EXPECT_EQ(lines, 1);
 }
 
@@ -219,7 +220,7 @@ TEST_F(RotationControlsTest, RotateObjectNormalisedTinyAxisTurnsNothing) {
     rot->target = thing->transform();
     rot->input = drag;
     rot->normalizedInput = true;
-    rot->x = false; // only the horizontal part feeds the axis
+    rot->x = false;                     // only the horizontal part feeds the axis
     drag->SetDelta({0.000001f, 50.0f}); // axis length 1e-6, but the drag is long
     Step();
     EXPECT_EQ(thing->transform()->rotation(), glm::quat(1, 0, 0, 0));
@@ -254,10 +255,12 @@ TEST_F(RotationControlsTest, ReadFromSceneData) {
     EXPECT_EQ(around->angleMinMax, glm::vec2(-10, 10));
     EXPECT_EQ(around->smoother.SmoothTime(), 0.1f);
 
-    EXPECT_THROW(LoadSceneJson(nlohmann::json::parse(
-                     R"({"objects": [{"name": "Bad", "components": [{"type": "RotateObject", "space": 2}]}]})"),
-                                 "Bad"),
-                 engine::ContentError);
+    EXPECT_THROW(
+        LoadSceneJson(
+            nlohmann::json::parse(
+                R"({"objects": [{"name": "Bad", "components": [{"type": "RotateObject", "space": 2}]}]})"),
+            "Bad"),
+        engine::ContentError);
 }
 
 } // namespace

@@ -79,7 +79,8 @@ TEST_F(SetOrientationTest, ATargetGivenAfterCreationHasNoSavedPoseToRestore) {
     Step();
     so->SetEnabled(false);
     EXPECT_EQ(leader->transform()->position(), glm::vec3(1, 2, 3));
-    EXPECT_LT(AngleBetween(leader->transform()->rotation(), Yaw(30)), 1e-3f) << "not collapsed to a zero rotation";
+    EXPECT_LT(AngleBetween(leader->transform()->rotation(), Yaw(30)), 1e-3f)
+        << "not collapsed to a zero rotation";
 }
 
 TEST_F(SetOrientationTest, ReEnablingSeedsFromTheCurrentPoseButKeepsTheVelocity) {

@@ -117,8 +117,10 @@ protected:
     using Value = decltype(std::declval<S>().Current());
     static Value All(float x) { return Value(x); }
     static float At(Value v, int i) {
-        if constexpr (std::is_same_v<Value, float>) return i == 0 ? v : 0.0f;
-        else return v[i];
+        if constexpr (std::is_same_v<Value, float>)
+            return i == 0 ? v : 0.0f;
+        else
+            return v[i];
     }
     static constexpr int kSize = static_cast<int>(sizeof(Value) / sizeof(float));
 };
@@ -136,9 +138,11 @@ TYPED_TEST(SmootherNames, StepEveryComponentWithTheOneSpringAndTheirOwnTimes) {
     const auto target = this->All(10.0f);
     for (float e : {2.633517f, 5.930120f, 8.001287f}) {
         const auto v = s.Dampen(target);
-        for (int i = 0; i < this->kSize; ++i) EXPECT_NEAR(this->At(v, i), e, 1e-4f) << "component " << i;
+        for (int i = 0; i < this->kSize; ++i)
+            EXPECT_NEAR(this->At(v, i), e, 1e-4f) << "component " << i;
     }
-    for (int i = 0; i < this->kSize; ++i) EXPECT_NEAR(this->At(s.Velocity(), i), 2.998070f, 1e-4f);
+    for (int i = 0; i < this->kSize; ++i)
+        EXPECT_NEAR(this->At(s.Velocity(), i), 2.998070f, 1e-4f);
 
     TypeParam a(1.0f), quick(0.25f);
     EXPECT_EQ(a.Dampen(target, 0.25f), quick.Dampen(target));

@@ -84,14 +84,15 @@ TEST_P(TweenerSnap, AFrameWithFactorAtLeastOneLandsOnTheTarget) {
     EXPECT_TRUE(tweener->finishedRotating);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, TweenerSnap,
-                         ::testing::Values(SnapCase{60.0f, 1.0f / 60.0f, {0, 0, 0}, {3, -4, 12}},
-                                           SnapCase{1000.0f, 1.0f / 60.0f, {0, 0, 0}, {3, -4, 12}},
-                                           SnapCase{10.0f, 0.1f, {0, 0, 0}, {3, -4, 12}},
-                                           SnapCase{10.0f, 0.5f, {0, 0, 0}, {3, -4, 12}},
-                                           // p + (q - p) rounds off q for these: the snap must still be exact.
-                                           SnapCase{60.0f, 1.0f / 60.0f, {-3, -3, -3}, {0.1f, 0.3f, -0.7f}},
-                                           SnapCase{10.0f, 0.5f, {-3, -3, -3}, {0.1f, 0.3f, -0.7f}}));
+INSTANTIATE_TEST_SUITE_P(
+    Factors, TweenerSnap,
+    ::testing::Values(SnapCase{60.0f, 1.0f / 60.0f, {0, 0, 0}, {3, -4, 12}},
+                      SnapCase{1000.0f, 1.0f / 60.0f, {0, 0, 0}, {3, -4, 12}},
+                      SnapCase{10.0f, 0.1f, {0, 0, 0}, {3, -4, 12}},
+                      SnapCase{10.0f, 0.5f, {0, 0, 0}, {3, -4, 12}},
+                      // p + (q - p) rounds off q for these: the snap must still be exact.
+                      SnapCase{60.0f, 1.0f / 60.0f, {-3, -3, -3}, {0.1f, 0.3f, -0.7f}},
+                      SnapCase{10.0f, 0.5f, {-3, -3, -3}, {0.1f, 0.3f, -0.7f}}));
 
 struct StillCase {
     float speed;
@@ -171,9 +172,9 @@ TEST_P(TweenerAngle, RemainingAngleAgainstTheArrivalTest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, TweenerAngle,
-                         ::testing::Values(AngleCase{0.0f, true}, AngleCase{0.01f, true}, AngleCase{0.15f, true},
-                                           AngleCase{0.2f, false}, AngleCase{1.0f, false},
-                                           AngleCase{-30.0f, false}));
+                         ::testing::Values(AngleCase{0.0f, true}, AngleCase{0.01f, true},
+                                           AngleCase{0.15f, true}, AngleCase{0.2f, false},
+                                           AngleCase{1.0f, false}, AngleCase{-30.0f, false}));
 
 TEST_F(TweenerTest, TheNegatedQuaternionIsTheSameRotation) {
     tweener->SetRotationSpeed(0.0f);
@@ -210,7 +211,8 @@ TEST_F(TweenerTest, SwitchedOffStepsLeaveTheirFlagsAlone) {
     EXPECT_EQ(mover->transform()->rotation(), glm::quat(1, 0, 0, 0));
     EXPECT_TRUE(tweener->finishedTweening) << "no position step ran to recompute it";
     EXPECT_TRUE(tweener->finishedRotating);
-    EXPECT_NEAR(mover->transform()->localScale().x, 3.0f, 1e-4f) << "scale still approaches, reporting nothing";
+    EXPECT_NEAR(mover->transform()->localScale().x, 3.0f, 1e-4f)
+        << "scale still approaches, reporting nothing";
 }
 
 TEST_F(TweenerTest, WorldPoseAndLocalScaleUnderScaledMovedParents) {
@@ -291,16 +293,19 @@ TEST_F(TweenerTest, ReadFromSceneDataWithBindableSetters) {
     reg.FindMethodWithArg(*tw, "SetSpeed")(*tw, engine::MethodArg{60.0f});
     reg.FindMethodWithArg(*tw, "UpdateTarget")(*tw, engine::MethodArg{static_cast<engine::Object*>(box)});
     EXPECT_EQ(tw->Target(), box->transform()) << "an object stands for its transform";
-    reg.FindMethodWithArg(*tw, "UpdateTarget")(*tw, engine::MethodArg{static_cast<engine::Object*>(rt().Find("Spot"))});
+    reg.FindMethodWithArg(*tw, "UpdateTarget")(
+        *tw, engine::MethodArg{static_cast<engine::Object*>(rt().Find("Spot"))});
     tw->SetEnabled(true);
     Step();
     EXPECT_EQ(box->transform()->position(), glm::vec3(0, 0, 6));
     EXPECT_TRUE(tw->finishedTweening);
 
-    EXPECT_THROW(LoadSceneJson(nlohmann::json::parse(
-                     R"({"objects": [{"name": "Bad", "components": [{"type": "Tweener", "speed": "fast"}]}]})"),
-                                 "Bad"),
-                 engine::ContentError);
+    EXPECT_THROW(
+        LoadSceneJson(
+            nlohmann::json::parse(
+                R"({"objects": [{"name": "Bad", "components": [{"type": "Tweener", "speed": "fast"}]}]})"),
+            "Bad"),
+        engine::ContentError);
 }
 
 } // namespace

@@ -41,7 +41,8 @@ TEST_F(DrawPanelBackdrop, TheSceneBehindTheOpenPanelIsBlurred) {
     Capture();
     SaveCapture(std::string(QUILL_BINARY_DIR) + "/draw-panel-backdrop.png");
     const int blurred = SharpestStep(row);
-    EXPECT_LT(blurred, 40) << "behind the open panel the walls are soft (sharpest step " << sharp << " before)";
+    EXPECT_LT(blurred, 40) << "behind the open panel the walls are soft (sharpest step " << sharp
+                           << " before)";
     // Blurred, not hidden: the wall colour still shows beside the door, under the draw area's light veil.
     const glm::ivec3 wall = PixelAt(250, row);
     EXPECT_GT(wall.r, wall.g + 40) << "the red wall shows through";

@@ -2,10 +2,10 @@
 // beside the labels, the buttons on screen. Saves draw-panel-WxH.png and draw-panel-face-WxH.png in
 // the build folder to look at.
 #include "OffscreenFixture.h"
+#include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
-#include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureSymbolImage.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/GameObject.h"
@@ -23,7 +23,8 @@ protected:
 
     // A template's script fitted into the draw area, drawn with a finger.
     void Draw(GestureInputHandler* handler, const std::string& name, glm::vec2 at, float share) {
-        auto original = engine::ScriptedInput::FromFile(engine::Resources::FullPath("GestureSet/" + name + ".input"));
+        auto original =
+            engine::ScriptedInput::FromFile(engine::Resources::FullPath("GestureSet/" + name + ".input"));
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (const auto& e : original->events())
             if (e.pointer.kind != engine::PointerEvent::Kind::Up) {
@@ -84,7 +85,8 @@ TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     SaveCapture(std::string(QUILL_BINARY_DIR) + "/draw-panel-" + Size() + ".png");
 
     const glm::ivec3 symbolColour = Rgb(1.0f, 0.84f, 0.42f);
-    EXPECT_GE(PicturePixels(manager->choiceOneSymbol.Get(), symbolColour), 90) << "the flower beside its label";
+    EXPECT_GE(PicturePixels(manager->choiceOneSymbol.Get(), symbolColour), 90)
+        << "the flower beside its label";
     EXPECT_GE(PicturePixels(manager->choiceTwoSymbol.Get(), symbolColour), 90) << "the briefs beside theirs";
     // Both buttons are drawn inside the screen: their colour at their centres.
     const auto centre = [&](const char* name) {
@@ -94,7 +96,8 @@ TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     EXPECT_TRUE(Near(centre("SubmitButton"), Rgb(0.3f, 0.7f, 0.4f), 20)) << "Done";
     EXPECT_TRUE(Near(centre("ClearButton"), Rgb(0.75f, 0.4f, 0.35f), 20)) << "Clear";
 
-    const engine::gfx::Rect clear = rt().Find("ClearButton")->GetComponent<engine::RectTransform>()->GetScreenRect();
+    const engine::gfx::Rect clear =
+        rt().Find("ClearButton")->GetComponent<engine::RectTransform>()->GetScreenRect();
     Press(clear.x + clear.width / 2, clear.y + clear.height / 2, true);
     Step();
     Release(true);
@@ -111,8 +114,8 @@ TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, DrawPanelRender,
-                         testing::Values(glm::ivec2(720, 1280), glm::ivec2(1080, 1920), glm::ivec2(1080, 2400),
-                                         glm::ivec2(1440, 3200)),
+                         testing::Values(glm::ivec2(720, 1280), glm::ivec2(1080, 1920),
+                                         glm::ivec2(1080, 2400), glm::ivec2(1440, 3200)),
                          [](const testing::TestParamInfo<glm::ivec2>& i) {
                              return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
                          });

@@ -50,7 +50,8 @@ TEST_F(GestureRender, ADrawnCrossShowsItsStrokesAndIsRecognised) {
     int onStroke = 0;
     for (const auto& pt : pts)
         if (!Near(PixelAt(static_cast<int>(pt.x), static_cast<int>(-pt.y)), backdrop, 60)) ++onStroke;
-    EXPECT_GT(onStroke, static_cast<int>(pts.size() * 9 / 10)) << "the strokes are drawn where the finger went";
+    EXPECT_GT(onStroke, static_cast<int>(pts.size() * 9 / 10))
+        << "the strokes are drawn where the finger went";
 
     engine::GameObject* submit = rt().Find("SubmitButton");
     ASSERT_NE(submit, nullptr);

@@ -2,6 +2,7 @@
 // where the image lies on screen, tinted by the material; a frame without it leaves the image undrawn;
 // canvases drawn through the camera go into its image before its transparent stage.
 #include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/SceneFixture.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
 #include "render/KawaseBlur.h"
-#include "platform/graphics/scene/SceneFixture.h"
 
 using namespace engine;
 
@@ -36,7 +36,8 @@ protected:
         blur = std::make_shared<KawaseBlur>();
         blur->settings.blurMaterial = blurMaterial;
         blur->settings.downsample = 2;
-        blur->settings.renderPassEvent = RenderPassEvent::AfterOpaque; // before the camera's canvases, as the game has it
+        blur->settings.renderPassEvent =
+            RenderPassEvent::AfterOpaque; // before the camera's canvases, as the game has it
         pipeline.AddFeature(blur);
         auto m = std::make_shared<Material>();
         m->globalTexture = "_blurTexture";
@@ -109,7 +110,8 @@ TEST_F(ImageMaterial, APublishedTextureShowsWhereTheImageLiesTintedByTheMaterial
     blur->SetActive(false);
     Step();
     EXPECT_FALSE(pipeline.GetGlobalTexture("_blurTexture"));
-    for (const auto& d : Draws()) EXPECT_EQ(d.pass, "Opaque") << "only the scene's prop is drawn";
+    for (const auto& d : Draws())
+        EXPECT_EQ(d.pass, "Opaque") << "only the scene's prop is drawn";
 }
 
 } // namespace

@@ -2,9 +2,9 @@
 // the camera image reaches the screen untouched.
 #include "OffscreenFixture.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
 #include "platform/graphics/gles/GlesError.h"
 #include "platform/graphics/model/BlitShader.h"
-#include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
@@ -47,7 +47,8 @@ protected:
     // Red channel along the middle row, left to right.
     std::vector<int> Row() const {
         std::vector<int> out;
-        for (int x = 0; x < width; ++x) out.push_back(PixelAt(x, height / 2).r);
+        for (int x = 0; x < width; ++x)
+            out.push_back(PixelAt(x, height / 2).r);
         return out;
     }
     static int GreyPixels(const std::vector<int>& row) {
@@ -74,7 +75,8 @@ TEST_F(KawaseBlurRender, WrittenBackASharpEdgeBecomesAGradient) {
     const std::vector<int> blurred = Row();
     EXPECT_GE(GreyPixels(blurred), 12) << "the edge spreads over many pixels";
     // A gradient: dark to light without going back, and the far sides keep their colours.
-    for (size_t x = 1; x < blurred.size(); ++x) EXPECT_GE(blurred[x] + 3, blurred[x - 1]) << "at x = " << x;
+    for (size_t x = 1; x < blurred.size(); ++x)
+        EXPECT_GE(blurred[x] + 3, blurred[x - 1]) << "at x = " << x;
     EXPECT_LT(blurred.front(), 10);
     EXPECT_GT(blurred.back(), 245);
     const int mid = blurred[static_cast<size_t>(width / 2)];
@@ -105,9 +107,10 @@ TEST_F(KawaseBlurRender, TheGamesShaderFromContentBlursAsTheBuiltInOneDoes) {
 }
 
 TEST_F(KawaseBlurRender, AContentShaderTheDriverRefusesStopsTheFrameNamingIt) {
-    engine::gfx::BlitShader::Register("Shaders/TestTypo", "#version 300 es\nprecision highp float;\nin vec2 vUv;\n"
-                                                          "uniform sampler2D _MainTex;\nout vec4 fragColor;\n"
-                                                          "void main() { fragColor = texture(_MainTex, vUv) }\n");
+    engine::gfx::BlitShader::Register("Shaders/TestTypo",
+                                      "#version 300 es\nprecision highp float;\nin vec2 vUv;\n"
+                                      "uniform sampler2D _MainTex;\nout vec4 fragColor;\n"
+                                      "void main() { fragColor = texture(_MainTex, vUv) }\n");
     auto broken = std::make_shared<engine::Material>();
     broken->shader = "Shaders/TestTypo";
     engine::RenderPipeline::Current()->AddFeature(Feature(true, broken));

@@ -8,6 +8,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/graphics/scene/CommandBuffer.h"
 #include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/SceneFixture.h"
 #include "platform/graphics/scene/Shader.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/UiModule.h"
 #include "platform/ui/UiRenderer.h"
 #include "render/KawaseBlur.h"
-#include "platform/graphics/scene/SceneFixture.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -46,10 +46,18 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -128,7 +136,8 @@ TEST_F(KawaseBlurTest, StepsUseTheOffsetsInOrderAndPublishTheLastTarget) {
         ASSERT_EQ(blits.size(), std::max<size_t>(static_cast<size_t>(c.passes), 2u));
         const gfx::TargetHandle camera = pipeline.lastFrame().cameraTarget;
         ASSERT_NE(camera, 0u);
-        EXPECT_EQ(blits.front()->source, gfx::TextureRef::Target(camera)) << "the chain starts at the camera image";
+        EXPECT_EQ(blits.front()->source, gfx::TextureRef::Target(camera))
+            << "the chain starts at the camera image";
         for (size_t i = 0; i < blits.size(); ++i) {
             EXPECT_EQ(blits[i]->shader, "kawase");
             EXPECT_FLOAT_EQ(blits[i]->floats.at("_offset"), c.offsets[i]) << "copy " << i;
@@ -139,13 +148,15 @@ TEST_F(KawaseBlurTest, StepsUseTheOffsetsInOrderAndPublishTheLastTarget) {
         }
         // Only two targets take turns.
         EXPECT_NE(blits[0]->target, blits[1]->target);
-        for (size_t i = 2; i < blits.size(); ++i) EXPECT_EQ(blits[i]->target, blits[i - 2]->target);
+        for (size_t i = 2; i < blits.size(); ++i)
+            EXPECT_EQ(blits[i]->target, blits[i - 2]->target);
         auto published = pipeline.GetGlobalTexture("_blurTexture");
         ASSERT_TRUE(published);
         EXPECT_EQ(*published, gfx::TextureRef::Target(blits.back()->target));
         const auto* toScreen = CameraToScreen();
         ASSERT_NE(toScreen, nullptr);
-        EXPECT_EQ(toScreen->source, gfx::TextureRef::Target(camera)) << "the unblurred image reaches the screen";
+        EXPECT_EQ(toScreen->source, gfx::TextureRef::Target(camera))
+            << "the unblurred image reaches the screen";
         pipeline.RemoveFeature(feature.get());
     }
 }
@@ -175,7 +186,8 @@ TEST_F(KawaseBlurTest, TargetsAreTheCameraSizeDividedAndRoundedDown) {
         auto feature = Feature(2, c.downsample);
         pipeline.AddFeature(feature);
         Step();
-        for (const auto* b : Blits()) EXPECT_EQ(device.LastFrame().targetSizes[b->target - 1], c.size);
+        for (const auto* b : Blits())
+            EXPECT_EQ(device.LastFrame().targetSizes[b->target - 1], c.size);
         pipeline.RemoveFeature(feature.get());
     }
     // Odd camera sizes: the requests themselves, before the pipeline sees them.
@@ -240,9 +252,11 @@ TEST_F(KawaseBlurTest, ASteadyFrameAllocatesNothing) {
         SCOPED_TRACE(copyBack);
         auto feature = Feature(8, 2, copyBack);
         pipeline.AddFeature(feature);
-        for (int i = 0; i < 5; ++i) pipeline.BuildFrame(); // pools and buffers grow once
+        for (int i = 0; i < 5; ++i)
+            pipeline.BuildFrame(); // pools and buffers grow once
         const long long before = g_allocations.load();
-        for (int i = 0; i < 20; ++i) pipeline.BuildFrame();
+        for (int i = 0; i < 20; ++i)
+            pipeline.BuildFrame();
         EXPECT_EQ(g_allocations.load() - before, 0);
         EXPECT_EQ(pipeline.lastFrame().passesRun, 1u);
         pipeline.RemoveFeature(feature.get());
@@ -268,9 +282,11 @@ TEST_F(KawaseBlurTest, ASteadyFrameWithTheBlurredBackdropAllocatesNothing) {
     auto m = std::make_shared<Material>();
     m->globalTexture = "_blurTexture";
     backdrop->AddComponent<Image>()->material = m;
-    for (int i = 0; i < 5; ++i) pipeline.BuildFrame();
+    for (int i = 0; i < 5; ++i)
+        pipeline.BuildFrame();
     const long long before = g_allocations.load();
-    for (int i = 0; i < 20; ++i) pipeline.BuildFrame();
+    for (int i = 0; i < 20; ++i)
+        pipeline.BuildFrame();
     EXPECT_EQ(g_allocations.load() - before, 0);
     size_t sampling = 0;
     for (const auto& c : pipeline.drawList().Commands())

@@ -24,7 +24,8 @@ TEST_F(LoadingRender, ProgressBarOnTheFirstLoadWhiteScreenOnTheNext) {
     ASSERT_TRUE(StepUntil([] { return !LoadingScreen::Instance->loadingScreen->activeSelf(); }, 300));
     Step(30);
     Capture();
-    EXPECT_TRUE(Near(Pixel(0.5f - 0.18f, 0.5f - 200.0f / 1920.0f), yellow, 20)) << "the start button, beside its label";
+    EXPECT_TRUE(Near(Pixel(0.5f - 0.18f, 0.5f - 200.0f / 1920.0f), yellow, 20))
+        << "the start button, beside its label";
     LevelManager::Instance->NextScenario();
     Step(31);
     Capture();

@@ -3,8 +3,8 @@
 #include "OffscreenFixture.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
-#include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/graphics/scene/SceneFixture.h"
+#include "platform/graphics/scene/ShapeRenderer.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST_F(Occlusion, OpaqueShapesDrawFarToNearFromEveryCamera) {
         cam->transform()->SetEulerAngles(p.euler);
         Step();
         ASSERT_EQ(pipeline.drawOrder().size(), 2u);
-        EXPECT_EQ(pipeline.drawOrder().back()->gameObject()->name(), p.front) << "the nearer shape draws last";
+        EXPECT_EQ(pipeline.drawOrder().back()->gameObject()->name(), p.front)
+            << "the nearer shape draws last";
     }
     // A sorting order still layers shapes on purpose, whatever their depth.
     rt().Find("Far")->GetComponent<engine::ShapeRenderer>()->sortingOrder = 1;
@@ -75,8 +76,8 @@ TEST_F(OcclusionRender, TheNearerShapeShowsFromBothSides) {
         Step();
         Capture();
         const glm::ivec3 expected = std::string(p.front) == "Near" ? Rgb(1, 0, 0) : Rgb(0, 0, 1);
-        EXPECT_TRUE(Near(Pixel(0.5f, 0.5f), expected)) << "centre " << Pixel(0.5f, 0.5f).r << ","
-                                                       << Pixel(0.5f, 0.5f).g << "," << Pixel(0.5f, 0.5f).b;
+        EXPECT_TRUE(Near(Pixel(0.5f, 0.5f), expected))
+            << "centre " << Pixel(0.5f, 0.5f).r << "," << Pixel(0.5f, 0.5f).g << "," << Pixel(0.5f, 0.5f).b;
     }
 }
 

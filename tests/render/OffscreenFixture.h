@@ -55,13 +55,15 @@ protected:
     }
     // Pixel at fractions of the screen from the bottom left.
     glm::ivec3 Pixel(float fx, float fy) const {
-        return PixelAt(static_cast<int>(fx * static_cast<float>(width - 1)), static_cast<int>(fy * static_cast<float>(height - 1)));
+        return PixelAt(static_cast<int>(fx * static_cast<float>(width - 1)),
+                       static_cast<int>(fy * static_cast<float>(height - 1)));
     }
     static bool Near(glm::ivec3 a, glm::ivec3 b, int tol = 12) {
         return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
     }
     static glm::ivec3 Rgb(float r, float g, float b) {
-        return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f), static_cast<int>(b * 255.0f + 0.5f)};
+        return {static_cast<int>(r * 255.0f + 0.5f), static_cast<int>(g * 255.0f + 0.5f),
+                static_cast<int>(b * 255.0f + 0.5f)};
     }
 
     // The runtime's pipeline gives its textures back to the device when it goes, so the runtime must go

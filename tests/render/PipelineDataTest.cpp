@@ -5,10 +5,10 @@
 #include "platform/core/ContentError.h"
 #include "platform/graphics/model/BlitShader.h"
 #include "platform/graphics/scene/Material.h"
+#include "platform/graphics/scene/SceneFixture.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/serialize/JsonReader.h"
 #include "render/KawaseBlur.h"
-#include "platform/graphics/scene/SceneFixture.h"
 
 using namespace engine;
 
@@ -61,8 +61,10 @@ TEST(ContentShader, WhatCannotBeACopysShaderIsRefusedByName) {
         {"Shaders/Old", "#version 100\nuniform sampler2D _MainTex;\nout vec4 fragColor;", "#version 300 es"},
         {"Shaders/Blind", head + "void main() {}", "_MainTex"},
         {"Shaders/Commented", head + "// uniform sampler2D _MainTex;\nvoid main() {}", "_MainTex"},
-        {"Shaders/Greedy", head + "uniform sampler2D _MainTex;\nuniform float a;\nuniform float b;\n"
-                                  "uniform float c;\nuniform highp float d;\nvoid main() {}", "4 floats"},
+        {"Shaders/Greedy",
+         head + "uniform sampler2D _MainTex;\nuniform float a;\nuniform float b;\n"
+                "uniform float c;\nuniform highp float d;\nvoid main() {}",
+         "4 floats"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,32 +78,38 @@ TEST(ContentShader, WhatCannotBeACopysShaderIsRefusedByName) {
         EXPECT_FALSE(c.name != std::string("kawase") && gfx::BlitShader::Find(c.name));
     }
     // Its floats are what it declares, and replacing the source is seen by devices.
-    const auto id = gfx::BlitShader::Register("Shaders/TestTint", head + "uniform sampler2D _MainTex;\n"
-                                                                         "uniform mediump float _amount;\nvoid main() {}");
+    const auto id = gfx::BlitShader::Register("Shaders/TestTint",
+                                              head + "uniform sampler2D _MainTex;\n"
+                                                     "uniform mediump float _amount;\nvoid main() {}");
     ASSERT_EQ(gfx::BlitShader::FloatParams(id).size(), 1u);
     EXPECT_EQ(gfx::BlitShader::FloatParams(id)[0], "_amount");
     const auto revision = gfx::BlitShader::Revision(id);
-    EXPECT_EQ(gfx::BlitShader::Register("Shaders/TestTint", head + "uniform sampler2D _MainTex;\nvoid main() {}"), id);
+    EXPECT_EQ(
+        gfx::BlitShader::Register("Shaders/TestTint", head + "uniform sampler2D _MainTex;\nvoid main() {}"),
+        id);
     EXPECT_GT(gfx::BlitShader::Revision(id), revision);
     EXPECT_TRUE(gfx::BlitShader::FloatParams(id).empty());
 }
 
 TEST_F(PipelineData, BrokenEntriesNameTheFileAndTheEntry) {
-    const std::string good = R"("renderPassEvent": 300, "blurMaterial": "Materials/KawaseBlur", "blurPasses": 3)";
+    const std::string good =
+        R"("renderPassEvent": 300, "blurMaterial": "Materials/KawaseBlur", "blurPasses": 3)";
     const struct {
         std::string features;
         std::string mentions;
     } cases[] = {
-        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(, "downsample": 0}}])",
-         "downsample"},
+        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(, "downsample": 0}}])", "downsample"},
         {R"([{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/KawaseBlur", "blurPasses": 0}}])",
          "blurPasses"},
         {R"([{"type": "KawaseBlur", "settings": {"blurPasses": 3}}])", "blurMaterial"},
-        {R"([{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/Nowhere"}}])", "Materials/Nowhere"},
+        {R"([{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/Nowhere"}}])",
+         "Materials/Nowhere"},
         {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(, "blurPass": 2}}])", "blurPass"},
-        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(, "copyToFramebuffer": false, "targetName": ""}}])",
+        {R"([{"type": "KawaseBlur", "settings": {)" + good +
+             R"(, "copyToFramebuffer": false, "targetName": ""}}])",
          "targetName"},
-        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(}}, {"type": "Bloom"}])", "unknown feature type 'Bloom'"},
+        {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(}}, {"type": "Bloom"}])",
+         "unknown feature type 'Bloom'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.features);

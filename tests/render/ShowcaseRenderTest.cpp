@@ -23,7 +23,8 @@ TEST_F(ShowcaseRender, ShapesTextAndBlendedGroupLandWhereTheyShould) {
     EXPECT_TRUE(Near(PixelAt(60, 1000), Rgb(0.55f, 0.75f, 0.95f)));
     // The head is drawn over the body (higher sorting order).
     glm::vec3 head = cam->WorldToScreenPoint(glm::vec3(-1.4f, -0.6f, 0.0f));
-    EXPECT_TRUE(Near(PixelAt(static_cast<int>(head.x), static_cast<int>(head.y)), Rgb(0.98f, 0.85f, 0.72f), 16));
+    EXPECT_TRUE(
+        Near(PixelAt(static_cast<int>(head.x), static_cast<int>(head.y)), Rgb(0.98f, 0.85f, 0.72f), 16));
 
     // Title text: dark glyph pixels inside its box, sky around them.
     int dark = 0;
@@ -37,7 +38,8 @@ TEST_F(ShowcaseRender, ShapesTextAndBlendedGroupLandWhereTheyShould) {
     glm::ivec3 veil = PixelAt(40, 120);
     glm::ivec3 expected = (Rgb(1, 1, 1) + Rgb(0.45f, 0.7f, 0.35f)) / 2;
     glm::ivec3 overSky = (Rgb(1, 1, 1) + Rgb(0.55f, 0.75f, 0.95f)) / 2;
-    EXPECT_TRUE(Near(veil, expected, 14) || Near(veil, overSky, 14)) << veil.r << " " << veil.g << " " << veil.b;
+    EXPECT_TRUE(Near(veil, expected, 14) || Near(veil, overSky, 14))
+        << veil.r << " " << veil.g << " " << veil.b;
     EXPECT_FALSE(Near(veil, Rgb(1, 1, 1), 20)) << "not opaque";
 }
 

@@ -44,8 +44,8 @@ TEST_F(ContentRoot, PathsThatLeaveTheRootAreRefused) {
     };
     const Case cases[] = {
         {"LevelData/Real", nullptr},
-        {"LevelData/FileIn", nullptr},                  // a link that stays inside
-        {"FolderIn/Real", nullptr},                     // a linked folder that stays inside
+        {"LevelData/FileIn", nullptr}, // a link that stays inside
+        {"FolderIn/Real", nullptr},    // a linked folder that stays inside
         {"LevelData/FileOut", "leads outside the content root"},
         {"FolderOut/Secret", "leads outside the content root"},
         {"Loop", "cannot be resolved"},

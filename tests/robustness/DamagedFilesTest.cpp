@@ -12,8 +12,8 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
 #include "platform/host/Engine.h"
-#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/ContentReader.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/SceneFile.h"
 #include "support/RuntimeFixture.h"
@@ -62,17 +62,22 @@ std::vector<Loader> Loaders() {
         engine::SceneFile::Instantiate(rt, *p, *rt.CreateScene("S"), nullptr);
     };
     return {
-        {"scene", "Scenes/S.scene.json", R"({"objects": [{"name": "A", "tag": @}]})", "objects[0].tag", scene},
-        {"template", "Prefabs/P.prefab.json", R"({"objects": [{"name": "A", "tag": @}]})", "objects[0].tag", prefab},
-        {"level asset", "LevelData/L.json", R"({"levelScenarios": [{"sceneName": @}]})", "levelScenarios[0].sceneName",
+        {"scene", "Scenes/S.scene.json", R"({"objects": [{"name": "A", "tag": @}]})", "objects[0].tag",
+         scene},
+        {"template", "Prefabs/P.prefab.json", R"({"objects": [{"name": "A", "tag": @}]})", "objects[0].tag",
+         prefab},
+        {"level asset", "LevelData/L.json", R"({"levelScenarios": [{"sceneName": @}]})",
+         "levelScenarios[0].sceneName",
          [](engine::Runtime&) { engine::Resources::Load<LevelDataSO>("LevelData/L"); }},
-        {"dialogue asset", "Dialogue/D.json", R"({"dialogues": [{"dialogueID": @}]})", "dialogues[0].dialogueID",
+        {"dialogue asset", "Dialogue/D.json", R"({"dialogues": [{"dialogueID": @}]})",
+         "dialogues[0].dialogueID",
          [](engine::Runtime&) { engine::Resources::Load<DialogueDataSO>("Dialogue/D"); }},
         {"animator controller", "Animators/A.controller.json", R"({"layers": @})", "layers",
          [](engine::Runtime&) {
              engine::AnimatorController::LoadFile(engine::Resources::FullPath("Animators/A.controller.json"));
          }},
-        {"build list", "build.json", R"({"scenes": @})", "scenes", [](engine::Runtime& rt) { rt.LoadBuildList(); }},
+        {"build list", "build.json", R"({"scenes": @})", "scenes",
+         [](engine::Runtime& rt) { rt.LoadBuildList(); }},
     };
 }
 
@@ -137,7 +142,8 @@ TEST_F(DamagedFiles, NestingWithinTheLimitLoads) {
 
 TEST_F(DamagedFiles, LongValuesAreCutInMessages) {
     const std::string junk(5000, 'x');
-    WriteFile(root, "Scenes/S.scene.json", "{\"objects\": [{\"name\": \"A\", \"template\": \"" + junk + "\"}]}");
+    WriteFile(root, "Scenes/S.scene.json",
+              "{\"objects\": [{\"name\": \"A\", \"template\": \"" + junk + "\"}]}");
     engine::Runtime rt;
     UseContent(rt);
     try {
@@ -164,7 +170,9 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
         const char* field;
         const char* message;
     };
-    auto object = [](const std::string& fields) { return "{\"objects\": [{\"name\": \"A\", " + fields + "}]}"; };
+    auto object = [](const std::string& fields) {
+        return "{\"objects\": [{\"name\": \"A\", " + fields + "}]}";
+    };
     auto trigger = [&](const std::string& field) {
         return object(R"("components": [{"type": "EffectAudioTrigger", )" + field + "}]");
     };
@@ -173,13 +181,15 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
         {"Scenes/S.scene.json", object(R"("layer": -1)"), "field 'layer'", "outside 0..31"},
         {"Scenes/S.scene.json", trigger(R"("audioEffectType": 7)"), "field 'audioEffectType'",
          "7 is not a value of the enumeration (0..2)"},
-        {"Scenes/S.scene.json", trigger(R"("audioEffectType": -2)"), "field 'audioEffectType'", "not a value"},
+        {"Scenes/S.scene.json", trigger(R"("audioEffectType": -2)"), "field 'audioEffectType'",
+         "not a value"},
         {"Scenes/S.scene.json", trigger(R"("playCooldown": 1e39)"), "field 'playCooldown'", "out of range"},
         {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": 3000000000}]})", "dialogues[0].dialogueID",
          "integer 3000000000 is out of range"},
         {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": -3000000000}]})", "dialogues[0].dialogueID",
          "out of range"},
-        {"build.json", R"({"scenes": [], "layer": {"Head": 8}})", "unknown key 'layer'", "\"scenes\" and \"layers\""},
+        {"build.json", R"({"scenes": [], "layer": {"Head": 8}})", "unknown key 'layer'",
+         "\"scenes\" and \"layers\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -13,7 +13,9 @@ struct Script {
     bool makesItem;        // the scene has an output handler
 };
 
-std::string Name(const Script& s) { return std::string(s.scenarioTemplate).substr(5); }
+std::string Name(const Script& s) {
+    return std::string(s.scenarioTemplate).substr(5);
+}
 
 class OtherChoiceIndex : public ScenarioHarness, public ::testing::WithParamInterface<Script> {};
 
@@ -57,8 +59,8 @@ TEST_P(WithoutLoadingScreen, TheOpeningFadesTheCoverAtOnce) {
 INSTANTIATE_TEST_SUITE_P(AllScenes, WithoutLoadingScreen,
                          ::testing::Values(Script{"Test_1A", "Mom", true}, Script{"Test_1B", "Dog", true},
                                            Script{"Test_1C", "Bully", true}, Script{"Test_1D", "Gf", true},
-                                           Script{"Test_1E", "Teacher", false}, Script{"Test_1F", "Mom", false},
-                                           Script{"Test_1G", "Girl", false}),
+                                           Script{"Test_1E", "Teacher", false},
+                                           Script{"Test_1F", "Mom", false}, Script{"Test_1G", "Girl", false}),
                          [](const auto& info) { return Name(info.param); });
 
 // A reference the script uses without testing it is checked when the scene starts, naming the field.
@@ -81,14 +83,16 @@ TEST_P(MissingReference, IsAContentErrorNamingTheScriptAndField) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, MissingReference,
-                         ::testing::Values(MissingField{"Test_1A", "momAnimator"}, MissingField{"Test_1A", "tapeEndPosition"},
-                                           MissingField{"Test_1B", "leashEndPosition2"}, MissingField{"Test_1C", "npcManager"},
-                                           MissingField{"Test_1D", "underwearTweener"}, MissingField{"Test_1E", "chalkboardRenderer"},
-                                           MissingField{"Test_1F", "babyHolder"}, MissingField{"Test_1G", "girlEndPosition"}),
-                         [](const auto& info) {
-                             return std::string(info.param.scenarioTemplate).substr(5) + "_" + info.param.field;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Fields, MissingReference,
+    ::testing::Values(MissingField{"Test_1A", "momAnimator"}, MissingField{"Test_1A", "tapeEndPosition"},
+                      MissingField{"Test_1B", "leashEndPosition2"}, MissingField{"Test_1C", "npcManager"},
+                      MissingField{"Test_1D", "underwearTweener"},
+                      MissingField{"Test_1E", "chalkboardRenderer"}, MissingField{"Test_1F", "babyHolder"},
+                      MissingField{"Test_1G", "girlEndPosition"}),
+    [](const auto& info) {
+        return std::string(info.param.scenarioTemplate).substr(5) + "_" + info.param.field;
+    });
 
 } // namespace
 } // namespace scenarios_test

@@ -22,12 +22,14 @@ protected:
     // Eyes, eyebrows and mouth, two, two and one, in the order the instruction asks for them.
     void DrawTheFace() {
         ASSERT_TRUE(RunUntilDrawingOpen()) << Describe(seen);
-        for (const char* part : {"Eyes", "Eyes", "Eyebrows", "Eyebrows", "Mouth"}) DrawPartAndSubmit(part);
+        for (const char* part : {"Eyes", "Eyes", "Eyebrows", "Eyebrows", "Mouth"})
+            DrawPartAndSubmit(part);
     }
     // The parts spawned under the head's collider.
     int PartsOnHead(const std::string& head, const std::string& part) {
         int n = 0;
-        for (engine::Transform* c : Find(head)->transform()->children()) n += c->gameObject()->GetName() == part;
+        for (engine::Transform* c : Find(head)->transform()->children())
+            n += c->gameObject()->GetName() == part;
         return n;
     }
 };
@@ -46,34 +48,53 @@ TEST_F(FacelessScenariosTest, TheBabysFaceIsDrawnAndTheSceneComesBackUnderTheCov
 
     EXPECT_EQ(Compare(seen,
                       {
-                          {Later(), "ScenarioCam on"}, {SameFrame(), "DrawCam off"}, {SameFrame(), "Mom at MomStart"},
+                          {Later(), "ScenarioCam on"},
+                          {SameFrame(), "DrawCam off"},
+                          {SameFrame(), "Mom at MomStart"},
                           {SameFrame(), "Baby hidden"},
-                          {Later(), "loading view off"}, {SameFrame(), "level starts"},
-                          {Later(), "cover opaque"}, {SameFrame(), "Mom speech 1"}, {SameFrame(), "Mom speed 0.01"},
-                          {SameFrame(), "Doctor speech 1"}, {SameFrame(), "Doctor speed 0.01"},
+                          {Later(), "loading view off"},
+                          {SameFrame(), "level starts"},
+                          {Later(), "cover opaque"},
+                          {SameFrame(), "Mom speech 1"},
+                          {SameFrame(), "Mom speed 0.01"},
+                          {SameFrame(), "Doctor speech 1"},
+                          {SameFrame(), "Doctor speed 0.01"},
                           {After(0.5f), "cover clear"},
-                          {AfterFrames(1), "Mom speed 1"}, {SameFrame(), "Doctor speed 1"},
-                          {Later(), "Mom released"}, {SameFrame(), "Doctor released"},
+                          {AfterFrames(1), "Mom speed 1"},
+                          {SameFrame(), "Doctor speed 1"},
+                          {Later(), "Mom released"},
+                          {SameFrame(), "Doctor released"},
                           // The baby comes out on the tweener, keeping its world placement.
-                          {AfterFrames(1), "Baby under BabyTweener keeping world"}, {SameFrame(), "Baby scale 1"},
-                          {SameFrame(), "Baby shown"}, {SameFrame(), "BabyTweener tweener on"},
+                          {AfterFrames(1), "Baby under BabyTweener keeping world"},
+                          {SameFrame(), "Baby scale 1"},
+                          {SameFrame(), "Baby shown"},
+                          {SameFrame(), "BabyTweener tweener on"},
                           {SameFrame(), "BabyOutCam on"},
                           {Later(), "HoldBabyCam on"},
-                          {After(0.7f), "BabyTweener tweener off"}, {SameFrame(), "Baby under BabyHolder at its origin"},
+                          {After(0.7f), "BabyTweener tweener off"},
+                          {SameFrame(), "Baby under BabyHolder at its origin"},
                           {After(1.0f), "dialogue 6 line 0 (click)"},
-                          {Later(), "dialogue over"}, {SameFrame(), "drawing opens (face)"}, {SameFrame(), "DrawCam on"},
+                          {Later(), "dialogue over"},
+                          {SameFrame(), "drawing opens (face)"},
+                          {SameFrame(), "DrawCam on"},
                           // The mouth completes the face.
                           {Later(), "DrawCam off"},
                           {Later(), "drawing closed"},
                           {AfterFrames(1 + 60), "transition shows"},
-                          {Later(), "transition opaque"}, {SameFrame(), "Baby under BabyCuddle at its origin"},
-                          {SameFrame(), "EndingCam on"}, {SameFrame(), "Mom speech 0"}, {SameFrame(), "Baby speech 0"},
+                          {Later(), "transition opaque"},
+                          {SameFrame(), "Baby under BabyCuddle at its origin"},
+                          {SameFrame(), "EndingCam on"},
+                          {SameFrame(), "Mom speech 0"},
+                          {SameFrame(), "Baby speech 0"},
                           {SameFrame(), "Doctor hidden"},
                           // The cover closes by itself; its closed event starts the second half.
-                          {Later(), "transition gone"}, {SameFrame(), "dialogue 7 line 0 (click)"},
-                          {Later(), "Mom released"}, {SameFrame(), "Baby released"},
+                          {Later(), "transition gone"},
+                          {SameFrame(), "dialogue 7 line 0 (click)"},
+                          {Later(), "Mom released"},
+                          {SameFrame(), "Baby released"},
                           {Later(), "dialogue over"},
-                          {After(2.5f), "next scenario"}, {SameFrame(), "loading view on"},
+                          {After(2.5f), "next scenario"},
+                          {SameFrame(), "loading view on"},
                       }),
               "");
 }
@@ -91,23 +112,33 @@ TEST_F(FacelessScenariosTest, TheGirlsFaceIsDrawnAndSheSpeaksAgain) {
 
     EXPECT_EQ(Compare(seen,
                       {
-                          {Later(), "ScenarioCam on"}, {SameFrame(), "DrawCam off"}, {SameFrame(), "Girl at GirlStart"},
-                          {Later(), "loading view off"}, {SameFrame(), "level starts"},
-                          {Later(), "cover opaque"}, {SameFrame(), "Girl speech 1"}, {SameFrame(), "Girl speed 0.01"},
+                          {Later(), "ScenarioCam on"},
+                          {SameFrame(), "DrawCam off"},
+                          {SameFrame(), "Girl at GirlStart"},
+                          {Later(), "loading view off"},
+                          {SameFrame(), "level starts"},
+                          {Later(), "cover opaque"},
+                          {SameFrame(), "Girl speech 1"},
+                          {SameFrame(), "Girl speed 0.01"},
                           {After(0.5f), "cover clear"},
                           {AfterFrames(1), "Girl speed 1"},
                           {Later(), "Girl released"},
                           // Placed at once, not glided.
-                          {AfterFrames(1), "EndingCam on"}, {SameFrame(), "Girl at GirlEnd"},
+                          {AfterFrames(1), "EndingCam on"},
+                          {SameFrame(), "Girl at GirlEnd"},
                           {SameFrame(), "dialogue 6 line 0 (click)"},
-                          {Later(), "dialogue over"}, {SameFrame(), "drawing opens (face)"}, {SameFrame(), "DrawCam on"},
+                          {Later(), "dialogue over"},
+                          {SameFrame(), "drawing opens (face)"},
+                          {SameFrame(), "DrawCam on"},
                           {Later(), "DrawCam off"},
                           {Later(), "drawing closed"},
                           // The panel's fade, then one more second.
-                          {AfterFrames(1 + 60), "Girl speech 0"}, {SameFrame(), "dialogue 7 line 0 (click)"},
+                          {AfterFrames(1 + 60), "Girl speech 0"},
+                          {SameFrame(), "dialogue 7 line 0 (click)"},
                           {Later(), "Girl released"},
                           {Later(), "dialogue over"},
-                          {After(2.5f), "next scenario"}, {SameFrame(), "loading view on"},
+                          {After(2.5f), "next scenario"},
+                          {SameFrame(), "loading view on"},
                       }),
               "");
 }
@@ -129,7 +160,8 @@ TEST_P(WithoutFaceController, TheDrawingPhaseStaysOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, WithoutFaceController,
-                         ::testing::Values(std::pair{"Test_1F", "facelessBaby"}, std::pair{"Test_1G", "facelessGirl"}),
+                         ::testing::Values(std::pair{"Test_1F", "facelessBaby"},
+                                           std::pair{"Test_1G", "facelessGirl"}),
                          [](const auto& info) { return std::string(info.param.first).substr(5); });
 
 } // namespace

@@ -9,13 +9,22 @@ namespace {
 
 std::vector<Expected> Opening() {
     return {
-        {Later(), "ScenarioCam on"}, {SameFrame(), "DrawCam off"}, {SameFrame(), "BullyGroup at BullyStart"},
-        {Later(), "loading view off"}, {SameFrame(), "level starts"},
-        {Later(), "cover opaque"}, {SameFrame(), "Bully speech 1"}, {SameFrame(), "Bully speed 0.01"},
+        {Later(), "ScenarioCam on"},
+        {SameFrame(), "DrawCam off"},
+        {SameFrame(), "BullyGroup at BullyStart"},
+        {Later(), "loading view off"},
+        {SameFrame(), "level starts"},
+        {Later(), "cover opaque"},
+        {SameFrame(), "Bully speech 1"},
+        {SameFrame(), "Bully speed 0.01"},
         {After(0.5f), "cover clear"},
-        {AfterFrames(1), "ScenarioCam2 on"}, {SameFrame(), "Bully speed 1"}, {SameFrame(), "dialogue 0 line 0"},
+        {AfterFrames(1), "ScenarioCam2 on"},
+        {SameFrame(), "Bully speed 1"},
+        {SameFrame(), "dialogue 0 line 0"},
         {Later(), "Bully released"},
-        {AfterFrames(1), "dialogue over"}, {SameFrame(), "drawing opens (choices)"}, {SameFrame(), "DrawCam on"},
+        {AfterFrames(1), "dialogue over"},
+        {SameFrame(), "drawing opens (choices)"},
+        {SameFrame(), "DrawCam on"},
     };
 }
 
@@ -28,39 +37,56 @@ TEST_P(Scenario1CTest, OpeningAndEndingStepByStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, Scenario1CTest,
-    ::testing::Values(
-        EndingCase{"Hammer", "Check",
-                   {
-                       {Later(), "DrawCam off"}, {SameFrame(), "Item made hidden"},
-                       {Later(), "drawing closed"},
-                       {AfterFrames(1), "Item under HammerTweener keeping local"}, {SameFrame(), "Item scale 1"},
-                       {SameFrame(), "Item shown"}, {SameFrame(), "Sparkle played"},
-                       {After(0.5f), "HammerTweener tweener on"},
-                       {Later(), "Item under HammerEnd keeping world"}, {SameFrame(), "Bully choice 1"},
-                       {After(0.5f), "Item swings"},
-                       {After(1.0f), "BystanderA turns"}, {SameFrame(), "BystanderB turns"},
-                       {Later(), "Bully released"},
-                       {AfterFrames(1), "BystanderA laughs"}, {SameFrame(), "BystanderB laughs"},
-                       {After(2.5f), "next scenario"}, {SameFrame(), "loading view on"},
-                   }},
-        EndingCase{"Rope", "Cross",
-                   {
-                       {Later(), "DrawCam off"}, {SameFrame(), "Item made hidden"},
-                       {Later(), "drawing closed"},
-                       {AfterFrames(1), "Item under RopeTweener keeping local"}, {SameFrame(), "Item scale 1"},
-                       {SameFrame(), "Item shown"}, {SameFrame(), "RopeSparkle played"},
-                       {After(0.5f), "RopeTweener tweener on"}, {SameFrame(), "Bully choice 2"},
-                       {Later(), "Item under RopeEnd keeping world"}, {SameFrame(), "Item blend shape on"},
-                       // The snap: from fully applied to rest in ropeSnapDuration (the tween takes its first
-                       // step in the frame it starts); he fumes the frame after, the crowd turns a fixed 0.5 s later.
-                       {AfterFrames(17), "Item blend shape at rest"},
-                       {AfterFrames(1), "Angry played"},
-                       {AfterFrames(30), "BystanderA turns"}, {SameFrame(), "BystanderB turns"},
-                       {Later(), "Bully released"},
-                       {AfterFrames(1), "Bully tweener on"}, {SameFrame(), "BystanderA laughs"},
-                       {SameFrame(), "BystanderB laughs"},
-                       {After(2.5f), "next scenario"}, {SameFrame(), "loading view on"},
-                   }}),
+    ::testing::Values(EndingCase{"Hammer",
+                                 "Check",
+                                 {
+                                     {Later(), "DrawCam off"},
+                                     {SameFrame(), "Item made hidden"},
+                                     {Later(), "drawing closed"},
+                                     {AfterFrames(1), "Item under HammerTweener keeping local"},
+                                     {SameFrame(), "Item scale 1"},
+                                     {SameFrame(), "Item shown"},
+                                     {SameFrame(), "Sparkle played"},
+                                     {After(0.5f), "HammerTweener tweener on"},
+                                     {Later(), "Item under HammerEnd keeping world"},
+                                     {SameFrame(), "Bully choice 1"},
+                                     {After(0.5f), "Item swings"},
+                                     {After(1.0f), "BystanderA turns"},
+                                     {SameFrame(), "BystanderB turns"},
+                                     {Later(), "Bully released"},
+                                     {AfterFrames(1), "BystanderA laughs"},
+                                     {SameFrame(), "BystanderB laughs"},
+                                     {After(2.5f), "next scenario"},
+                                     {SameFrame(), "loading view on"},
+                                 }},
+                      EndingCase{"Rope",
+                                 "Cross",
+                                 {
+                                     {Later(), "DrawCam off"},
+                                     {SameFrame(), "Item made hidden"},
+                                     {Later(), "drawing closed"},
+                                     {AfterFrames(1), "Item under RopeTweener keeping local"},
+                                     {SameFrame(), "Item scale 1"},
+                                     {SameFrame(), "Item shown"},
+                                     {SameFrame(), "RopeSparkle played"},
+                                     {After(0.5f), "RopeTweener tweener on"},
+                                     {SameFrame(), "Bully choice 2"},
+                                     {Later(), "Item under RopeEnd keeping world"},
+                                     {SameFrame(), "Item blend shape on"},
+                                     // The snap: from fully applied to rest in ropeSnapDuration (the tween
+                                     // takes its first step in the frame it starts); he fumes the frame
+                                     // after, the crowd turns a fixed 0.5 s later.
+                                     {AfterFrames(17), "Item blend shape at rest"},
+                                     {AfterFrames(1), "Angry played"},
+                                     {AfterFrames(30), "BystanderA turns"},
+                                     {SameFrame(), "BystanderB turns"},
+                                     {Later(), "Bully released"},
+                                     {AfterFrames(1), "Bully tweener on"},
+                                     {SameFrame(), "BystanderA laughs"},
+                                     {SameFrame(), "BystanderB laughs"},
+                                     {After(2.5f), "next scenario"},
+                                     {SameFrame(), "loading view on"},
+                                 }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The bystanders turn about the vertical axis towards the knock-out point after the hammer's swing.

@@ -11,15 +11,23 @@ namespace {
 
 std::vector<Expected> Opening() {
     return {
-        {Later(), "ScenarioCam on"}, {SameFrame(), "DrawCam off"}, {SameFrame(), "TeacherGroup at TeacherStart"},
-        {Later(), "loading view off"}, {SameFrame(), "level starts"},
-        {Later(), "cover opaque"}, {SameFrame(), "Teacher speech 1"}, {SameFrame(), "Teacher speed 0.01"},
+        {Later(), "ScenarioCam on"},
+        {SameFrame(), "DrawCam off"},
+        {SameFrame(), "TeacherGroup at TeacherStart"},
+        {Later(), "loading view off"},
+        {SameFrame(), "level starts"},
+        {Later(), "cover opaque"},
+        {SameFrame(), "Teacher speech 1"},
+        {SameFrame(), "Teacher speed 0.01"},
         {After(0.5f), "cover clear"},
-        {AfterFrames(1), "Teacher speed 1"}, {SameFrame(), "dialogue 0 line 0"},
+        {AfterFrames(1), "Teacher speed 1"},
+        {SameFrame(), "dialogue 0 line 0"},
         {Later(), "Teacher released"},
-        {AfterFrames(1), "dialogue over"}, {SameFrame(), "ChalkboardCam on"},
+        {AfterFrames(1), "dialogue over"},
+        {SameFrame(), "ChalkboardCam on"},
         // A fixed second, not endingCamDelay (set to 1.5 here).
-        {After(1.0f), "drawing opens (choices)"}, {SameFrame(), "DrawCam on"},
+        {After(1.0f), "drawing opens (choices)"},
+        {SameFrame(), "DrawCam on"},
     };
 }
 
@@ -27,12 +35,15 @@ std::vector<Expected> Ending(const std::string& picture, int choiceIndex) {
     return {
         {Later(), "DrawCam off"},
         {Later(), "drawing closed"},
-        {AfterFrames(1), "Chalkboard shows " + picture}, {SameFrame(), "Sparkle played"},
+        {AfterFrames(1), "Chalkboard shows " + picture},
+        {SameFrame(), "Sparkle played"},
         {After(0.5f), "EndingCam on"},
         {After(1.5f), "Teacher choice " + std::to_string(choiceIndex)},
-        {After(0.5f), "Angry played"}, {SameFrame(), "dialogue 5 line 0"},
+        {After(0.5f), "Angry played"},
+        {SameFrame(), "dialogue 5 line 0"},
         {Later(), "Teacher released"},
-        {HandOverAfterRelease(), "next scenario"}, {SameFrame(), "loading view on"},
+        {HandOverAfterRelease(), "next scenario"},
+        {SameFrame(), "loading view on"},
     };
 }
 
@@ -51,10 +62,11 @@ TEST_P(Scenario1ETest, OpeningAndEndingStepByStep) {
     ASSERT_TRUE(board->hasMaterialInstance());
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, Scenario1ETest,
-                         ::testing::Values(EndingCase{"FirstPicture", "Check", Ending("Dialogue/Sprites/GoodChoice", 1)},
-                                           EndingCase{"SecondPicture", "Cross", Ending("Dialogue/Sprites/BadChoice", 2)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, Scenario1ETest,
+    ::testing::Values(EndingCase{"FirstPicture", "Check", Ending("Dialogue/Sprites/GoodChoice", 1)},
+                      EndingCase{"SecondPicture", "Cross", Ending("Dialogue/Sprites/BadChoice", 2)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace scenarios_test

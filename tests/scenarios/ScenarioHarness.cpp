@@ -26,9 +26,9 @@
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
 #include "platform/graphics/scene/Material.h"
-#include "platform/graphics/scene/Texture.h"
 #include "platform/graphics/scene/ParticleSystem.h"
 #include "platform/graphics/scene/SkinnedMeshRenderer.h"
+#include "platform/graphics/scene/Texture.h"
 #include "platform/graphics/scene/VirtualCamera.h"
 #include "platform/host/Engine.h"
 #include "platform/input/model/Input.h"
@@ -54,7 +54,9 @@ std::string Num(float v) {
     return b;
 }
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) { return glm::length(a - b) < eps; }
+bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
+    return glm::length(a - b) < eps;
+}
 bool Near(const glm::quat& a, const glm::quat& b, float eps = 1e-3f) {
     return std::abs(std::abs(glm::dot(a, b)) - 1.0f) < eps;
 }
@@ -62,7 +64,8 @@ bool Near(const glm::quat& a, const glm::quat& b, float eps = 1e-3f) {
 std::vector<engine::GameObject*> Subtree(engine::GameObject* root) {
     std::vector<engine::GameObject*> out{root};
     for (size_t i = 0; i < out.size(); ++i)
-        for (engine::Transform* c : out[i]->transform()->children()) out.push_back(c->gameObject());
+        for (engine::Transform* c : out[i]->transform()->children())
+            out.push_back(c->gameObject());
     return out;
 }
 
@@ -78,7 +81,8 @@ bool IsMarker(const std::string& name) {
 std::string Describe(const std::vector<Seen>& seen) {
     std::ostringstream s;
     long first = seen.empty() ? 0 : seen.front().frame;
-    for (const Seen& e : seen) s << "  +" << (e.frame - first) << "  " << e.what << "\n";
+    for (const Seen& e : seen)
+        s << "  +" << (e.frame - first) << "  " << e.what << "\n";
     return s.str();
 }
 
@@ -101,16 +105,20 @@ std::string Compare(const std::vector<Seen>& seen, const std::vector<Expected>& 
     }
     auto list = [](const std::multiset<std::string>& s) {
         std::string out;
-        for (const auto& x : s) out += (out.empty() ? "" : ", ") + x;
+        for (const auto& x : s)
+            out += (out.empty() ? "" : ", ") + x;
         return "{" + out + "}";
     };
     // The record may begin before the first expected step; find the frame holding it.
     size_t g = 0;
     if (!want.empty())
-        while (g < got.size() && got[g].steps != want[0].steps) ++g;
-    if (g == got.size()) return "the first expected frame " + list(want[0].steps) + " was never seen in\n" + Describe(seen);
+        while (g < got.size() && got[g].steps != want[0].steps)
+            ++g;
+    if (g == got.size())
+        return "the first expected frame " + list(want[0].steps) + " was never seen in\n" + Describe(seen);
     for (size_t w = 0; w < want.size(); ++w, ++g) {
-        if (g >= got.size()) return "expected " + list(want[w].steps) + " but the record ends\n" + Describe(seen);
+        if (g >= got.size())
+            return "expected " + list(want[w].steps) + " but the record ends\n" + Describe(seen);
         if (got[g].steps != want[w].steps)
             return "step group " + std::to_string(w) + ": expected " + list(want[w].steps) + ", saw " +
                    list(got[g].steps) + "\n" + Describe(seen);
@@ -149,7 +157,8 @@ ScenarioHarness::ScenarioHarness() {
     content = dataDir() / "content";
     std::filesystem::copy(QUILL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::filesystem::copy(kTestContent, content,
-                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
     testing_support::InstallFaceParts(content);
     testing_support::WriteFile(content, "build.json",
                                R"({"scenes": ["Scenes/Loading", "Scenes/ScenarioRoom", "Scenes/NextRoom"]})");
@@ -162,7 +171,9 @@ void ScenarioHarness::WriteLevel(const std::string& scenarioTemplate) {
     const nlohmann::json level = {
         {"dialogueData", dialogueAsset_},
         {"levelScenarios",
-         {{{"sceneName", roomName_}, {"levelTemplate", "Scenarios/" + scenarioTemplate}, {"hasDialogue", true}},
+         {{{"sceneName", roomName_},
+           {"levelTemplate", "Scenarios/" + scenarioTemplate},
+           {"hasDialogue", true}},
           {{"sceneName", "NextRoom"}, {"levelTemplate", nullptr}, {"hasDialogue", false}}}}};
     testing_support::WriteFile(content, "LevelData/LevelData_1.json", level.dump(2));
 }
@@ -171,7 +182,8 @@ nlohmann::json ScenarioHarness::Template(const std::string& scenarioTemplate, co
     auto cast = engine::ReadJsonIfExists("Scenarios/" + scenarioTemplate + ".prefab.json");
     EXPECT_TRUE(cast) << scenarioTemplate;
     if (!cast) return nlohmann::json::object();
-    for (auto& [key, value] : script.items()) (*cast)["objects"][0]["components"][0][key] = value;
+    for (auto& [key, value] : script.items())
+        (*cast)["objects"][0]["components"][0][key] = value;
     return *cast;
 }
 
@@ -215,18 +227,22 @@ void ScenarioHarness::LoadWithoutLevel(const std::string& scenarioTemplate, cons
     auto room = engine::ReadJsonIfExists("Scenes/ScenarioRoom.scene.json");
     ASSERT_TRUE(room);
     LoadSceneJson(*room, "ScenarioRoom");
-    LoadSceneJson(nlohmann::json::parse(R"({"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})"),
+    LoadSceneJson(nlohmann::json::parse(
+                      R"({"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}]})"),
                   "Events");
     nlohmann::json cast = Template(scenarioTemplate, script);
     cast["objects"][0]["components"][0]["isFirstSequence"] = false;
     // A scenario's dialogue comes from the level; without one the room's manager is given it here.
     if (DialogueManager::Instance)
-        DialogueManager::Instance->InitializeDialog(engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
+        DialogueManager::Instance->InitializeDialog(
+            engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
     LoadSceneJson(cast, "Cast");
     Watch();
 }
 
-engine::GameObject* ScenarioHarness::Find(const std::string& name) { return rt().Find(name); }
+engine::GameObject* ScenarioHarness::Find(const std::string& name) {
+    return rt().Find(name);
+}
 
 Quillora::Scenarios::ScenarioSequencer* ScenarioHarness::Sequencer() const {
     return root_ ? root_->GetComponent<Quillora::Scenarios::ScenarioSequencer>() : nullptr;
@@ -240,18 +256,24 @@ long ScenarioHarness::FrameOf(const std::string& what) const {
 
 void ScenarioHarness::Watch() {
     Quillora::Scenarios::ScenarioSequencer* seq = nullptr;
-    if (LevelManager::Instance && LevelManager::Instance->sequencer) seq = LevelManager::Instance->sequencer.Get();
+    if (LevelManager::Instance && LevelManager::Instance->sequencer)
+        seq = LevelManager::Instance->sequencer.Get();
     if (!seq)
-        if (auto all = rt().FindObjectsOfType<Quillora::Scenarios::ScenarioSequencer>(true); !all.empty()) seq = all.front();
+        if (auto all = rt().FindObjectsOfType<Quillora::Scenarios::ScenarioSequencer>(true); !all.empty())
+            seq = all.front();
     ASSERT_TRUE(seq) << "no scenario script in the scene";
     root_ = seq->gameObject();
     for (engine::GameObject* go : Subtree(root_.Get())) {
         if (go->GetComponent<engine::VirtualCamera>()) cameras_.push_back({go, go->activeSelf()});
         for (auto& c : go->components()) {
             if (auto* t = dynamic_cast<Tweener*>(c.get())) tweeners_.push_back({t, t->enabled()});
-            if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get())) particles_.push_back(p);
-            else if (auto* r = dynamic_cast<engine::Renderer*>(c.get())) boards_.push_back({r, r->activeMaterial() ? r->activeMaterial()->mainTexture.get() : nullptr});
-            if (dynamic_cast<NPCAnimatorController*>(c.get())) bystanders_.push_back({go, "", go->transform()->rotation(), false});
+            if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get()))
+                particles_.push_back(p);
+            else if (auto* r = dynamic_cast<engine::Renderer*>(c.get()))
+                boards_.push_back(
+                    {r, r->activeMaterial() ? r->activeMaterial()->mainTexture.get() : nullptr});
+            if (dynamic_cast<NPCAnimatorController*>(c.get()))
+                bystanders_.push_back({go, "", go->transform()->rotation(), false});
             if (auto* a = dynamic_cast<CharacterAnimatorController*>(c.get())) {
                 CharacterState s;
                 s.controller = a;
@@ -271,7 +293,8 @@ void ScenarioHarness::Frame() {
 }
 
 void ScenarioHarness::Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
+    for (int i = 0; i < n; ++i)
+        Frame();
 }
 
 bool ScenarioHarness::RunUntilSeen(const std::string& what, int maxFrames) {
@@ -296,7 +319,8 @@ void ScenarioHarness::Record() {
     }
     for (auto& [tw, on] : tweeners_) {
         if (!tw) continue;
-        if (tw->enabled() != on) Note(tw->gameObject()->GetName() + " tweener " + (tw->enabled() ? "on" : "off"));
+        if (tw->enabled() != on)
+            Note(tw->gameObject()->GetName() + " tweener " + (tw->enabled() ? "on" : "off"));
         on = tw->enabled();
     }
     for (auto& p : particles_) {
@@ -317,8 +341,10 @@ void ScenarioHarness::Record() {
         const int speech = anim->GetInteger(kSpeech), choice = anim->GetInteger(kChoice);
         const float speed = anim->speed();
         const bool waiting = c.controller->IsWaitingForAnimation();
-        if (choice != c.choice) Note(c.name + " choice " + std::to_string(choice));
-        else if (speech != c.speech || (waiting && !c.waiting)) Note(c.name + " speech " + std::to_string(speech));
+        if (choice != c.choice)
+            Note(c.name + " choice " + std::to_string(choice));
+        else if (speech != c.speech || (waiting && !c.waiting))
+            Note(c.name + " speech " + std::to_string(speech));
         if (speed != c.speed) Note(c.name + " speed " + Num(speed));
         if (!waiting && c.waiting) Note(c.name + " released");
         c.speech = speech;
@@ -344,7 +370,8 @@ void ScenarioHarness::Record() {
             if (!go->GetComponent<CharacterAnimatorController>()) itemAnimators_.push_back({a, ""});
         if (seen.size() || watching_) Note(go->GetName() + " made" + (go->activeSelf() ? "" : " hidden"));
     };
-    for (auto* r : rt().FindObjectsOfType<engine::SkinnedMeshRenderer>(true)) track(r->gameObject());
+    for (auto* r : rt().FindObjectsOfType<engine::SkinnedMeshRenderer>(true))
+        track(r->gameObject());
     std::vector<engine::GameObject*> carried;
     for (CharacterState& c : characters_)
         if (c.controller) {
@@ -355,7 +382,8 @@ void ScenarioHarness::Record() {
     for (engine::GameObject* go : carried) {
         {
             bool known = false;
-            for (const ItemState& s : items_) known = known || s.object.Get() == go;
+            for (const ItemState& s : items_)
+                known = known || s.object.Get() == go;
             if (!known) {
                 ItemState s;
                 s.object = go;
@@ -392,7 +420,8 @@ void ScenarioHarness::Record() {
                 how = "keeping world";
             else
                 how = "moved";
-            Note(name + " under " + (t->parent() ? t->parent()->gameObject()->GetName() : std::string("none")) + " " + how);
+            Note(name + " under " +
+                 (t->parent() ? t->parent()->gameObject()->GetName() : std::string("none")) + " " + how);
         } else if (!Near(p, s.position) || !Near(r, s.rotation)) {
             for (engine::GameObject* m : markers)
                 if (m != go && Near(p, m->transform()->position()) && Near(r, m->transform()->rotation()))
@@ -426,7 +455,8 @@ void ScenarioHarness::Record() {
     for (Bystander& b : bystanders_) {
         if (!b.object) continue;
         engine::Animator* anim = b.object->GetComponent<engine::Animator>();
-        const std::string state = anim && anim->HasStateMachine() ? std::string(anim->GetCurrentAnimatorStateInfo(0).name) : "";
+        const std::string state =
+            anim && anim->HasStateMachine() ? std::string(anim->GetCurrentAnimatorStateInfo(0).name) : "";
         if (state != b.state && state == "Laugh") Note(b.object->GetName() + " laughs");
         if (state != b.state && state == "ReactToGf") Note(b.object->GetName() + " reacts");
         b.state = state;
@@ -442,15 +472,16 @@ void ScenarioHarness::Record() {
         const engine::Material* m = renderer->activeMaterial();
         const void* now = m ? m->mainTexture.get() : nullptr;
         if (now != texture)
-            Note(renderer->gameObject()->GetName() + " shows " + (m && m->mainTexture ? m->mainTexture->name : std::string("nothing")));
+            Note(renderer->gameObject()->GetName() + " shows " +
+                 (m && m->mainTexture ? m->mainTexture->name : std::string("nothing")));
         texture = now;
     }
     // Dialogue, drawing, cover, transition and hand-over.
     if (DialogueManager::Instance) {
         DialoguePanelController* panel = DialogueManager::Instance->currentDialoguePanel.Get();
         const bool showing = DialogueManager::Instance->IsShowingDialogue();
-        std::string now = showing && panel ? "dialogue " + std::to_string(panel->currentDialogueID) + " line " +
-                                                 std::to_string(panel->currentConversationIndex) +
+        std::string now = showing && panel ? "dialogue " + std::to_string(panel->currentDialogueID) +
+                                                 " line " + std::to_string(panel->currentConversationIndex) +
                                                  (panel->clickToNextDialogue ? " (click)" : "")
                                            : "";
         if (now != dialogue_) Note(now.empty() ? "dialogue over" : now);
@@ -478,9 +509,18 @@ void ScenarioHarness::Record() {
         int& ph = transitionPhase_;
         const float a = TransitionScreen::Instance->canvasGroup->alpha;
         const bool active = TransitionScreen::Instance->gameObject()->activeSelf();
-        if (ph == 0 && active) { Note("transition shows"); ph = 1; }
-        if (ph == 1 && a >= 1.0f) { Note("transition opaque"); ph = 2; }
-        if (ph == 2 && !active) { Note("transition gone"); ph = 0; }
+        if (ph == 0 && active) {
+            Note("transition shows");
+            ph = 1;
+        }
+        if (ph == 1 && a >= 1.0f) {
+            Note("transition opaque");
+            ph = 2;
+        }
+        if (ph == 2 && !active) {
+            Note("transition gone");
+            ph = 0;
+        }
     }
     if (LoadingScreen::Instance) {
         const bool view = LoadingScreen::Instance->loadingScreen->activeSelf();
@@ -503,7 +543,9 @@ void ScenarioHarness::Click(const std::string& objectName) {
     Frame();
 }
 
-void ScenarioHarness::TapNext() { Click("NextButton"); }
+void ScenarioHarness::TapNext() {
+    Click("NextButton");
+}
 
 void ScenarioHarness::DrawAndSubmit(const std::string& inputScript, float scale, glm::vec2 center) {
     const std::string path = (content / ("GestureSet/" + inputScript + ".input")).string();

@@ -42,11 +42,19 @@ struct Gap {
     enum Kind { Same, Frames, Later } kind = Same;
     int frames = 0;
 };
-inline Gap SameFrame() { return {Gap::Same, 0}; }
-inline Gap AfterFrames(int n) { return {Gap::Frames, n}; }
+inline Gap SameFrame() {
+    return {Gap::Same, 0};
+}
+inline Gap AfterFrames(int n) {
+    return {Gap::Frames, n};
+}
 // A fixed wait of `s` seconds at the fixtures' 60 frames a second.
-inline Gap After(float s) { return {Gap::Frames, static_cast<int>(s * 60.0f + 0.5f)}; }
-inline Gap Later() { return {Gap::Later, 0}; }
+inline Gap After(float s) {
+    return {Gap::Frames, static_cast<int>(s * 60.0f + 0.5f)};
+}
+inline Gap Later() {
+    return {Gap::Later, 0};
+}
 
 struct Expected {
     Gap gap;
@@ -55,7 +63,9 @@ struct Expected {
 
 // The last wait of an ending is endingDuration (2 s in the test templates), begun the frame after the
 // release it follows; the hand-over comes 0.5 s after it.
-inline Gap HandOverAfterRelease() { return AfterFrames(1 + 120 + 30); }
+inline Gap HandOverAfterRelease() {
+    return AfterFrames(1 + 120 + 30);
+}
 
 // One ending of a two-choice scene: the template drawing that picks it and its expected steps.
 struct EndingCase {
@@ -80,13 +90,15 @@ protected:
     // scenario is another room: loads the launch scene, waits for the start panel and presses Start.
     // Recording starts as the level starts.
     // `script` overrides fields of the scenario script in the template.
-    void LaunchLevel(const std::string& scenarioTemplate, const nlohmann::json& script = nlohmann::json::object());
+    void LaunchLevel(const std::string& scenarioTemplate,
+                     const nlohmann::json& script = nlohmann::json::object());
     // Plays a shipped scene with its shipped scenario template (Scenarios/<sceneName>) and the level's
     // dialogue the same way, first in a level whose second scenario is another room.
     void LaunchShippedScene(const std::string& sceneName, nlohmann::json script = nlohmann::json::object());
     // Loads the room and the template straight into the scene, without launch scene, level manager or
     // loading screen (the template's isFirstSequence is cleared so it begins by itself).
-    void LoadWithoutLevel(const std::string& scenarioTemplate, const nlohmann::json& script = nlohmann::json::object());
+    void LoadWithoutLevel(const std::string& scenarioTemplate,
+                          const nlohmann::json& script = nlohmann::json::object());
 
     // Steps one frame and records what changed.
     void Frame();

@@ -12,8 +12,8 @@
 #include "dialogue/DialoguePanelController.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
-#include "gestures/GestureManager.h"
 #include "gestures/GestureInputHandler.h"
+#include "gestures/GestureManager.h"
 #include "gestures/GestureOutputHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
@@ -35,20 +35,23 @@ namespace {
 
 struct SceneCase {
     const char* name;
-    int scenario;            // index in the level
-    const char* drawing;     // GestureSet/<drawing>.input
-    const char* character;   // object whose animator shows the reaction
-    const char* reaction;    // its state when the scene hands over
-    const char* itemParent;  // where the drawn item ends up
-    std::vector<std::string> played, notPlayed;  // particle effects by object name
-    const char* crowd;       // a bystander state seen during the ending, or ""
-    const char* heldAt;      // the point of the character's body the item sits at when the scene ends, or ""
-    bool inView = true;      // the character's head is still on screen when the scene ends
+    int scenario;                               // index in the level
+    const char* drawing;                        // GestureSet/<drawing>.input
+    const char* character;                      // object whose animator shows the reaction
+    const char* reaction;                       // its state when the scene hands over
+    const char* itemParent;                     // where the drawn item ends up
+    std::vector<std::string> played, notPlayed; // particle effects by object name
+    const char* crowd;                          // a bystander state seen during the ending, or ""
+    const char* heldAt;       // the point of the character's body the item sits at when the scene ends, or ""
+    bool inView = true;       // the character's head is still on screen when the scene ends
     bool wholeInView = false; // and all of the character is
 };
-void PrintTo(const SceneCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SceneCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-class LevelOneScene : public testing_support::RuntimeFixture, public ::testing::WithParamInterface<SceneCase> {
+class LevelOneScene : public testing_support::RuntimeFixture,
+                      public ::testing::WithParamInterface<SceneCase> {
 protected:
     LevelOneScene() {
         engine::RegisterPlatformTypes();
@@ -92,8 +95,10 @@ protected:
             EXPECT_TRUE(part) << name;
             if (!part) continue;
             const engine::Bounds b = part->gameObject()->GetComponent<engine::ShapeRenderer>()->bounds();
-            if (any) box.Encapsulate(b);
-            else box = b;
+            if (any)
+                box.Encapsulate(b);
+            else
+                box = b;
             any = true;
         }
         return box;
@@ -113,14 +118,16 @@ protected:
     // Launches the level and plays on to the given scenario's scene.
     void EnterScenario(int scenario, const std::string& scene) {
         rt().LoadSceneNow("Loading");
-        ASSERT_TRUE(StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600));
+        ASSERT_TRUE(
+            StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600));
         StepSeconds(1.0f);
         LevelManager::Instance->StartLevel();
         if (scenario > 0) {
             LevelManager::Instance->currentScenarioIndex = scenario - 1;
             LevelManager::Instance->NextScenario();
         }
-        ASSERT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == scene; }, 600)) << "scene " << scene;
+        ASSERT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == scene; }, 600))
+            << "scene " << scene;
     }
 
     void Click(const std::string& objectName) {
@@ -140,7 +147,8 @@ protected:
 
     // Draws the recorded script of a symbol centred on the draw area, then submits.
     void Draw(const std::string& symbol) {
-        auto original = engine::ScriptedInput::FromFile(std::string(QUILL_CONTENT_DIR) + "/GestureSet/" + symbol + ".input");
+        auto original = engine::ScriptedInput::FromFile(std::string(QUILL_CONTENT_DIR) + "/GestureSet/" +
+                                                        symbol + ".input");
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (const auto& e : original->events()) {
             lo = glm::min(lo, glm::vec2(e.pointer.x, e.pointer.y));
@@ -177,19 +185,23 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
             Step();
     }
     Draw(c.drawing);
-    ASSERT_TRUE(LogContains(std::string(c.drawing) + " ")) << "the drawing was not recognised as " << c.drawing;
+    ASSERT_TRUE(LogContains(std::string(c.drawing) + " "))
+        << "the drawing was not recognised as " << c.drawing;
 
     // The ending, up to the request for the next scenario.
     std::set<std::string> played, crowd;
     auto* handler = rt().FindObjectsOfType<GestureOutputHandler>(true).front();
     engine::Ref<engine::GameObject> item;
-    long hauled = -1, lastSeen = -1; // frames: the tied bully starts to be carried off, his head last on screen
-    float puffsBehind = 0.0f;        // how far his angry puffs were left behind him once he had gone 1 unit
+    long hauled = -1,
+         lastSeen = -1;       // frames: the tied bully starts to be carried off, his head last on screen
+    float puffsBehind = 0.0f; // how far his angry puffs were left behind him once he had gone 1 unit
     const bool handedOver = StepUntil(
         [&] {
             if (std::string(c.drawing) == "Rope") {
-                if (hauled < 0 && Find("BullyGroup")->transform()->position().x > 0.5f) hauled = rt().frameCount();
-                const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(Descendant(Find("Bully")->transform(), "Head")->position());
+                if (hauled < 0 && Find("BullyGroup")->transform()->position().x > 0.5f)
+                    hauled = rt().frameCount();
+                const glm::vec3 p = engine::Camera::main()->WorldToScreenPoint(
+                    Descendant(Find("Bully")->transform(), "Head")->position());
                 if (p.x >= 0 && p.x <= engine::Camera::main()->pixelSize().x) lastSeen = rt().frameCount();
                 const float headX = Descendant(Find("Bully")->transform(), "Head")->position().x;
                 if (Find("BullyGroup")->transform()->position().x > 1.3f)
@@ -214,15 +226,19 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     EXPECT_EQ(item->transform()->parent()->gameObject()->GetName(), c.itemParent);
     engine::GameObject* who = Find(c.character);
     ASSERT_TRUE(who) << c.character;
-    EXPECT_EQ(std::string(who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name).rfind(c.reaction, 0), 0u)
-        << c.character << " is in " << who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name;
+    EXPECT_EQ(std::string(who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name)
+                  .rfind(c.reaction, 0),
+              0u)
+        << c.character << " is in "
+        << who->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name;
     if (*c.heldAt) {
         // Where the player sees it: at that point of the body, not floating beside it.
         engine::Transform* point = Descendant(who->transform(), c.heldAt);
         ASSERT_TRUE(point) << c.heldAt;
         EXPECT_LT(glm::distance(item->transform()->position(), point->position()), 0.2f)
-            << c.drawing << " at " << item->transform()->position().x << ", " << item->transform()->position().y
-            << "; " << c.heldAt << " at " << point->position().x << ", " << point->position().y;
+            << c.drawing << " at " << item->transform()->position().x << ", "
+            << item->transform()->position().y << "; " << c.heldAt << " at " << point->position().x << ", "
+            << point->position().y;
     }
     if (c.inView) {
         engine::Camera* camera = engine::Camera::main();
@@ -232,22 +248,29 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
         const glm::vec3 p = camera->WorldToScreenPoint(head->position());
         const glm::vec2 size = camera->pixelSize();
         EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= size.x && p.y >= 0 && p.y <= size.y)
-            << c.character << "'s head is off the " << size.x << " x " << size.y << " screen, at " << p.x << ", " << p.y;
+            << c.character << "'s head is off the " << size.x << " x " << size.y << " screen, at " << p.x
+            << ", " << p.y;
     }
     if (c.wholeInView) {
-        EXPECT_TRUE(WhollyOnScreen(who->transform(), item.Get())) << "all of " << c.character << " is on screen";
+        EXPECT_TRUE(WhollyOnScreen(who->transform(), item.Get()))
+            << "all of " << c.character << " is on screen";
     }
-    for (const auto& p : c.played) EXPECT_TRUE(played.count(p)) << p << " played";
-    for (const auto& p : c.notPlayed) EXPECT_FALSE(played.count(p)) << p << " did not play";
+    for (const auto& p : c.played)
+        EXPECT_TRUE(played.count(p)) << p << " played";
+    for (const auto& p : c.notPlayed)
+        EXPECT_FALSE(played.count(p)) << p << " did not play";
     if (*c.crowd) {
         EXPECT_TRUE(crowd.count(c.crowd)) << "the bystanders " << c.crowd;
     }
     if (std::string(c.drawing) == "Hammer") {
-        EXPECT_EQ(std::string(item->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name), "Swing");
-        // The blow reads only if the hammer's head ends on the bully's flattened head, not above it in the air.
+        EXPECT_EQ(std::string(item->GetComponent<engine::Animator>()->GetCurrentAnimatorStateInfo(0).name),
+                  "Swing");
+        // The blow reads only if the hammer's head ends on the bully's flattened head, not above it in the
+        // air.
         const engine::Bounds hammer = BoundsOf(item->transform(), {"Head", "FaceL", "FaceR"});
         const engine::Bounds skull = BoundsOf(who->transform(), {"Face", "Spikes"});
-        EXPECT_TRUE(hammer.min().x < skull.max().x && hammer.max().x > skull.min().x) << "the hammer is over his head";
+        EXPECT_TRUE(hammer.min().x < skull.max().x && hammer.max().x > skull.min().x)
+            << "the hammer is over his head";
         EXPECT_LE(hammer.min().y, skull.max().y + 0.1f) << "the hammer rests on his head, not above it";
         EXPECT_GE(hammer.min().y, skull.max().y - 0.3f) << "the hammer has not sunk into his head";
         // Its handle lies across no bystander's eyes or mouth.
@@ -258,17 +281,22 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
                     << "the hammer's handle covers " << kid << "'s " << feature;
     }
     if (std::string(c.drawing) == "Rope") {
-        EXPECT_EQ(item->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 0.0f) << "the rope snapped tight";
+        EXPECT_EQ(item->GetComponent<engine::SkinnedMeshRenderer>()->GetBlendShapeWeight(0), 0.0f)
+            << "the rope snapped tight";
         EXPECT_GT(Find("BullyGroup")->transform()->position().x, 2.0f) << "the tied bully is carried off";
         // Slowly enough that the laughing crowd is seen watching him go, not an empty spot.
         ASSERT_GE(hauled, 0);
-        EXPECT_GE(lastSeen - hauled, 60) << "he leaves the screen " << lastSeen - hauled << " frames after he starts to go";
-        EXPECT_LT(puffsBehind, 1.0f) << "his angry puffs hang " << puffsBehind << " behind him as he is hauled off";
+        EXPECT_GE(lastSeen - hauled, 60)
+            << "he leaves the screen " << lastSeen - hauled << " frames after he starts to go";
+        EXPECT_LT(puffsBehind, 1.0f) << "his angry puffs hang " << puffsBehind
+                                     << " behind him as he is hauled off";
     }
-    for (const auto& line : LogLines()) EXPECT_EQ(line.find("rror"), std::string::npos) << line;
+    for (const auto& line : LogLines())
+        EXPECT_EQ(line.find("rror"), std::string::npos) << line;
     // The next scene comes in behind the loading screen.
     const std::string next = "Scenario_1" + std::string(1, static_cast<char>('A' + c.scenario + 1));
-    EXPECT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == next; }, 600)) << next;
+    EXPECT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == next; }, 600))
+        << next;
 }
 
 // The newborn scene: whoever speaks is in the shot while their line is up.
@@ -282,17 +310,20 @@ TEST_F(LevelOneScene, TheNewbornSceneShowsEachSpeakerWhileTheySpeak) {
         for (auto* panel : rt().FindObjectsOfType<DialoguePanelController>(false))
             if (panel->speakerNameText && panel->speakerNameText->gameObject()->activeInHierarchy())
                 speaker = panel->speakerNameText.Get();
-        // Checked once the line has been up a moment (the cut to this shot has ended) and before it is advanced.
+        // Checked once the line has been up a moment (the cut to this shot has ended) and before it is
+        // advanced.
         if (speaker && frame % 40 == 38 && (speaker->text == "Doctor" || speaker->text == "Mom")) {
             engine::Transform* head = Descendant(Find(speaker->text)->transform(), "Head");
             ASSERT_TRUE(head) << speaker->text;
             engine::Camera* camera = engine::Camera::main();
             const glm::vec3 p = camera->WorldToScreenPoint(head->position());
-            EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= camera->pixelSize().x && p.y >= 0 && p.y <= camera->pixelSize().y)
+            EXPECT_TRUE(p.z > 0 && p.x >= 0 && p.x <= camera->pixelSize().x && p.y >= 0 &&
+                        p.y <= camera->pixelSize().y)
                 << speaker->text << " speaks with the head off screen, at " << p.x << ", " << p.y;
             heard.insert(speaker->text);
         }
-        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() && Find("NextButton"))
+        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() &&
+            Find("NextButton"))
             Click("NextButton");
         else
             Step();
@@ -303,17 +334,69 @@ TEST_F(LevelOneScene, TheNewbornSceneShowsEachSpeakerWhileTheySpeak) {
 INSTANTIATE_TEST_SUITE_P(
     Shipped, LevelOneScene,
     ::testing::Values(
-        SceneCase{"1A tape", 0, "Tape", "Mom", "Choice1", "MouthPoint", {"Angry", "Sparkle"}, {"Hearts"}, "", "MouthPoint"},
+        SceneCase{"1A tape",
+                  0,
+                  "Tape",
+                  "Mom",
+                  "Choice1",
+                  "MouthPoint",
+                  {"Angry", "Sparkle"},
+                  {"Hearts"},
+                  "",
+                  "MouthPoint"},
         SceneCase{"1A cash", 0, "Cash", "Mom", "Choice2", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "", ""},
-        SceneCase{"1B leash", 1, "Leash", "Buddy", "Choice1", "TautPoint", {"Sparkle"}, {"Hearts"}, "", "CollarPoint", true, true},
-        SceneCase{"1B meat", 1, "Meat", "Buddy", "Choice2", "MouthPoint", {"Hearts", "Sparkle"}, {}, "", "MouthPoint", true, true},
-        SceneCase{"1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh", ""},
-        SceneCase{"1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh", "", false},
-        SceneCase{"1D flower", 3, "Flower", "Lily", "Choice1", "Hand", {"Hearts", "Sparkle"}, {"Angry"}, "React", "Grip"},
-        SceneCase{"1D underwear", 3, "Underwear", "Lily", "Choice2", "Crown", {"Angry", "Sparkle"}, {"Hearts"}, "React", "Crown"}),
+        SceneCase{"1B leash",
+                  1,
+                  "Leash",
+                  "Buddy",
+                  "Choice1",
+                  "TautPoint",
+                  {"Sparkle"},
+                  {"Hearts"},
+                  "",
+                  "CollarPoint",
+                  true,
+                  true},
+        SceneCase{"1B meat",
+                  1,
+                  "Meat",
+                  "Buddy",
+                  "Choice2",
+                  "MouthPoint",
+                  {"Hearts", "Sparkle"},
+                  {},
+                  "",
+                  "MouthPoint",
+                  true,
+                  true},
+        SceneCase{
+            "1C hammer", 2, "Hammer", "Bully", "Choice1", "HammerEnd", {"Sparkle"}, {"Angry"}, "Laugh", ""},
+        SceneCase{
+            "1C rope", 2, "Rope", "Bully", "Choice2", "Waist", {"Sparkle", "Angry"}, {}, "Laugh", "", false},
+        SceneCase{"1D flower",
+                  3,
+                  "Flower",
+                  "Lily",
+                  "Choice1",
+                  "Hand",
+                  {"Hearts", "Sparkle"},
+                  {"Angry"},
+                  "React",
+                  "Grip"},
+        SceneCase{"1D underwear",
+                  3,
+                  "Underwear",
+                  "Lily",
+                  "Choice2",
+                  "Crown",
+                  {"Angry", "Sparkle"},
+                  {"Hearts"},
+                  "React",
+                  "Crown"}),
     [](const ::testing::TestParamInfo<SceneCase>& info) {
         std::string n = info.param.name;
-        for (char& ch : n) if (ch == ' ') ch = '_';
+        for (char& ch : n)
+            if (ch == ' ') ch = '_';
         return n;
     });
 

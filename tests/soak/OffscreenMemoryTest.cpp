@@ -19,10 +19,12 @@ pid_t StartGame(const std::string& seconds, const std::filesystem::path& data) {
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     const std::string replay = std::string(QUILL_CONTENT_DIR) + "/Replays/level1-first.txt";
-    std::vector<std::string> args = {QUILL_GAME_PATH, "--offscreen", "--seconds", seconds,       "--quiet",
-                                     "--platform",    "android",     "--data-dir", data.string(), "--input", replay};
+    std::vector<std::string> args = {QUILL_GAME_PATH, "--offscreen", "--seconds", seconds,
+                                     "--quiet",       "--platform",  "android",   "--data-dir",
+                                     data.string(),   "--input",     replay};
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -59,8 +61,10 @@ TEST(OffscreenSoak, AMinuteOfPlayTakesNoMoreMemoryThanItsFirstFiveSeconds) {
     std::filesystem::remove_all(tmp / ("quill-soak-5-" + tag));
     std::filesystem::remove_all(tmp / ("quill-soak-60-" + tag));
     ASSERT_TRUE(WIFEXITED(five.status) && WEXITSTATUS(five.status) == 0) << "5 s run: status " << five.status;
-    ASSERT_TRUE(WIFEXITED(sixty.status) && WEXITSTATUS(sixty.status) == 0) << "60 s run: status " << sixty.status;
-    std::printf("peak resident offscreen: 5 s of play %ld KiB, 60 s of play %ld KiB\n", five.peakKiB, sixty.peakKiB);
+    ASSERT_TRUE(WIFEXITED(sixty.status) && WEXITSTATUS(sixty.status) == 0)
+        << "60 s run: status " << sixty.status;
+    std::printf("peak resident offscreen: 5 s of play %ld KiB, 60 s of play %ld KiB\n", five.peakKiB,
+                sixty.peakKiB);
     // Some slack for allocator pages and the scenes that load later in the level (each brings its own room,
     // cast and dialogue); the queue that piled up grew by megabytes a frame, gigabytes in a minute.
     EXPECT_LE(sixty.peakKiB - five.peakKiB, 48 * 1024)

@@ -18,8 +18,8 @@ void InstallFaceParts(const std::filesystem::path& contentRoot) {
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
-std::shared_ptr<engine::ScriptedInput> FacePartScript(const std::string& part, glm::vec2 center, long startFrame,
-                                                      float scale) {
+std::shared_ptr<engine::ScriptedInput> FacePartScript(const std::string& part, glm::vec2 center,
+                                                      long startFrame, float scale) {
     const auto original = engine::ScriptedInput::FromFile((FacePartsDir() / (part + ".input")).string());
     if (original->events().empty()) throw std::runtime_error("face part script " + part + " has no events");
     for (const auto& e : original->events())

@@ -21,7 +21,7 @@ void InstallFaceParts(const std::filesystem::path& contentRoot);
 // The part's input script, its drawing scaled by `scale` about its middle and moved there to `center`
 // (screen pixels), its frames counted from `startFrame`. Add it with engine::Input::AddSource and step
 // until it has Finished().
-std::shared_ptr<engine::ScriptedInput> FacePartScript(const std::string& part, glm::vec2 center, long startFrame,
-                                                      float scale = 1.0f);
+std::shared_ptr<engine::ScriptedInput> FacePartScript(const std::string& part, glm::vec2 center,
+                                                      long startFrame, float scale = 1.0f);
 
 } // namespace testing_support

@@ -5,14 +5,14 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
-#include "platform/serialize/Settings.h"
 #include "platform/input/model/Input.h"
-#include "platform/core/Registry.h"
 #include "platform/serialize/ContentReader.h"
 #include "platform/serialize/CoreTypes.h"
 #include "platform/serialize/SceneFile.h"
+#include "platform/serialize/Settings.h"
 #include "platform/tween/TweenRuntime.h"
 #include "support/TestTypes.h"
 
@@ -43,7 +43,8 @@ RuntimeFixture::~RuntimeFixture() {
 }
 
 void RuntimeFixture::Step(int frames) {
-    for (int i = 0; i < frames; ++i) runtime_->RunFrame(dt);
+    for (int i = 0; i < frames; ++i)
+        runtime_->RunFrame(dt);
 }
 
 void RuntimeFixture::StepSeconds(float seconds) {
@@ -62,7 +63,8 @@ engine::Scene* RuntimeFixture::LoadSceneJson(const nlohmann::json& j, const std:
     auto created = engine::SceneFile::LoadSceneJson(*runtime_, *s, j, name + ".scene.json");
     for (engine::GameObject* go : created)
         if (go->IsAlive() && go->activeInHierarchy())
-            for (size_t i = 0; i < go->components().size(); ++i) runtime_->Activate(go->components()[i].get());
+            for (size_t i = 0; i < go->components().size(); ++i)
+                runtime_->Activate(go->components()[i].get());
     return s;
 }
 
@@ -75,7 +77,8 @@ void RuntimeFixture::Move(float x, float y, bool touch) {
     engine::Input::Push(engine::PointerEvent{engine::PointerEvent::Kind::Move, x, y, 0, touch});
 }
 void RuntimeFixture::Release(bool touch) {
-    engine::Input::Push(engine::PointerEvent{engine::PointerEvent::Kind::Up, pointer_.x, pointer_.y, 0, touch});
+    engine::Input::Push(
+        engine::PointerEvent{engine::PointerEvent::Kind::Up, pointer_.x, pointer_.y, 0, touch});
 }
 
 void RuntimeFixture::Drag(glm::vec2 from, glm::vec2 to, int frames, bool touch) {

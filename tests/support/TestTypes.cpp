@@ -11,7 +11,9 @@ std::vector<std::string>& Journal() {
 
 void RegisterTestTypes() {
     auto& r = engine::Registry::Instance();
-    r.Add<Recorder>("Recorder").Method("Ping", &Recorder::Ping).Method("PingWith", &Recorder::PingWith)
+    r.Add<Recorder>("Recorder")
+        .Method("Ping", &Recorder::Ping)
+        .Method("PingWith", &Recorder::PingWith)
         .Method("PingObject", &Recorder::PingObject)
         .Method("Flag", &Recorder::Flag)
         .Method("Speed", &Recorder::Speed)

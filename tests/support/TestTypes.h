@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Event.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
 #include "platform/serialize/SceneEvent.h"
 
@@ -33,9 +33,12 @@ public:
     void Flag(bool b) { Journal().push_back(Name() + ".Flag(" + (b ? "true" : "false") + ")"); }
     void Speed(float s) { Journal().push_back(Name() + ".Speed(" + std::to_string(s) + ")"); }
     void Say(std::string s) { Journal().push_back(Name() + ".Say(" + s + ")"); }
-    void PingObject(engine::Transform* t) { Journal().push_back(Name() + ".PingObject(" + (t ? t->GetName() : "null") + ")"); }
+    void PingObject(engine::Transform* t) {
+        Journal().push_back(Name() + ".PingObject(" + (t ? t->GetName() : "null") + ")");
+    }
     void Place(engine::Transform* t, int index) {
-        Journal().push_back(Name() + ".Place(" + (t ? t->GetName() : "null") + "," + std::to_string(index) + ")");
+        Journal().push_back(Name() + ".Place(" + (t ? t->GetName() : "null") + "," + std::to_string(index) +
+                            ")");
     }
 
 protected:

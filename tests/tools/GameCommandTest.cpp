@@ -33,7 +33,8 @@ GameRun Game(const std::string& args, const std::string& dataDir) {
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        r.out.append(buf.data(), n);
     int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
@@ -49,7 +50,8 @@ TEST_F(GameCommand, RunsTheDemoHeadlessAndReportsProblemsWithTheirExitCodes) {
 
     GameRun usage = Game("--frames twelve", data);
     EXPECT_EQ(usage.code, 2);
-    EXPECT_NE(usage.out.find("--frames needs a non-negative number, got 'twelve'"), std::string::npos) << usage.out;
+    EXPECT_NE(usage.out.find("--frames needs a non-negative number, got 'twelve'"), std::string::npos)
+        << usage.out;
 
     GameRun missing = Game("--scene Nowhere --frames 1", data);
     EXPECT_EQ(missing.code, 1);
@@ -60,14 +62,15 @@ TEST_F(GameCommand, RunsTheDemoHeadlessAndReportsProblemsWithTheirExitCodes) {
 
     GameRun script = Game("--input /nonexistent/drawing.txt --frames 1", data);
     EXPECT_EQ(script.code, 1);
-    EXPECT_NE(script.out.find("/nonexistent/drawing.txt: cannot open the input script"), std::string::npos) << script.out;
+    EXPECT_NE(script.out.find("/nonexistent/drawing.txt: cannot open the input script"), std::string::npos)
+        << script.out;
 }
 
 TEST_F(GameCommand, TheStoredLevelSurvivesARestart) {
     const std::string data = dataDir().string();
     GameRun first = Game("--seconds 140 --platform android --input " + std::string(QUILL_CONTENT_DIR) +
-                         "/Replays/level1-first.txt",
-                     data);
+                             "/Replays/level1-first.txt",
+                         data);
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_NE(first.out.find("scene 'Scenario_1G' loaded"), std::string::npos) << first.out;
     GameRun second = Game("--frames 5", data);
@@ -122,10 +125,12 @@ TEST_F(GameCommand, EveryReplayPlaysTheWholeLevelTakingTheEndingsItDraws) {
                                              "Scenario_1E", "Scenario_1F", "Scenario_1G"};
     std::map<std::string, std::set<std::string>> endingsTaken; // scene -> "one", "two"
     const std::regex loaded(R"(^game: scene '([^']+)' loaded)");
-    const std::regex ending(R"re(^ScenarioSequence_(1[A-G]) on '[^']*': "([^"]+)" drawn, playing the ending of choice (one|two)$)re");
+    const std::regex ending(
+        R"re(^ScenarioSequence_(1[A-G]) on '[^']*': "([^"]+)" drawn, playing the ending of choice (one|two)$)re");
     for (const ReplayFile& replay : replays) {
         SCOPED_TRACE(replay.path.filename().string());
-        ASSERT_EQ(replay.choices.size(), twoChoice.size()) << "the header names no --choices for the five two-choice scenes";
+        ASSERT_EQ(replay.choices.size(), twoChoice.size())
+            << "the header names no --choices for the five two-choice scenes";
         const std::filesystem::path data = dataDir() / replay.path.stem();
         std::filesystem::create_directories(data);
         const auto began = std::chrono::steady_clock::now();
@@ -145,7 +150,8 @@ TEST_F(GameCommand, EveryReplayPlaysTheWholeLevelTakingTheEndingsItDraws) {
         for (std::string line; std::getline(lines, line);) {
             std::smatch m;
             std::string lower = line;
-            std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             if (lower.find("error") != std::string::npos) errors.push_back(line);
             if (std::regex_search(line, m, loaded)) {
                 scene = m[1];
@@ -162,7 +168,8 @@ TEST_F(GameCommand, EveryReplayPlaysTheWholeLevelTakingTheEndingsItDraws) {
         std::vector<std::pair<std::string, std::string>> expected;
         for (size_t k = 0; k < twoChoice.size(); ++k) {
             const int index = replay.choices[k] - '1';
-            expected.emplace_back(twoChoice[k], SymbolOf(twoChoice[k], index) + (index == 0 ? " one" : " two"));
+            expected.emplace_back(twoChoice[k],
+                                  SymbolOf(twoChoice[k], index) + (index == 0 ? " one" : " two"));
         }
         EXPECT_EQ(seenEndings, expected);
         EXPECT_EQ(facesDone["Scenario_1F"], 1) << "the baby's face is completed once";
@@ -172,11 +179,12 @@ TEST_F(GameCommand, EveryReplayPlaysTheWholeLevelTakingTheEndingsItDraws) {
         std::ifstream settings(data / "settings.json");
         ASSERT_TRUE(settings) << "nothing was stored";
         EXPECT_EQ(nlohmann::json::parse(settings).value("CurrentLevelDataIndex", 0), 2);
-        std::printf("%s: %ld frames (%.1f s of game time) headless in %.1f s\n", replay.path.filename().c_str(), frames,
-                    frames / 60.0, wall);
+        std::printf("%s: %ld frames (%.1f s of game time) headless in %.1f s\n",
+                    replay.path.filename().c_str(), frames, frames / 60.0, wall);
     }
     for (const std::string& s : twoChoice)
-        EXPECT_EQ(endingsTaken[s], (std::set<std::string>{"one", "two"})) << "the replays take both endings of " << s;
+        EXPECT_EQ(endingsTaken[s], (std::set<std::string>{"one", "two"}))
+            << "the replays take both endings of " << s;
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -38,7 +38,8 @@ ProcessRun Execute(const std::string& command) {
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        r.out.append(buf.data(), n);
     const int status = pclose(p);
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     return r;
@@ -71,7 +72,8 @@ json* Nth(json& j, int& k) {
 int Count(const json& j) {
     int n = 1;
     if (j.is_object() || j.is_array())
-        for (const auto& v : j) n += Count(v);
+        for (const auto& v : j)
+            n += Count(v);
     return n;
 }
 
@@ -80,10 +82,28 @@ int Count(const json& j) {
 std::string Mutate(const std::string& text, std::mt19937& rng, std::string& what) {
     static const std::string deep = std::string(200000, '[') + std::string(200000, ']');
     static const std::string longText = "\"" + std::string(4000, 'x') + "\"";
-    const std::string raw[] = {"null", "0", "-1", "1.5", "\"\"", "\"x\"", "true", "[]", "{}",
-                               "{\"ref\": \"nowhere\"}", "1e400", "18446744073709551615", "-9999999999", "3e38",
-                               "\"../../../etc/passwd\"", "\"/etc/passwd\"", "\"Prefabs/DialoguePanel\"",
-                               "\"Scenes/Loading\"", "99", "32", deep, longText};
+    const std::string raw[] = {"null",
+                               "0",
+                               "-1",
+                               "1.5",
+                               "\"\"",
+                               "\"x\"",
+                               "true",
+                               "[]",
+                               "{}",
+                               "{\"ref\": \"nowhere\"}",
+                               "1e400",
+                               "18446744073709551615",
+                               "-9999999999",
+                               "3e38",
+                               "\"../../../etc/passwd\"",
+                               "\"/etc/passwd\"",
+                               "\"Prefabs/DialoguePanel\"",
+                               "\"Scenes/Loading\"",
+                               "99",
+                               "32",
+                               deep,
+                               longText};
     json doc = json::parse(text, nullptr, false);
     const int kind = static_cast<int>(rng() % 10);
     if (doc.is_discarded() || kind == 9) {
@@ -128,8 +148,8 @@ TEST_F(ContentMutants, NeitherToolNorGameCrashesHangsOrTripsASanitizer) {
     ASSERT_GT(files.size(), 10u);
     const json build = json::parse(Slurp(content / "build.json"));
 
-    const std::string check = std::string(QUILL_BINARY_DIR) + "/tools/content-check/content-check --content '" +
-                              content.string() + "'";
+    const std::string check = std::string(QUILL_BINARY_DIR) +
+                              "/tools/content-check/content-check --content '" + content.string() + "'";
     const std::string game = std::string(QUILL_BINARY_DIR) + "/game --headless --quiet --frames " +
                              std::to_string(kFrames) + " --content '" + content.string() + "' --data-dir '" +
                              (dataDir() / "save").string() + "'";

@@ -32,7 +32,8 @@ int Whole(const std::string& opt, const char* v, int lo, int hi) {
     char* end = nullptr;
     const long n = std::strtol(v, &end, 10);
     if (!end || *end || n < lo || n > hi)
-        Usage(opt + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got '" + v + "'");
+        Usage(opt + " needs a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+              ", got '" + v + "'");
     return static_cast<int>(n);
 }
 
@@ -49,9 +50,12 @@ Picture Shrink(const unsigned char* src, int sw, int sh, int tw) {
             unsigned long sum[3] = {0, 0, 0};
             for (int sy = y0; sy < y1; ++sy)
                 for (int sx = x0; sx < x1; ++sx)
-                    for (int c = 0; c < 3; ++c) sum[c] += src[(static_cast<size_t>(sy) * sw + sx) * 3 + c];
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += src[(static_cast<size_t>(sy) * sw + sx) * 3 + c];
             const unsigned long n = static_cast<unsigned long>((y1 - y0) * (x1 - x0));
-            for (int c = 0; c < 3; ++c) p.rgb[(static_cast<size_t>(y) * p.width + x) * 3 + c] = static_cast<unsigned char>(sum[c] / n);
+            for (int c = 0; c < 3; ++c)
+                p.rgb[(static_cast<size_t>(y) * p.width + x) * 3 + c] =
+                    static_cast<unsigned char>(sum[c] / n);
         }
     }
     return p;
@@ -62,7 +66,8 @@ void Label(Picture& sheet, int left, int top, const std::string& text) {
     std::vector<char> buffer(text.size() * 270 + 64);
     std::vector<char> mutableText(text.begin(), text.end());
     mutableText.push_back('\0');
-    const int quads = stb_easy_font_print(0, 0, mutableText.data(), nullptr, buffer.data(), static_cast<int>(buffer.size()));
+    const int quads = stb_easy_font_print(0, 0, mutableText.data(), nullptr, buffer.data(),
+                                          static_cast<int>(buffer.size()));
     struct Vertex {
         float x, y, z;
         unsigned char color[4];
@@ -88,8 +93,10 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         if (a == "--columns" || a == "--width") {
             if (i + 1 >= argc) Usage(a + " needs a value");
-            if (a == "--columns") columns = Whole(a, argv[++i], 1, 64);
-            else width = Whole(a, argv[++i], 16, 2048);
+            if (a == "--columns")
+                columns = Whole(a, argv[++i], 1, 64);
+            else
+                width = Whole(a, argv[++i], 16, 2048);
         } else if (a == "--help" || a == "-h") {
             Usage("");
         } else if (out.empty()) {
@@ -106,7 +113,8 @@ int main(int argc, char** argv) {
         int w = 0, h = 0, n = 0;
         unsigned char* data = stbi_load(in.c_str(), &w, &h, &n, 3);
         if (!data) {
-            std::fprintf(stderr, "contact-sheet: %s: cannot read the picture (%s)\n", in.c_str(), stbi_failure_reason());
+            std::fprintf(stderr, "contact-sheet: %s: cannot read the picture (%s)\n", in.c_str(),
+                         stbi_failure_reason());
             return 1;
         }
         tiles.push_back(Shrink(data, w, h, width));
@@ -125,10 +133,11 @@ int main(int argc, char** argv) {
         const int left = gap + col * (width + gap), top = gap + row * (tileHeight + labelHeight + gap);
         const Picture& t = tiles[k];
         for (int y = 0; y < t.height; ++y)
-            std::memcpy(&sheet.rgb[(static_cast<size_t>(top + y) * sheet.width + left) * 3], &t.rgb[static_cast<size_t>(y) * t.width * 3],
-                        static_cast<size_t>(t.width) * 3);
+            std::memcpy(&sheet.rgb[(static_cast<size_t>(top + y) * sheet.width + left) * 3],
+                        &t.rgb[static_cast<size_t>(y) * t.width * 3], static_cast<size_t>(t.width) * 3);
         std::string name = inputs[k];
-        if (const size_t slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+        if (const size_t slash = name.find_last_of('/'); slash != std::string::npos)
+            name = name.substr(slash + 1);
         if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) name.resize(name.size() - 4);
         Label(sheet, left + 2, top + tileHeight + 6, name);
     }

@@ -19,12 +19,12 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
-#include "platform/input/model/ScriptedInput.h"
 #include "platform/core/Runtime.h"
 #include "platform/graphics/null/NullDevice.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
+#include "platform/input/model/ScriptedInput.h"
 #include "platform/recognizer/TemplateError.h"
 #include "platform/recognizer/TemplateReader.h"
 #include "platform/serialize/ContentReader.h"
@@ -41,15 +41,19 @@ struct Folder {
     const char* prefix;
     Kind kind;
 };
-const Folder kDataFolders[] = {{"LevelData/", Kind::Level},   {"Dialogue/", Kind::Dialogue},
-                               {"GestureSet/", Kind::GestureSet}, {"Materials/", Kind::Material},
+const Folder kDataFolders[] = {{"LevelData/", Kind::Level},
+                               {"Dialogue/", Kind::Dialogue},
+                               {"GestureSet/", Kind::GestureSet},
+                               {"Materials/", Kind::Material},
                                {"Rendering/", Kind::Pipeline}};
 
 bool EndsWith(const std::string& s, const std::string& end) {
     return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-std::string Strip(const std::string& rel, const std::string& ext) { return rel.substr(0, rel.size() - ext.size()); }
+std::string Strip(const std::string& rel, const std::string& ext) {
+    return rel.substr(0, rel.size() - ext.size());
+}
 
 // A fresh runtime that reads the folder being checked; a file is checked with the build list's layer names,
 // as the game's runtime has them when it reads that file.
@@ -139,8 +143,8 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 buildNames.insert(e.name);
                 if (launchScene.empty()) launchScene = e.path;
                 if (!fs::is_regular_file(fs::path(contentRoot) / (e.path + ".scene.json")))
-                    problem(engine::Resources::FullPath("build.json") + ": scene '" + e.path + "' has no file " +
-                            e.path + ".scene.json");
+                    problem(engine::Resources::FullPath("build.json") + ": scene '" + e.path +
+                            "' has no file " + e.path + ".scene.json");
             }
         });
     }
@@ -150,7 +154,8 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     std::set<std::string> scenesWithDialogue;
     std::vector<std::pair<std::string, std::shared_ptr<const LevelDataSO>>> levels;
     // A dialogue manager's panel template must give the panel controller the manager looks for.
-    auto checkDialogueManagers = [&](engine::Runtime& rt, engine::Scene& scene, const std::vector<engine::GameObject*>& created,
+    auto checkDialogueManagers = [&](engine::Runtime& rt, engine::Scene& scene,
+                                     const std::vector<engine::GameObject*>& created,
                                      const std::string& full) {
         bool any = false;
         for (engine::GameObject* go : created) {
@@ -159,8 +164,10 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 if (!dm->dialoguePanelTemplate) continue;
                 auto made = engine::SceneFile::Instantiate(rt, *dm->dialoguePanelTemplate, scene, nullptr);
                 if (made.empty() || !made.front()->GetComponent<DialoguePanelController>())
-                    problem(full + ": object '" + go->name() + "', component DialogueManager, field 'dialoguePanelTemplate': " +
-                            dm->dialoguePanelTemplate->file() + " has no DialoguePanelController on its root");
+                    problem(full + ": object '" + go->name() +
+                            "', component DialogueManager, field 'dialoguePanelTemplate': " +
+                            dm->dialoguePanelTemplate->file() +
+                            " has no DialoguePanelController on its root");
             }
         }
         return any;
@@ -173,7 +180,8 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 CheckRuntime rt(contentRoot, &layers);
                 engine::Scene* scene = rt.CreateScene(rel);
                 auto created = engine::SceneFile::LoadScene(rt, *scene, Strip(rel, ".scene.json"));
-                if (checkDialogueManagers(rt, *scene, created, full)) scenesWithDialogue.insert(Strip(rel, ".scene.json"));
+                if (checkDialogueManagers(rt, *scene, created, full))
+                    scenesWithDialogue.insert(Strip(rel, ".scene.json"));
             });
             if (!buildScenes.count(Strip(rel, ".scene.json")))
                 problem(full + ": not in build.json, so the game can never load it");
@@ -196,9 +204,15 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 if (rel.rfind(f.prefix, 0) != 0) continue;
                 guarded(full, [&] {
                     switch (f.kind) {
-                    case Kind::Level: levels.emplace_back(full, engine::Resources::Load<LevelDataSO>(path)); break;
-                    case Kind::Dialogue: engine::Resources::Load<DialogueDataSO>(path)->Initialize(); break;
-                    case Kind::Material: engine::Resources::Load<engine::Material>(path); break;
+                    case Kind::Level:
+                        levels.emplace_back(full, engine::Resources::Load<LevelDataSO>(path));
+                        break;
+                    case Kind::Dialogue:
+                        engine::Resources::Load<DialogueDataSO>(path)->Initialize();
+                        break;
+                    case Kind::Material:
+                        engine::Resources::Load<engine::Material>(path);
+                        break;
                     case Kind::Pipeline: {
                         engine::gfx::NullDevice device;
                         engine::RenderPipeline pipeline(device);
@@ -210,8 +224,8 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                         for (size_t i = 0; i < set->GesturesData().size(); ++i) {
                             const GestureData& g = set->GesturesData()[i];
                             if (!g.GestureTextAsset()) continue;
-                            auto cloud = engine::recognizer::TemplateReader::ReadData(g.GestureTextAsset()->text,
-                                                                                     g.GestureTextAsset()->name + ".xml");
+                            auto cloud = engine::recognizer::TemplateReader::ReadData(
+                                g.GestureTextAsset()->text, g.GestureTextAsset()->name + ".xml");
                             if (cloud.name != g.GestureName())
                                 problem(full + ": gestureDatas[" + std::to_string(i) + "]: gestureName '" +
                                         g.GestureName() + "' but the template is named '" + cloud.name + "'");
@@ -226,7 +240,8 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     // The links the level flow follows: each would stop the game mid-level, naming no level asset.
     for (const auto& [full, level] : levels) {
         if (!level) continue;
-        if (level->LevelScenarios().empty()) problem(full + ": levelScenarios is empty, so the level has nothing to play");
+        if (level->LevelScenarios().empty())
+            problem(full + ": levelScenarios is empty, so the level has nothing to play");
         for (size_t i = 0; i < level->LevelScenarios().size(); ++i) {
             const LevelData& entry = level->LevelScenarios()[i];
             const std::string where = full + ": levelScenarios[" + std::to_string(i) + "]";
@@ -239,7 +254,8 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             if (entry.HasDialogue()) {
                 if (!level->DialogueData())
                     problem(where + ".hasDialogue: set, but the level has no dialogueData");
-                if (!scenePath.empty() && !scenesWithDialogue.count(scenePath) && !scenesWithDialogue.count(launchScene))
+                if (!scenePath.empty() && !scenesWithDialogue.count(scenePath) &&
+                    !scenesWithDialogue.count(launchScene))
                     problem(where + ".hasDialogue: set, but scene '" + scene + "' has no DialogueManager");
             }
             if (entry.LevelTemplate()) {

@@ -11,9 +11,12 @@ int main(int argc, char** argv) {
     std::string root = QUILL_CONTENT_DIR;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--content" && i + 1 < argc) root = argv[++i];
+        if (a == "--content" && i + 1 < argc)
+            root = argv[++i];
         else {
-            std::fprintf(stderr, "content-check: unknown argument '%s'\nusage: content-check [--content DIR]\n", a.c_str());
+            std::fprintf(stderr,
+                         "content-check: unknown argument '%s'\nusage: content-check [--content DIR]\n",
+                         a.c_str());
             return 2;
         }
     }
@@ -24,7 +27,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "content-check: internal error: %s\n", e.what());
         return 3;
     }
-    for (const auto& p : r.problems) std::fprintf(stdout, "error: %s\n", p.c_str());
-    std::fprintf(stdout, "content-check: %d files checked, %zu problems\n", r.filesChecked, r.problems.size());
+    for (const auto& p : r.problems)
+        std::fprintf(stdout, "error: %s\n", p.c_str());
+    std::fprintf(stdout, "content-check: %d files checked, %zu problems\n", r.filesChecked,
+                 r.problems.size());
     return r.problems.empty() ? 0 : 1;
 }

@@ -37,7 +37,8 @@ std::vector<std::string> TemplateFiles(const fs::path& dir) {
 
 std::string Percent(long correct, long total) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.2f %%", total > 0 ? 100.0 * static_cast<double>(correct) / total : 0.0);
+    std::snprintf(buffer, sizeof buffer, "%.2f %%",
+                  total > 0 ? 100.0 * static_cast<double>(correct) / total : 0.0);
     return buffer;
 }
 
@@ -45,8 +46,10 @@ std::string Percent(long correct, long total) {
 
 std::string AccuracyStudy::SymbolOf(const std::string& normalisedName) {
     std::string s = normalisedName;
-    while (!s.empty() && s.back() >= '0' && s.back() <= '9') s.pop_back();
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() >= '0' && s.back() <= '9')
+        s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
     return s;
 }
 
@@ -90,8 +93,10 @@ void AccuracyStudy::Run(std::ostream& out, int trials, unsigned seed) const {
                 std::vector<const PointCloud*> candidates;
                 for (const auto& [symbol, drawings] : p.bySymbol) {
                     std::vector<std::size_t> order(drawings.size());
-                    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-                    for (std::size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[rng() % i]);
+                    for (std::size_t i = 0; i < order.size(); ++i)
+                        order[i] = i;
+                    for (std::size_t i = order.size(); i > 1; --i)
+                        std::swap(order[i - 1], order[rng() % i]);
                     for (std::size_t k = 0; k < order.size(); ++k) {
                         if (k < static_cast<std::size_t>(perSymbol))
                             templates.push_back(drawings[order[k]]);

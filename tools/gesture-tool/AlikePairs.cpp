@@ -24,11 +24,15 @@ constexpr double CellSlack = 1e-7;
 // anything the float match can round to.
 constexpr double RoundingMargin = 1e-5;
 
-bool Collides(float score, float lower) { return score >= lower; }
+bool Collides(float score, float lower) {
+    return score >= lower;
+}
 
 // The largest distance at which a pair can still score `lower`, with room for the float rounding of
 // the score; a negative value means any distance does (a minimum score of 0 takes every pair).
-double MaxDistance(float lower) { return lower > 0.0f ? 2.0 * (1.0 - static_cast<double>(lower)) + 1e-5 : -1.0; }
+double MaxDistance(float lower) {
+    return lower > 0.0f ? 2.0 * (1.0 - static_cast<double>(lower)) + 1e-5 : -1.0;
+}
 
 // Recognizer::CloudDistance(p, q, start) if it is at most `limit`, else nothing: the same greedy
 // matching with the same float operations in the same order, given up as soon as its sum passes the
@@ -36,7 +40,8 @@ double MaxDistance(float lower) { return lower > 0.0f ? 2.0 * (1.0 - static_cast
 std::optional<float> CloudDistanceWithin(const Point* p, const Point* q, int start, float limit) {
     static const auto weight = [] {
         std::array<float, N> w{};
-        for (int k = 0; k < N; ++k) w[static_cast<std::size_t>(k)] = Recognizer::Weight(k, N);
+        for (int k = 0; k < N; ++k)
+            w[static_cast<std::size_t>(k)] = Recognizer::Weight(k, N);
         return w;
     }();
     // A matched point's X becomes NaN: its distance is NaN then, which is never nearer than anything.
@@ -70,7 +75,8 @@ std::optional<float> MatchWithin(const PointCloud& a, const PointCloud& b, doubl
     std::optional<float> best;
     for (int start = 0; start < N; start += Recognizer::Step(N))
         for (const auto& [p, q] : {std::pair{&a, &b}, std::pair{&b, &a}}) {
-            const std::optional<float> d = CloudDistanceWithin(p->Points().data(), q->Points().data(), start, cap);
+            const std::optional<float> d =
+                CloudDistanceWithin(p->Points().data(), q->Points().data(), start, cap);
             if (!d) continue;
             if (!best || *d < *best) best = d;
             cap = std::min(cap, *d);
@@ -115,7 +121,8 @@ namespace {
 struct Weights {
     double w[N];
     Weights() {
-        for (int k = 0; k < N; ++k) w[k] = Recognizer::Weight(k, N);
+        for (int k = 0; k < N; ++k)
+            w[k] = Recognizer::Weight(k, N);
     }
 };
 const Weights weights;
@@ -133,7 +140,8 @@ void Nearest(const std::vector<int>& pointCell, const std::vector<float>& field,
 double AnyOrder(double* distances) {
     std::sort(distances, distances + N);
     double sum = 0.0;
-    for (int k = 0; k < N; ++k) sum += weights.w[k] * distances[k];
+    for (int k = 0; k < N; ++k)
+        sum += weights.w[k] * distances[k];
     return sum;
 }
 
@@ -150,7 +158,8 @@ double DistanceBound::OneWay(const DistanceBound& from, const DistanceBound& to)
     double inOrder = INFINITY;
     for (int start = 0; start < N; start += Recognizer::Step(N)) {
         double sum = 0.0;
-        for (int k = 0; k < N; ++k) sum += weights.w[k] * own[(start + k) % N];
+        for (int k = 0; k < N; ++k)
+            sum += weights.w[k] * own[(start + k) % N];
         inOrder = std::min(inOrder, sum);
     }
     return std::max(inOrder, AnyOrder(other));
@@ -219,12 +228,13 @@ std::vector<AlikePair> FindAlikePairs(std::span<const std::optional<PointCloud>>
     }
     std::vector<DistanceBound> bounds;
     bounds.reserve(groups.size());
-    for (std::size_t r : representative) bounds.emplace_back(*clouds[r]);
+    for (std::size_t r : representative)
+        bounds.emplace_back(*clouds[r]);
 
     std::vector<AlikePair> pairs;
     const auto match = [&](std::size_t g, std::size_t h) {
-        return Recognizer::ScoreFromDistance(Recognizer::GreedyCloudMatch(clouds[representative[g]]->Points(),
-                                                                          clouds[representative[h]]->Points()));
+        return Recognizer::ScoreFromDistance(Recognizer::GreedyCloudMatch(
+            clouds[representative[g]]->Points(), clouds[representative[h]]->Points()));
     };
     const auto report = [&](std::size_t a, std::size_t b, float score) {
         const float lower = std::min(minScores[a], minScores[b]);
@@ -235,7 +245,8 @@ std::vector<AlikePair> FindAlikePairs(std::span<const std::optional<PointCloud>>
         if (own.size() > 1) {
             const float score = match(g, g);
             for (std::size_t x = 0; x < own.size(); ++x)
-                for (std::size_t y = x + 1; y < own.size(); ++y) report(own[x], own[y], score);
+                for (std::size_t y = x + 1; y < own.size(); ++y)
+                    report(own[x], own[y], score);
         }
         for (std::size_t h = g + 1; h < groups.size(); ++h) {
             const float lowest = std::min(groups[g].lowestMin, groups[h].lowestMin);
@@ -247,7 +258,8 @@ std::vector<AlikePair> FindAlikePairs(std::span<const std::optional<PointCloud>>
             const float score = Recognizer::ScoreFromDistance(*distance);
             if (!Collides(score, lowest)) continue;
             for (std::size_t a : own)
-                for (std::size_t b : groups[h].members) report(a, b, score);
+                for (std::size_t b : groups[h].members)
+                    report(a, b, score);
         }
     }
     std::sort(pairs.begin(), pairs.end(), [](const AlikePair& x, const AlikePair& y) {

@@ -18,10 +18,10 @@
 namespace gesture_tool {
 
 struct AlikePair {
-    std::size_t first = 0;  // entry indices, first < second
+    std::size_t first = 0; // entry indices, first < second
     std::size_t second = 0;
-    float score = 0.0f;     // of either template against the other
-    float lower = 0.0f;     // the lower of the two minimum scores
+    float score = 0.0f; // of either template against the other
+    float lower = 0.0f; // the lower of the two minimum scores
 };
 
 // clouds[i] empty: entry i did not read and takes no part. minScores[i] is entry i's
@@ -50,8 +50,8 @@ private:
     // matched into `to`.
     static double OneWay(const DistanceBound& from, const DistanceBound& to);
 
-    std::vector<float> cellDistance_;  // Cells * Cells, row by row
-    std::vector<int> pointCell_;       // the cell of each point, -1 outside the grid
+    std::vector<float> cellDistance_; // Cells * Cells, row by row
+    std::vector<int> pointCell_;      // the cell of each point, -1 outside the grid
 };
 
 } // namespace gesture_tool

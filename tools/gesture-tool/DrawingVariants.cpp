@@ -13,7 +13,8 @@ constexpr glm::vec2 kScreen{1080.0f, 1920.0f};
 
 float PathLength(const std::vector<glm::vec2>& s) {
     float length = 0.0f;
-    for (std::size_t i = 1; i < s.size(); ++i) length += glm::distance(s[i - 1], s[i]);
+    for (std::size_t i = 1; i < s.size(); ++i)
+        length += glm::distance(s[i - 1], s[i]);
     return length;
 }
 
@@ -47,7 +48,9 @@ float DrawingVariants::Uniform(float lo, float hi) {
     return lo + (hi - lo) * unit;
 }
 
-bool DrawingVariants::Chance(float p) { return Uniform(0.0f, 1.0f) < p; }
+bool DrawingVariants::Chance(float p) {
+    return Uniform(0.0f, 1.0f) < p;
+}
 
 std::string DrawingVariants::Next(std::string& summary) {
     glm::vec2 lo(1e30f), hi(-1e30f);
@@ -66,10 +69,12 @@ std::string DrawingVariants::Next(std::string& summary) {
     const float tilt = Uniform(-14.0f, 14.0f) * kPi / 180.0f;
     const float scale = size / baseSize;
     const glm::mat2 shape = glm::mat2(std::cos(tilt), std::sin(tilt), -std::sin(tilt), std::cos(tilt)) *
-                            glm::mat2(1.0f, 0.0f, shear, 1.0f) * glm::mat2(aspect * scale, 0.0f, 0.0f, scale / aspect);
+                            glm::mat2(1.0f, 0.0f, shear, 1.0f) *
+                            glm::mat2(aspect * scale, 0.0f, 0.0f, scale / aspect);
     const float margin = size * 0.75f + 20.0f;
-    const glm::vec2 place(Uniform(std::min(margin, kScreen.x * 0.5f), std::max(kScreen.x - margin, kScreen.x * 0.5f)),
-                          Uniform(std::min(margin, kScreen.y * 0.5f), std::max(kScreen.y - margin, kScreen.y * 0.5f)));
+    const glm::vec2 place(
+        Uniform(std::min(margin, kScreen.x * 0.5f), std::max(kScreen.x - margin, kScreen.x * 0.5f)),
+        Uniform(std::min(margin, kScreen.y * 0.5f), std::max(kScreen.y - margin, kScreen.y * 0.5f)));
     // The hand: wobble (slow drift off the line), tremor (frame to frame), speed and its easing.
     const float wobble = Uniform(0.0f, 0.06f) * size;
     const float tremor = Uniform(0.0f, 0.012f) * size;
@@ -100,7 +105,8 @@ std::string DrawingVariants::Next(std::string& summary) {
             what << ", stroke " << order[k] << " reversed";
         }
         std::vector<float> cumulative(s.size(), 0.0f);
-        for (std::size_t i = 1; i < s.size(); ++i) cumulative[i] = cumulative[i - 1] + glm::distance(s[i - 1], s[i]);
+        for (std::size_t i = 1; i < s.size(); ++i)
+            cumulative[i] = cumulative[i - 1] + glm::distance(s[i - 1], s[i]);
         const float length = PathLength(s);
         // Sloppy ends: begun late or early, stopped short or carried on past the end.
         const float from = Uniform(-0.04f, 0.06f) * length;
@@ -119,11 +125,12 @@ std::string DrawingVariants::Next(std::string& summary) {
             if (d < 0.0f) p += startDir * d;            // begun before the start
             if (d > length) p += endDir * (d - length); // carried on past the end
             glm::vec2 screen = place + shape * (p - middle);
-            screen += wobble * glm::vec2(std::sin(2.0f * kPi * cycles * t + phaseX), std::sin(2.0f * kPi * cycles * t + phaseY));
+            screen += wobble * glm::vec2(std::sin(2.0f * kPi * cycles * t + phaseX),
+                                         std::sin(2.0f * kPi * cycles * t + phaseY));
             screen += glm::vec2(Uniform(-tremor, tremor), Uniform(-tremor, tremor));
             screen = glm::clamp(screen, glm::vec2(1.0f), kScreen - 1.0f);
-            script << 'f' << frame++ << (f == 0 ? " press " : " move ") << Number(screen.x) << ' ' << Number(screen.y)
-                   << '\n';
+            script << 'f' << frame++ << (f == 0 ? " press " : " move ") << Number(screen.x) << ' '
+                   << Number(screen.y) << '\n';
         }
         script << 'f' << frame << " release\n";
         frame += 1 + static_cast<long>(Uniform(2.0f, 18.0f)); // lifting the finger, moving to the next stroke

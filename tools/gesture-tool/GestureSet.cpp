@@ -17,7 +17,9 @@ using nlohmann::json;
 
 namespace {
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 const char* TypeName(const json& v) {
     if (v.is_number_integer() || v.is_number_unsigned()) return "a whole number";
@@ -138,14 +140,16 @@ void GestureSet::LoadAsset(const std::string& contentRootGiven) {
                     } else if (k == "minPassingScore") {
                         entry.minPassingScore = ReadFloat(v, where, k);
                         if (!(entry.minPassingScore >= 0.0f && entry.minPassingScore <= 1.0f))
-                            throw ToolError(where + ": \"minPassingScore\" is " + v.dump() + ", outside 0 to 1");
+                            throw ToolError(where + ": \"minPassingScore\" is " + v.dump() +
+                                            ", outside 0 to 1");
                     } else if (k == "index") {
                         if (!v.is_number_integer() && !v.is_number_unsigned())
                             throw ToolError(where + ": \"index\" must be a whole number, not " + v.dump());
                         const auto n = v.get<long long>();
                         if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max() ||
                             (v.is_number_unsigned() && v.get<unsigned long long>() > 0x7fffffffULL))
-                            throw ToolError(where + ": \"index\" " + v.dump() + " is outside the 32-bit range");
+                            throw ToolError(where + ": \"index\" " + v.dump() +
+                                            " is outside the 32-bit range");
                         entry.index = static_cast<int>(n);
                     } else {
                         throw ToolError(where + ": unknown key " + Quote(k));
@@ -153,17 +157,20 @@ void GestureSet::LoadAsset(const std::string& contentRootGiven) {
                 }
                 const std::string named = hasName ? where + " " + Quote(entry.gestureName) : where;
                 if (!hasName) throw ToolError(where + ": \"gestureName\" is missing (it has no default)");
-                if (!hasAsset) throw ToolError(named + ": \"gestureTextAsset\" is missing (it has no default)");
+                if (!hasAsset)
+                    throw ToolError(named + ": \"gestureTextAsset\" is missing (it has no default)");
                 CheckResourcePath(entry.gestureTextAsset, named);
                 if (root.empty())
-                    throw ToolError(path_ + ": cannot find the content root (no folder named \"content\" above "
-                                            "the set); give it with --content DIR");
+                    throw ToolError(path_ +
+                                    ": cannot find the content root (no folder named \"content\" above "
+                                    "the set); give it with --content DIR");
                 entry.templatePath = (root / (entry.gestureTextAsset + ".xml")).string();
                 entries_.push_back(std::move(entry));
             }
         } else if (key == "useCustomDrawArea") {
             if (!value.is_boolean())
-                throw ToolError(path_ + ": \"useCustomDrawArea\" must be true or false, not " + TypeName(value));
+                throw ToolError(path_ + ": \"useCustomDrawArea\" must be true or false, not " +
+                                TypeName(value));
             useCustomDrawArea_ = value.get<bool>();
         } else if (key == "customRectSize") {
             const std::string where = path_ + ": \"customRectSize\"";

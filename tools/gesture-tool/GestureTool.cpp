@@ -47,7 +47,9 @@ constexpr const char* UsageText =
     "                            normalise + match) over the drawings, reading excluded\n"
     "SET is a gesture-set asset (JSON) or a folder of template files.\n";
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // Reads every template of the set; the first one that fails stops the command (exit 2), as it
 // stops loading in the game.
@@ -72,7 +74,8 @@ std::map<std::string, const GestureSetEntry*> EntriesByName(const GestureSet& se
     for (std::size_t i = 0; i < set.Entries().size(); ++i) {
         const GestureSetEntry& e = set.Entries()[i];
         if (const auto it = first.find(e.gestureName); it != first.end())
-            throw ToolError(set.Describe(i) + ": the name is already used by entry " + std::to_string(it->second));
+            throw ToolError(set.Describe(i) + ": the name is already used by entry " +
+                            std::to_string(it->second));
         first.emplace(e.gestureName, i);
         byName.emplace(e.gestureName, &e);
     }
@@ -175,7 +178,8 @@ int GestureTool::Check(const std::vector<std::string>& args) {
         }
         if (e.nameFromTemplate) e.gestureName = clouds[i]->Name();
         if (clouds[i]->Name().empty())
-            problems.push_back(set.Describe(i) + ": the template's name is empty, so it can never be recognised");
+            problems.push_back(set.Describe(i) +
+                               ": the template's name is empty, so it can never be recognised");
         else if (clouds[i]->Name() != e.gestureName)
             problems.push_back(set.Describe(i) + ": the template is named " + Quote(clouds[i]->Name()) +
                                " but the entry's gestureName is " + Quote(e.gestureName) +
@@ -194,14 +198,16 @@ int GestureTool::Check(const std::vector<std::string>& args) {
     // Too alike: one template, drawn exactly, scores at least the lower of the two minimum scores
     // against the other.
     std::vector<float> minScores;
-    for (const GestureSetEntry& e : set.Entries()) minScores.push_back(e.minPassingScore);
+    for (const GestureSetEntry& e : set.Entries())
+        minScores.push_back(e.minPassingScore);
     for (const gesture_tool::AlikePair& pair : gesture_tool::FindAlikePairs(clouds, minScores))
         problems.push_back(set.Describe(pair.first) + " and entry " + std::to_string(pair.second) + " " +
                            Quote(set.Entries()[pair.second].gestureName) + " are too alike: each scores " +
                            DecimalText::FormatG9(pair.score) + " against the other, at or above " +
                            DecimalText::FormatG9(pair.lower) +
                            " (the lower minPassingScore); a drawing of one may be taken for the other");
-    for (const std::string& p : problems) out_ << p << '\n';
+    for (const std::string& p : problems)
+        out_ << p << '\n';
     out_ << set.Path() << ": " << set.Entries().size() << " entries, "
          << (problems.empty() ? std::string("ok") : std::to_string(problems.size()) + " problems") << '\n';
     return problems.empty() ? 0 : 1;
@@ -217,10 +223,12 @@ std::vector<Point> GestureTool::ReadPointLines() {
         if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
         std::istringstream fields(line);
         std::vector<std::string> tokens;
-        for (std::string t; fields >> t;) tokens.push_back(t);
+        for (std::string t; fields >> t;)
+            tokens.push_back(t);
         if (tokens.empty()) continue;
         if (tokens.size() != 3)
-            throw ToolError(where + "expected \"X Y STROKE\", got " + std::to_string(tokens.size()) + " fields");
+            throw ToolError(where + "expected \"X Y STROKE\", got " + std::to_string(tokens.size()) +
+                            " fields");
         std::string problem;
         const auto x = DecimalText::ParseFloat(tokens[0], &problem);
         if (!x) throw ToolError(where + "X " + Quote(tokens[0]) + " " + problem);
@@ -285,13 +293,16 @@ int GestureTool::Record(const std::vector<std::string>& argsIn) {
     if (name.empty()) return Usage("record needs a non-empty NAME");
 
     const std::string source = scriptPath.empty() ? std::string("stdin") : scriptPath;
-    const std::vector<Point> points = scriptPath.empty() ? ReadPointLines() : ReadScriptedPoints(scriptPath, fps);
+    const std::vector<Point> points =
+        scriptPath.empty() ? ReadPointLines() : ReadScriptedPoints(scriptPath, fps);
     if (points.empty())
-        throw ToolError(source + ": no points " + (scriptPath.empty() ? "given" : "recorded (no press and hold)") +
+        throw ToolError(source + ": no points " +
+                        (scriptPath.empty() ? "given" : "recorded (no press and hold)") +
                         "; nothing written to " + outPath);
     if (!PointCloud(name, points).IsUsable())
-        throw ToolError(source + ": the points cannot make a template (it needs two points at different places on "
-                                 "one stroke); nothing written to " +
+        throw ToolError(source +
+                        ": the points cannot make a template (it needs two points at different places on "
+                        "one stroke); nothing written to " +
                         outPath);
     TemplateWriter::WriteFile(outPath, name, points);
     const std::string readsAs = TemplateReader::NormaliseName(name);
@@ -340,7 +351,8 @@ int GestureTool::Bench(const std::vector<std::string>& argsIn) {
     for (std::size_t i = 0; i < argsIn.size(); ++i) {
         if (argsIn[i] == "--rounds") {
             const int value = i + 1 < argsIn.size() ? DecimalText::ParseInt(argsIn[i + 1]).value_or(0) : 0;
-            if (value <= 0 || value > 100000) return Usage("bench: --rounds needs a whole number from 1 to 100000");
+            if (value <= 0 || value > 100000)
+                return Usage("bench: --rounds needs a whole number from 1 to 100000");
             rounds = value;
             ++i;
         } else if (argsIn[i] == "--path") {
@@ -356,7 +368,8 @@ int GestureTool::Bench(const std::vector<std::string>& argsIn) {
     FastClassifier classifier(templates);
     if (!path.empty() && !classifier.UsePath(path)) {
         std::string known;
-        for (const std::string& p : FastClassifier::Paths()) known += " " + p;
+        for (const std::string& p : FastClassifier::Paths())
+            known += " " + p;
         return Usage("bench: unknown --path " + Quote(path) + " (this build and CPU have:" + known + ")");
     }
 
@@ -369,7 +382,8 @@ int GestureTool::Bench(const std::vector<std::string>& argsIn) {
         }
     }
     std::vector<PointCloud> clouds;
-    for (const auto& points : raw) clouds.emplace_back("", points);
+    for (const auto& points : raw)
+        clouds.emplace_back("", points);
 
     using Clock = std::chrono::steady_clock;
     std::vector<double> match;

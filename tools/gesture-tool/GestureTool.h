@@ -24,7 +24,8 @@ private:
     int Measure(const std::vector<std::string>& args); // GestureToolDrawings.cpp
     int Bench(const std::vector<std::string>& args);
     int Usage(const std::string& problem);
-    // Points for record: "X Y STROKE" lines on standard input, or a scripted input file played frame by frame.
+    // Points for record: "X Y STROKE" lines on standard input, or a scripted input file played frame by
+    // frame.
     std::vector<engine::recognizer::Point> ReadPointLines();
     std::vector<engine::recognizer::Point> ReadScriptedPoints(const std::string& path, int fps);
 

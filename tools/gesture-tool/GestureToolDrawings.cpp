@@ -23,12 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 // FNV-1a: each symbol gets its own sequence from one seed.
 std::uint32_t Hash(const std::string& s) {
     std::uint32_t h = 2166136261u;
-    for (const unsigned char c : s) h = (h ^ c) * 16777619u;
+    for (const unsigned char c : s)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
@@ -50,7 +53,8 @@ std::vector<std::string> DrawingFiles(const std::string& arg) {
     std::error_code ec;
     if (fs::is_directory(arg, ec)) {
         for (const auto& entry : fs::directory_iterator(arg, ec))
-            if (entry.path().extension() == ".xml" && entry.is_regular_file(ec)) files.push_back(entry.path().string());
+            if (entry.path().extension() == ".xml" && entry.is_regular_file(ec))
+                files.push_back(entry.path().string());
         if (ec) throw ToolError(arg + ": cannot list the folder (" + ec.message() + ")");
         std::sort(files.begin(), files.end());
         if (files.empty()) throw ToolError(arg + ": no drawings (*.xml) in the folder");
@@ -71,10 +75,13 @@ int GestureTool::Vary(const std::vector<std::string>& argsIn) {
         const std::string& a = argsIn[i];
         if (a == "--count" || a == "--seed") {
             const int value = i + 1 < argsIn.size() ? DecimalText::ParseInt(argsIn[i + 1]).value_or(-1) : -1;
-            if (a == "--count" && (value < 1 || value > 999)) return Usage("vary: --count needs a whole number from 1 to 999");
+            if (a == "--count" && (value < 1 || value > 999))
+                return Usage("vary: --count needs a whole number from 1 to 999");
             if (a == "--seed" && value < 0) return Usage("vary: --seed needs a whole number from 0");
-            if (a == "--count") count = value;
-            else seed = static_cast<unsigned>(value);
+            if (a == "--count")
+                count = value;
+            else
+                seed = static_cast<unsigned>(value);
             ++i;
         } else if (a == "--name") {
             if (i + 1 >= argsIn.size() || argsIn[i + 1].empty()) return Usage("vary: --name needs a NAME");
@@ -98,9 +105,11 @@ int GestureTool::Vary(const std::vector<std::string>& argsIn) {
     }
     std::vector<Point> all;
     for (std::size_t s = 0; s < strokes.size(); ++s)
-        for (const glm::vec2& p : strokes[s]) all.push_back({p.x, p.y, static_cast<int>(s)});
+        for (const glm::vec2& p : strokes[s])
+            all.push_back({p.x, p.y, static_cast<int>(s)});
     if (!PointCloud(name, all).IsUsable())
-        throw ToolError(scriptPath + ": the script draws no usable symbol (it needs a stroke with two different points)");
+        throw ToolError(scriptPath +
+                        ": the script draws no usable symbol (it needs a stroke with two different points)");
 
     std::error_code ec;
     fs::create_directories(outDir, ec);
@@ -113,9 +122,9 @@ int GestureTool::Vary(const std::vector<std::string>& argsIn) {
         std::string summary;
         const std::string body = variants.Next(summary);
         const fs::path input = outDir / (stored + ".input");
-        WriteText(input, "# " + name + " drawn by a made-up player (gesture-tool vary " + fs::path(scriptPath).filename().string() +
-                             ", seed " + std::to_string(seed) + ", drawing " + std::to_string(k) + "):\n# " + summary +
-                             "\n" + body);
+        WriteText(input, "# " + name + " drawn by a made-up player (gesture-tool vary " +
+                             fs::path(scriptPath).filename().string() + ", seed " + std::to_string(seed) +
+                             ", drawing " + std::to_string(k) + "):\n# " + summary + "\n" + body);
         const std::vector<Point> points = ReadScriptedPoints(input.string(), 60);
         if (!PointCloud(stored, points).IsUsable())
             throw ToolError(input.string() + ": the variant records no usable drawing");
@@ -140,7 +149,8 @@ int GestureTool::Measure(const std::vector<std::string>& args) {
         if (e.nameFromTemplate) e.gestureName = templates.back().Name();
     }
     std::map<std::string, const GestureSetEntry*> byName;
-    for (const GestureSetEntry& e : set.Entries()) byName.emplace(e.gestureName, &e);
+    for (const GestureSetEntry& e : set.Entries())
+        byName.emplace(e.gestureName, &e);
     const FastClassifier classifier(templates);
 
     struct Row {
@@ -161,7 +171,8 @@ int GestureTool::Measure(const std::vector<std::string>& args) {
             }
             // The drawing's stored name says what it is meant to be; the game names every drawing "".
             const std::string meant = drawing.name;
-            if (meant.empty()) throw ToolError(path + ": the drawing has no name, so it cannot say what it should be");
+            if (meant.empty())
+                throw ToolError(path + ": the drawing has no name, so it cannot say what it should be");
             if (!rows.count(meant)) order.push_back(meant);
             Row& row = rows[meant];
             const Result r = classifier.Classify(PointCloud("", drawing.points));
@@ -172,8 +183,9 @@ int GestureTool::Measure(const std::vector<std::string>& args) {
                 ++row.correct;
                 row.lowest = std::min(row.lowest, r.score);
             } else {
-                row.misses.push_back(fs::path(path).filename().string() + " as " + Quote(r.gestureClass) + " " +
-                                     DecimalText::FormatG9(r.score) + (accepted ? " accepted" : " rejected"));
+                row.misses.push_back(fs::path(path).filename().string() + " as " + Quote(r.gestureClass) +
+                                     " " + DecimalText::FormatG9(r.score) +
+                                     (accepted ? " accepted" : " rejected"));
             }
         }
     }
@@ -185,7 +197,8 @@ int GestureTool::Measure(const std::vector<std::string>& args) {
         out_ << meant << '\t' << row.correct << '/' << row.total << '\t'
              << (row.correct > 0 ? "lowest " + DecimalText::FormatG9(row.lowest) : std::string("-"));
         if (!byName.count(meant)) out_ << "\tnot a symbol of the set";
-        for (const std::string& m : row.misses) out_ << "\tmissed " << m;
+        for (const std::string& m : row.misses)
+            out_ << "\tmissed " << m;
         out_ << '\n';
     }
     out_ << set.Path() << '\t' << correct << '/' << total << " recognised as drawn\n";

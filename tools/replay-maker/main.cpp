@@ -51,7 +51,6 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/serialize/Settings.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/Camera.h"
@@ -61,6 +60,7 @@
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/recognizer/Recognizer.h"
+#include "platform/serialize/Settings.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -72,11 +72,11 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr long kMaxFrames = 60L * 60 * 10; // ten minutes of game time
 // Waits before acting, in frames: how long a possible action stays possible before the player takes it.
-constexpr long kTapMargin = 24;     // a start panel fully shown, a dialogue's next button
-constexpr long kDrawMargin = 36;    // a drawing phase taking strokes
-constexpr long kPartMargin = 18;    // the next face part, after the one before was taken
-constexpr long kTapHold = 6;        // a tap is pressed this long
-constexpr long kSubmitDelay = 12;   // from lifting the finger after a drawing to tapping Submit
+constexpr long kTapMargin = 24;   // a start panel fully shown, a dialogue's next button
+constexpr long kDrawMargin = 36;  // a drawing phase taking strokes
+constexpr long kPartMargin = 18;  // the next face part, after the one before was taken
+constexpr long kTapHold = 6;      // a tap is pressed this long
+constexpr long kSubmitDelay = 12; // from lifting the finger after a drawing to tapping Submit
 constexpr long kShotBeforeHandOver = 80;
 
 struct Failure {
@@ -85,7 +85,8 @@ struct Failure {
 
 [[noreturn]] void Usage(const std::string& why) {
     if (!why.empty()) std::fprintf(stderr, "replay-maker: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]\n");
+    std::fprintf(stderr,
+                 "usage: replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]\n");
     std::exit(2);
 }
 
@@ -102,7 +103,9 @@ public:
     explicit Recorder(std::shared_ptr<engine::ScriptedInput> live) : live_(std::move(live)) {}
 
     void Comment(const std::string& text) { lines_.push_back("# " + text); }
-    void Shot(const std::string& name, long frame) { lines_.push_back("# shot " + name + " f" + std::to_string(frame)); }
+    void Shot(const std::string& name, long frame) {
+        lines_.push_back("# shot " + name + " f" + std::to_string(frame));
+    }
 
     void Press(long frame, glm::vec2 p) { Event(frame, PointerEvent::Kind::Down, p, "press"); }
     void Move(long frame, glm::vec2 p) { Event(frame, PointerEvent::Kind::Move, p, "move"); }
@@ -152,12 +155,14 @@ struct Drawing {
 
     glm::vec2 Lo() const {
         glm::vec2 lo(1e30f);
-        for (const auto& s : steps) lo = glm::min(lo, s.p);
+        for (const auto& s : steps)
+            lo = glm::min(lo, s.p);
         return lo;
     }
     glm::vec2 Hi() const {
         glm::vec2 hi(-1e30f);
-        for (const auto& s : steps) hi = glm::max(hi, s.p);
+        for (const auto& s : steps)
+            hi = glm::max(hi, s.p);
         return hi;
     }
     // Scaled about its middle so that its larger side is `size`, moved so its middle is `centre`.
@@ -165,7 +170,8 @@ struct Drawing {
         const glm::vec2 lo = Lo(), hi = Hi(), middle = (lo + hi) * 0.5f;
         const float scale = size / std::max(1.0f, std::max(hi.x - lo.x, hi.y - lo.y));
         Drawing d = *this;
-        for (auto& s : d.steps) s.p = centre + (s.p - middle) * scale;
+        for (auto& s : d.steps)
+            s.p = centre + (s.p - middle) * scale;
         return d;
     }
     // The points the game records: one per frame held, as (x, -y) with the stroke's number.
@@ -178,8 +184,10 @@ struct Drawing {
                 ++stroke;
                 down = true;
             }
-            if (s.kind == PointerEvent::Kind::Up) down = false;
-            else if (down) out.push_back({s.p.x, -s.p.y, stroke});
+            if (s.kind == PointerEvent::Kind::Up)
+                down = false;
+            else if (down)
+                out.push_back({s.p.x, -s.p.y, stroke});
         }
         return out;
     }
@@ -222,7 +230,8 @@ std::vector<DrawingVariants::Stroke> Strokes(const engine::ScriptedInput& script
 
 std::uint32_t Hash(const std::string& s) {
     std::uint32_t h = 2166136261u;
-    for (const unsigned char c : s) h = (h ^ c) * 16777619u;
+    for (const unsigned char c : s)
+        h = (h ^ c) * 16777619u;
     return h;
 }
 
@@ -236,7 +245,8 @@ struct Symbol {
 
 class Player {
 public:
-    Player(engine::Runtime& rt, std::string choices, unsigned seed, std::shared_ptr<engine::ScriptedInput> live)
+    Player(engine::Runtime& rt, std::string choices, unsigned seed,
+           std::shared_ptr<engine::ScriptedInput> live)
         : rt_(rt), choices_(std::move(choices)), seed_(seed), rec_(std::move(live)) {}
 
     void Play();
@@ -251,7 +261,8 @@ private:
         CheckLog();
     }
     void StepUntil(long frame) {
-        while (Now() < frame) Step();
+        while (Now() < frame)
+            Step();
     }
     // Steps until `ready` has held for `margin` frames in a row; fails naming `what` after kMaxFrames.
     void WaitFor(const std::string& what, long margin, const std::function<bool()>& ready);
@@ -268,7 +279,8 @@ private:
     void DrawFace();
     // Draws one made-up drawing of `symbol` with its middle at `centre`, from `minSize` to `size` pixels
     // across, then taps Submit; returns the frame of the tap.
-    long DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, float size, const std::string& expected);
+    long DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, float size,
+                       const std::string& expected);
     Symbol& SymbolFor(const std::string& gestureName);
     static bool TakesStrokes();
 
@@ -311,7 +323,9 @@ glm::vec2 Player::CentreOf(engine::GameObject* go, const std::string& what) cons
     return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
-glm::vec2 Player::CentreOf(const std::string& objectName) const { return CentreOf(rt_.Find(objectName), objectName); }
+glm::vec2 Player::CentreOf(const std::string& objectName) const {
+    return CentreOf(rt_.Find(objectName), objectName);
+}
 
 std::string Player::SceneLabel() const {
     const engine::Scene* s = rt_.activeScene();
@@ -340,7 +354,8 @@ void Player::StartLevel() {
     rec_.Comment("Start (" + Fixed(tap * kDt, 2) + " s)");
     rec_.Tap(tap, CentreOf("StartButton"));
     StepUntil(rec_.LastFrame());
-    WaitFor("the level to start", 1, [] { return LevelManager::Instance && LevelManager::Instance->IsStarted(); });
+    WaitFor("the level to start", 1,
+            [] { return LevelManager::Instance && LevelManager::Instance->IsStarted(); });
 }
 
 bool Player::DialogueTapOrDone(const std::function<bool()>& done) {
@@ -382,7 +397,8 @@ Symbol& Player::SymbolFor(const std::string& gestureName) {
     try {
         script = engine::ScriptedInput::FromFile(path);
     } catch (const engine::ContentError& e) {
-        throw Failure{std::string(e.what()) + " (each template needs the script it was recorded from beside it)"};
+        throw Failure{std::string(e.what()) +
+                      " (each template needs the script it was recorded from beside it)"};
     }
     const std::vector<DrawingVariants::Stroke> strokes = Strokes(*script);
     if (strokes.empty()) throw Failure{path + ": the script draws no stroke"};
@@ -394,7 +410,8 @@ Symbol& Player::SymbolFor(const std::string& gestureName) {
     return *symbols_.back();
 }
 
-long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, float size, const std::string& expected) {
+long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, float size,
+                           const std::string& expected) {
     const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
     const engine::Rect area = handler->DrawArea();
     // The first variant the game's recognizer takes for the symbol, with room to spare.
@@ -408,10 +425,11 @@ long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, floa
         const glm::vec2 extent = made.Hi() - made.Lo();
         const float across = std::clamp(std::max(extent.x, extent.y), std::min(minSize, size), size);
         Drawing d = made.Placed(centre, across);
-        d.summary = "variant " + std::to_string(symbol.drawn) + " (" + summary + "), drawn " + Fixed(across, 0) +
-                    " px across at " + Fixed(centre.x, 0) + ", " + Fixed(centre.y, 0);
+        d.summary = "variant " + std::to_string(symbol.drawn) + " (" + summary + "), drawn " +
+                    Fixed(across, 0) + " px across at " + Fixed(centre.x, 0) + ", " + Fixed(centre.y, 0);
         bool inside = true;
-        for (const auto& s : d.steps) inside = inside && handler->IsInsideDrawArea(s.p);
+        for (const auto& s : d.steps)
+            inside = inside && handler->IsInsideDrawArea(s.p);
         if (!inside) continue;
         const engine::recognizer::PointCloud cloud("", d.Points());
         if (!cloud.IsUsable()) continue;
@@ -422,15 +440,19 @@ long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, floa
             drawing = d;
     }
     if (!drawing)
-        throw Failure{SceneLabel() + ": no made-up drawing of \"" + symbol.name + "\" in forty fits the draw area (" +
-                      Fixed(area.width, 0) + " x " + Fixed(area.height, 0) + ") and is recognised"};
+        throw Failure{SceneLabel() + ": no made-up drawing of \"" + symbol.name +
+                      "\" in forty fits the draw area (" + Fixed(area.width, 0) + " x " +
+                      Fixed(area.height, 0) + ") and is recognised"};
 
     const long start = Now() + 1;
     rec_.Comment(SceneLabel() + ": " + expected + " (" + Fixed(start * kDt, 2) + " s), " + drawing->summary);
     for (const auto& s : drawing->steps) {
-        if (s.kind == PointerEvent::Kind::Down) rec_.Press(start + s.frame, s.p);
-        else if (s.kind == PointerEvent::Kind::Move) rec_.Move(start + s.frame, s.p);
-        else rec_.Release(start + s.frame);
+        if (s.kind == PointerEvent::Kind::Down)
+            rec_.Press(start + s.frame, s.p);
+        else if (s.kind == PointerEvent::Kind::Move)
+            rec_.Move(start + s.frame, s.p);
+        else
+            rec_.Release(start + s.frame);
     }
     const long submit = rec_.LastFrame() + kSubmitDelay;
     StepUntil(submit - 1);
@@ -457,11 +479,14 @@ void Player::DrawChoice() {
     std::string name;
     for (const auto& [gesture, data] : handler->dictGestures)
         if (data.Index() == choice) name = gesture;
-    if (name.empty()) throw Failure{SceneLabel() + ": the gesture set has no symbol for choice " + std::to_string(choice + 1)};
+    if (name.empty())
+        throw Failure{SceneLabel() + ": the gesture set has no symbol for choice " +
+                      std::to_string(choice + 1)};
     const engine::Rect area = handler->DrawArea();
     const glm::vec2 centre(area.x + area.width * 0.5f, area.y + area.height * 0.5f);
     const float size = std::min(480.0f, 0.6f * std::min(area.width, area.height));
-    const long submit = DrawAndSubmit(SymbolFor(name), centre, 300.0f, size, name + ", choice " + std::to_string(choice + 1));
+    const long submit =
+        DrawAndSubmit(SymbolFor(name), centre, 300.0f, size, name + ", choice " + std::to_string(choice + 1));
     rec_.Shot(SceneLabel().substr(SceneLabel().find('_') + 1) + "-draw", submit - 1);
 }
 
@@ -472,8 +497,10 @@ void Player::DrawFace() {
         std::vector<std::string> names;
         float fx, fy, scale;
     };
-    const Part parts[] = {{0, {"Eyes", "Eye"}, -0.21f, 0.07f, 0.9f},     {0, {"Eyes", "Eye"}, 0.21f, 0.07f, 1.05f},
-                          {1, {"Eyebrows", "Eyebrow"}, -0.21f, 0.27f, 1.0f}, {1, {"Eyebrows", "Eyebrow"}, 0.21f, 0.27f, 0.9f},
+    const Part parts[] = {{0, {"Eyes", "Eye"}, -0.21f, 0.07f, 0.9f},
+                          {0, {"Eyes", "Eye"}, 0.21f, 0.07f, 1.05f},
+                          {1, {"Eyebrows", "Eyebrow"}, -0.21f, 0.27f, 1.0f},
+                          {1, {"Eyebrows", "Eyebrow"}, 0.21f, 0.27f, 0.9f},
                           {2, {"Mouth"}, 0.0f, -0.22f, 1.0f}};
     WaitFor(SceneLabel() + "'s face drawing", kDrawMargin, TakesStrokes);
     auto faces = rt_.FindObjectsOfType<FacelessCharacterController>(true);
@@ -487,21 +514,25 @@ void Player::DrawFace() {
     for (size_t k = 0; k < std::size(parts); ++k) {
         const Part& part = parts[k];
         if (GestureManager::Instance->CurrentFacelessIndex() != part.index)
-            throw Failure{SceneLabel() + ": the face asks for part " + std::to_string(GestureManager::Instance->CurrentFacelessIndex()) +
-                          " where part " + std::to_string(part.index) + " was expected"};
+            throw Failure{SceneLabel() + ": the face asks for part " +
+                          std::to_string(GestureManager::Instance->CurrentFacelessIndex()) + " where part " +
+                          std::to_string(part.index) + " was expected"};
         std::string name;
         for (const std::string& n : part.names)
             if (name.empty() && handler->dictGestures.count(n)) name = n;
-        if (name.empty()) throw Failure{SceneLabel() + ": the face-part set has no \"" + part.names.front() + "\""};
+        if (name.empty())
+            throw Failure{SceneLabel() + ": the face-part set has no \"" + part.names.front() + "\""};
         if (k > 0) WaitFor("the next face part", kPartMargin, TakesStrokes);
-        const glm::vec3 world = head->transform()->TransformPoint(glm::vec3(part.fx * box->size.x, part.fy * box->size.y, 0.0f));
+        const glm::vec3 world =
+            head->transform()->TransformPoint(glm::vec3(part.fx * box->size.x, part.fy * box->size.y, 0.0f));
         const glm::vec3 screen = engine::Camera::main()->WorldToScreenPoint(world);
         Symbol& symbol = SymbolFor(name);
         const float across = symbol.templateSize * part.scale;
         lastSubmit = DrawAndSubmit(symbol, glm::vec2(screen.x, screen.y), across, across, name);
     }
     bool done = false;
-    for (const auto& line : log_->Lines()) done = done || line == "Done!";
+    for (const auto& line : log_->Lines())
+        done = done || line == "Done!";
     if (!done) throw Failure{SceneLabel() + ": five face parts drawn and the face is not complete"};
     rec_.Shot(SceneLabel().substr(SceneLabel().find('_') + 1) + "-draw", lastSubmit - 1);
 }
@@ -509,7 +540,9 @@ void Player::DrawFace() {
 void Player::PlayScenario(int index) {
     LevelManager* lm = LevelManager::Instance.Get();
     const std::string wanted = lm->currentLevelData->LevelScenarios()[static_cast<size_t>(index)].SceneName();
-    WaitFor("scene " + wanted, 1, [&] { return rt_.activeScene() && rt_.activeScene()->name() == wanted && GestureManager::Instance; });
+    WaitFor("scene " + wanted, 1, [&] {
+        return rt_.activeScene() && rt_.activeScene()->name() == wanted && GestureManager::Instance;
+    });
     rec_.Comment(wanted + " loaded in frame " + std::to_string(Now()));
     DialogueTapOrDone(TakesStrokes);
     const bool faceless = [] {
@@ -517,8 +550,10 @@ void Player::PlayScenario(int index) {
                GestureManager::Instance->facelessInstructionPanel &&
                GestureManager::Instance->facelessInstructionPanel->gameObject()->activeInHierarchy();
     }();
-    if (faceless) DrawFace();
-    else DrawChoice();
+    if (faceless)
+        DrawFace();
+    else
+        DrawChoice();
     DialogueTapOrDone([&] {
         return lm->currentScenarioIndex != index ||
                (lm->endPanel && lm->endPanel->gameObject()->activeInHierarchy());
@@ -531,10 +566,11 @@ void Player::Play() {
     LevelManager* lm = LevelManager::Instance.Get();
     if (!lm->currentLevelData) throw Failure{"no level asset was loaded"};
     const int count = static_cast<int>(lm->currentLevelData->LevelScenarios().size());
-    for (int i = 0; i < count; ++i) PlayScenario(i);
+    for (int i = 0; i < count; ++i)
+        PlayScenario(i);
     if (twoChoiceScenes_ != static_cast<int>(choices_.size()))
-        throw Failure{"--choices names " + std::to_string(choices_.size()) + " two-choice scenes and the level has " +
-                      std::to_string(twoChoiceScenes_)};
+        throw Failure{"--choices names " + std::to_string(choices_.size()) +
+                      " two-choice scenes and the level has " + std::to_string(twoChoiceScenes_)};
     WaitFor("the end panel", kTapMargin, [lm] {
         if (!lm->endPanel || !lm->endPanel->gameObject()->activeInHierarchy()) return false;
         const engine::CanvasGroup* g = lm->endPanel->canvasGroup.Get();
@@ -542,7 +578,8 @@ void Player::Play() {
     });
     endFrame_ = Now();
     rec_.Shot("end-panel", endFrame_);
-    if (engine::Settings::GetInt("CurrentLevelDataIndex", 1) != 2) throw Failure{"the level ended without storing level 2"};
+    if (engine::Settings::GetInt("CurrentLevelDataIndex", 1) != 2)
+        throw Failure{"the level ended without storing level 2"};
 }
 
 } // namespace
@@ -558,15 +595,20 @@ int main(int argc, char** argv) {
         };
         if (a == "--choices") {
             choicesArg = value();
-            if (choicesArg == "first") choices = "11111";
-            else if (choicesArg == "second") choices = "22222";
-            else if (!choicesArg.empty() && choicesArg.find_first_not_of("12") == std::string::npos) choices = choicesArg;
-            else Usage("--choices is first, second or digits 1 and 2, got '" + choicesArg + "'");
+            if (choicesArg == "first")
+                choices = "11111";
+            else if (choicesArg == "second")
+                choices = "22222";
+            else if (!choicesArg.empty() && choicesArg.find_first_not_of("12") == std::string::npos)
+                choices = choicesArg;
+            else
+                Usage("--choices is first, second or digits 1 and 2, got '" + choicesArg + "'");
         } else if (a == "--seed") {
             const std::string v = value();
             char* end = nullptr;
             const unsigned long s = std::strtoul(v.c_str(), &end, 10);
-            if (v.empty() || *end || v[0] == '-' || s > 0xffffffffUL) Usage("--seed needs a whole number, got '" + v + "'");
+            if (v.empty() || *end || v[0] == '-' || s > 0xffffffffUL)
+                Usage("--seed needs a whole number, got '" + v + "'");
             seed = static_cast<unsigned>(s);
         } else if (a == "--content") {
             content = value();
@@ -602,7 +644,8 @@ int main(int argc, char** argv) {
         auto live = std::make_shared<engine::ScriptedInput>();
         engine::Input::AddSource(live);
         rt.LoadBuildList();
-        if (rt.buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
+        if (rt.buildList().empty())
+            throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
         rt.LoadSceneNow(rt.buildList().front().name);
 
         Player player(rt, choices, seed, live);
@@ -610,16 +653,20 @@ int main(int argc, char** argv) {
 
         std::string text;
         text += "# Level 1 from the launch scene to the end panel, drawing the " +
-                (choicesArg == "first" || choicesArg == "second" ? choicesArg + " symbol of every two-choice scene"
-                                                                  : "symbols of choices " + choices) +
+                (choicesArg == "first" || choicesArg == "second"
+                     ? choicesArg + " symbol of every two-choice scene"
+                     : "symbols of choices " + choices) +
                 " and the faces part by part.\n";
         text += "# Made by replay-maker (tools/replay-maker) with --choices " + choicesArg + " --seed " +
-                std::to_string(seed) + "; regenerate it when a scene's timing changes (docs/content-format.md, Replays).\n";
-        text += "# Frames at 60 a second; pixels from the bottom left of a 1080 x 1920 screen. Play it with\n";
-        text += "#   game --platform android --frames " + std::to_string(player.EndFrame() + 1) + " --input " +
-                fs::path(out).filename().string() + "\n";
+                std::to_string(seed) +
+                "; regenerate it when a scene's timing changes (docs/content-format.md, Replays).\n";
+        text +=
+            "# Frames at 60 a second; pixels from the bottom left of a 1080 x 1920 screen. Play it with\n";
+        text += "#   game --platform android --frames " + std::to_string(player.EndFrame() + 1) +
+                " --input " + fs::path(out).filename().string() + "\n";
         text += "mode touch\n";
-        for (const std::string& line : player.Record().Lines()) text += line + "\n";
+        for (const std::string& line : player.Record().Lines())
+            text += line + "\n";
         const fs::path tmp = out + ".tmp";
         {
             std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
@@ -630,8 +677,8 @@ int main(int argc, char** argv) {
         std::error_code ec;
         fs::rename(tmp, out, ec);
         if (ec) throw Failure{out + ": cannot write (" + ec.message() + ")"};
-        std::printf("%s: level played to the end panel in frame %ld (%.1f s of game time)\n", out.c_str(), player.EndFrame(),
-                    player.EndFrame() * kDt);
+        std::printf("%s: level played to the end panel in frame %ld (%.1f s of game time)\n", out.c_str(),
+                    player.EndFrame(), player.EndFrame() * kDt);
     } catch (const Failure& f) {
         std::fprintf(stderr, "replay-maker: %s\n", f.what.c_str());
         code = 1;

@@ -28,18 +28,18 @@
 #include "flow/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
-#include "platform/serialize/Settings.h"
 #include "platform/core/Time.h"
-#include "platform/core/GameObject.h"
 #include "platform/graphics/gles/GlesRenderHost.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
+#include "platform/serialize/Settings.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace {
 
@@ -50,20 +50,26 @@ constexpr const char* kDataDir = "/data";
 // damaged data) apply unchanged; copied out after every frame that changed it.
 EM_JS(char*, StoredSettings, (), {
     var text = null;
-    try { text = window.localStorage.getItem("quillora.settings"); } catch (e) {}
-    if (text === null) return 0;
+    try {
+        text = window.localStorage.getItem("quillora.settings");
+    } catch (e) {
+    }
+    if (text == = null) return 0;
     return allocateUTF8(text);
 });
 EM_JS(void, StoreSettings, (const char* text), {
-    try { window.localStorage.setItem("quillora.settings", UTF8ToString(text)); } catch (e) {
-        console.log("Settings: the browser's storage refused the level (" + e + "); it is kept for this visit only");
+    try {
+        window.localStorage.setItem("quillora.settings", UTF8ToString(text));
+    } catch (e) {
+        console.log("Settings: the browser's storage refused the level (" + e +
+                    "); it is kept for this visit only");
     }
 });
 EM_JS(void, ReportFrame, (double time, double frame, int width, int height, double workMs), {
     Module.quillTime = time;
     Module.quillFrame = frame;
     Module.quillWorkMs = workMs;
-    Module.quillScreen = [width, height];
+    Module.quillScreen = [ width, height ];
     if (frame == 1 && Module.onFirstFrame) Module.onFirstFrame();
 });
 EM_JS(void, ReportFailure, (const char* text), {
@@ -71,7 +77,7 @@ EM_JS(void, ReportFailure, (const char* text), {
 });
 EM_JS(char*, QueryParam, (const char* name), {
     var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-    return v === null ? 0 : allocateUTF8(v);
+    return v == = null ? 0 : allocateUTF8(v);
 });
 
 std::string Param(const char* name) {
@@ -151,8 +157,8 @@ void Frame(void* arg) {
         g.rt->RunFrame(dt);
         g.render->AfterFrame(engine::Time::frameCount);
         SyncSettings(g);
-        ReportFrame(g.rt->timeAsDouble(), static_cast<double>(engine::Time::frameCount), engine::Screen::width,
-                    engine::Screen::height, emscripten_get_now() - now * 1000.0);
+        ReportFrame(g.rt->timeAsDouble(), static_cast<double>(engine::Time::frameCount),
+                    engine::Screen::width, engine::Screen::height, emscripten_get_now() - now * 1000.0);
     } catch (const std::exception& e) {
         Fail(g, engine::ErrorReport(e));
     }
@@ -205,7 +211,8 @@ int main() {
         g->rt = std::make_unique<engine::Runtime>();
         engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
         // The canvas decides the size; the render host's window follows it from the first frame on.
-        g->render = std::make_unique<engine::gfx::GlesRenderHost>(glm::ivec2(engine::Screen::width, engine::Screen::height), true);
+        g->render = std::make_unique<engine::gfx::GlesRenderHost>(
+            glm::ivec2(engine::Screen::width, engine::Screen::height), true);
         std::printf("game: rendering with %s\n", g->render->Describe().c_str());
         engine::InstallPlatform(*g->rt);
         g->render->Attach(*g->rt);
@@ -216,12 +223,14 @@ int main() {
                         static_cast<long>(engine::Time::frameCount));
         });
         g->rt->LoadBuildList();
-        if (g->rt->buildList().empty()) throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
+        if (g->rt->buildList().empty())
+            throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
         const std::string step = Param("dt");
         if (!step.empty()) {
             char* end = nullptr;
             const double v = std::strtod(step.c_str(), &end);
-            if (!end || *end || !(v > 0 && v <= 1)) throw std::invalid_argument("?dt= needs seconds above 0 and at most 1, got '" + step + "'");
+            if (!end || *end || !(v > 0 && v <= 1))
+                throw std::invalid_argument("?dt= needs seconds above 0 and at most 1, got '" + step + "'");
             g->fixedDt = static_cast<float>(v);
         }
         const std::string scene = Param("scene");

@@ -18,25 +18,35 @@ constexpr AnimationClip::Property kProperties[] = {
 
 AnimationClip::AnimationClip(std::string name, float length, bool loop, std::vector<Curve> curves,
                              std::vector<Event> events)
-    : name_(std::move(name)), length_(length), loop_(loop), curves_(std::move(curves)), events_(std::move(events)) {
-    std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    : name_(std::move(name)), length_(length), loop_(loop), curves_(std::move(curves)),
+      events_(std::move(events)) {
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
 }
 
 int AnimationClip::Components(Property property) {
     switch (property) {
-    case Property::Active: return 1;
-    case Property::Color: return 4;
-    default: return 3;
+    case Property::Active:
+        return 1;
+    case Property::Color:
+        return 4;
+    default:
+        return 3;
     }
 }
 
 const char* AnimationClip::PropertyName(Property property) {
     switch (property) {
-    case Property::LocalPosition: return "localPosition";
-    case Property::LocalRotation: return "localRotation";
-    case Property::LocalScale: return "localScale";
-    case Property::Active: return "active";
-    case Property::Color: return "color";
+    case Property::LocalPosition:
+        return "localPosition";
+    case Property::LocalRotation:
+        return "localRotation";
+    case Property::LocalScale:
+        return "localScale";
+    case Property::Active:
+        return "active";
+    case Property::Color:
+        return "color";
     }
     return "?";
 }
@@ -54,10 +64,12 @@ glm::vec4 AnimationClip::Curve::Sample(float clipTime) const {
     const int n = Components(property);
     glm::vec4 out(0.0f);
     // First key strictly after the time; the segment is [k - 1, k].
-    const std::size_t k = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), clipTime) - times.begin());
+    const std::size_t k =
+        static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), clipTime) - times.begin());
     if (k == 0 || k == times.size() || property == Property::Active) {
         const std::size_t i = k == 0 ? 0 : k - 1;
-        for (int c = 0; c < n; ++c) out[c] = values[i * n + c];
+        for (int c = 0; c < n; ++c)
+            out[c] = values[i * n + c];
         return out;
     }
     const float t0 = times[k - 1];
@@ -71,7 +83,8 @@ glm::vec4 AnimationClip::Curve::Sample(float clipTime) const {
     return out;
 }
 
-AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& file, const std::string& entry) {
+AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& file,
+                                      const std::string& entry) {
     const nlohmann::json& value = JsonOf(content);
     AnimationJsonObject clip(value, file, entry);
     clip.AllowKeys({"name", "length", "loop", "curves", "events"});
@@ -97,7 +110,9 @@ AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& f
                 }
             }
             if (!found)
-                c.FailAt("property", "'" + prop + "' is not one of: localPosition, localRotation, localScale, active, color");
+                c.FailAt("property",
+                         "'" + prop +
+                             "' is not one of: localPosition, localRotation, localScale, active, color");
             for (const Curve& other : curves) {
                 if (other.path == curve.path && other.property == curve.property)
                     c.Fail("a second " + prop + " curve for path '" + curve.path + "'");
@@ -109,13 +124,15 @@ AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& f
                 AnimationJsonObject key(keys[k], file, c.ChildEntry("keys", k));
                 key.AllowKeys({"time", "value"});
                 const double t = key.RequiredNumber("time");
-                if (t < 0.0 || t > length) key.FailAt("time", "must lie within the clip (0 to " + std::to_string(length) + " s)");
+                if (t < 0.0 || t > length)
+                    key.FailAt("time", "must lie within the clip (0 to " + std::to_string(length) + " s)");
                 if (!curve.times.empty() && !(static_cast<float>(t) > curve.times.back()))
                     key.FailAt("time", "must be later than the previous key's time");
                 curve.times.push_back(static_cast<float>(t));
                 const nlohmann::json& v = key.Required("value");
                 if (curve.property == Property::Active) {
-                    if (!v.is_boolean()) key.FailAt("value", "must be true or false, got " + AnimationJsonObject::TypeName(v));
+                    if (!v.is_boolean())
+                        key.FailAt("value", "must be true or false, got " + AnimationJsonObject::TypeName(v));
                     curve.values.push_back(v.get<bool>() ? 1.0f : 0.0f);
                     continue;
                 }
@@ -138,26 +155,32 @@ AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& f
             e.AllowKeys({"time", "function", "arg"});
             Event ev;
             const double t = e.RequiredNumber("time");
-            if (t < 0.0 || t > length) e.FailAt("time", "must lie within the clip (0 to " + std::to_string(length) + " s)");
+            if (t < 0.0 || t > length)
+                e.FailAt("time", "must lie within the clip (0 to " + std::to_string(length) + " s)");
             ev.time = static_cast<float>(t);
             ev.function = e.RequiredString("function");
             if (ev.function.empty()) e.FailAt("function", "must not be empty");
             if (e.Has("arg")) {
                 const nlohmann::json* arg = &e.Required("arg");
-                if (arg->is_boolean()) ev.arg = arg->get<bool>();
+                if (arg->is_boolean())
+                    ev.arg = arg->get<bool>();
                 else if (arg->is_number_integer()) {
                     const long long n = arg->get<long long>();
                     if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
                         e.FailAt("arg", "must be within the 32-bit integer range, got " + std::to_string(n));
                     ev.arg = static_cast<int>(n);
-                } else if (arg->is_number()) ev.arg = arg->get<float>();
-                else if (arg->is_string()) ev.arg = arg->get<std::string>();
-                else e.FailAt("arg", "must be a boolean, a number or a string");
+                } else if (arg->is_number())
+                    ev.arg = arg->get<float>();
+                else if (arg->is_string())
+                    ev.arg = arg->get<std::string>();
+                else
+                    e.FailAt("arg", "must be a boolean, a number or a string");
             }
             events.push_back(std::move(ev));
         }
     }
-    return AnimationClip(std::move(name), static_cast<float>(length), loop, std::move(curves), std::move(events));
+    return AnimationClip(std::move(name), static_cast<float>(length), loop, std::move(curves),
+                         std::move(events));
 }
 
 } // namespace engine

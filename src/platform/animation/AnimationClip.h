@@ -35,7 +35,8 @@ public:
         AnimationEventArg arg; // "arg" in the file; none when absent
     };
 
-    AnimationClip(std::string name, float length, bool loop, std::vector<Curve> curves, std::vector<Event> events);
+    AnimationClip(std::string name, float length, bool loop, std::vector<Curve> curves,
+                  std::vector<Event> events);
 
     // Reads one entry of a controller's "clips" array; throws AnimationError naming file and entry.
     static AnimationClip FromJson(ContentValue value, const std::string& file, const std::string& entry);

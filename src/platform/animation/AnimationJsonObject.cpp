@@ -17,16 +17,20 @@ AnimationJsonObject::AnimationJsonObject(const nlohmann::json& value, std::strin
 void AnimationJsonObject::AllowKeys(std::initializer_list<std::string_view> allowed) const {
     for (auto it = json_.begin(); it != json_.end(); ++it) {
         bool known = false;
-        for (std::string_view a : allowed) known = known || it.key() == a;
+        for (std::string_view a : allowed)
+            known = known || it.key() == a;
         if (!known) {
             std::string list;
-            for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+            for (std::string_view a : allowed)
+                list += (list.empty() ? "" : ", ") + std::string(a);
             Fail("unknown key '" + it.key() + "' (expected one of: " + list + ")");
         }
     }
 }
 
-bool AnimationJsonObject::Has(std::string_view key) const { return json_.contains(key); }
+bool AnimationJsonObject::Has(std::string_view key) const {
+    return json_.contains(key);
+}
 
 const nlohmann::json& AnimationJsonObject::Required(std::string_view key) const {
     auto it = json_.find(key);
@@ -85,14 +89,17 @@ const nlohmann::json& AnimationJsonObject::RequiredArray(std::string_view key) c
     return v;
 }
 
-std::string AnimationJsonObject::ChildEntry(std::string_view key, std::size_t index, std::string_view name) const {
+std::string AnimationJsonObject::ChildEntry(std::string_view key, std::size_t index,
+                                            std::string_view name) const {
     std::string e = entry_.empty() ? std::string() : entry_ + " / ";
     e += std::string(key) + "[" + std::to_string(index) + "]";
     if (!name.empty()) e += " '" + std::string(name) + "'";
     return e;
 }
 
-void AnimationJsonObject::Fail(const std::string& message) const { throw AnimationError(file_, entry_, message); }
+void AnimationJsonObject::Fail(const std::string& message) const {
+    throw AnimationError(file_, entry_, message);
+}
 
 void AnimationJsonObject::FailAt(std::string_view key, const std::string& message) const {
     Fail("'" + std::string(key) + "' " + message);

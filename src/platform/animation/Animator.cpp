@@ -7,11 +7,11 @@
 #include "platform/core/ColorTarget.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
-#include "platform/core/Registry.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,9 @@ struct AnimationStep {
 } // namespace
 
 Animator::Animator() = default;
-Animator::~Animator() { listing_.Remove(this); }
+Animator::~Animator() {
+    listing_.Remove(this);
+}
 
 void Animator::Serialize(Archive& ar) {
     Behaviour::Serialize(ar);
@@ -49,8 +51,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 
 AnimatorStateMachine& Animator::Machine() {
     if (!machine_) {
-        if (!controller_)
-            throw UsageError("Animator on '" + GetName() + "' has no controller");
+        if (!controller_) throw UsageError("Animator on '" + GetName() + "' has no controller");
         targets_.clear();
         machine_ = std::make_unique<AnimatorStateMachine>(controller_);
         machine_->SetGameObject(gameObject());
@@ -69,8 +70,12 @@ void Animator::Awake() {
     if (controller_) Machine();
 }
 
-void Animator::OnEnable() { listing_.Add(this); }
-void Animator::OnDisable() { listing_.Remove(this); }
+void Animator::OnEnable() {
+    listing_.Add(this);
+}
+void Animator::OnDisable() {
+    listing_.Remove(this);
+}
 
 void Animator::UpdateAll(float dt) {
     Runtime* rt = Runtime::Current();
@@ -137,11 +142,16 @@ const char* ArgKind(const AnimationEventArg& arg) {
 }
 bool Fits(ParamKind kind, const AnimationEventArg& arg) {
     switch (kind) {
-    case ParamKind::None: return std::holds_alternative<std::monostate>(arg);
-    case ParamKind::Bool: return std::holds_alternative<bool>(arg);
-    case ParamKind::Number: return std::holds_alternative<int>(arg) || std::holds_alternative<float>(arg);
-    case ParamKind::Text: return std::holds_alternative<std::string>(arg);
-    case ParamKind::Object: return false; // controllers are shared assets: they cannot name scene objects
+    case ParamKind::None:
+        return std::holds_alternative<std::monostate>(arg);
+    case ParamKind::Bool:
+        return std::holds_alternative<bool>(arg);
+    case ParamKind::Number:
+        return std::holds_alternative<int>(arg) || std::holds_alternative<float>(arg);
+    case ParamKind::Text:
+        return std::holds_alternative<std::string>(arg);
+    case ParamKind::Object:
+        return false; // controllers are shared assets: they cannot name scene objects
     }
     return false;
 }
@@ -154,8 +164,10 @@ void Animator::OnAnimationEvent(std::string_view function, const AnimationEventA
     std::string name(function);
     const MethodArg methodArg = std::visit(
         [](const auto& v) -> MethodArg {
-            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) return MethodArg{};
-            else return MethodArg{v};
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                return MethodArg{};
+            else
+                return MethodArg{v};
         },
         arg);
     for (size_t i = 0; i < gameObject()->components().size(); ++i) {
@@ -164,21 +176,23 @@ void Animator::OnAnimationEvent(std::string_view function, const AnimationEventA
         if (!kind) continue;
         if (!Fits(*kind, arg))
             throw ContentError(*this, "Animator on '" + gameObject()->name() + "' (" +
-                               (controller_ ? controller_->File() : std::string("no controller")) +
-                               "): animation event '" + name + "' passes " + ArgKind(arg) + ", but " +
-                               c->TypeName() + "." + name + " takes " + ParamKindName(*kind));
+                                          (controller_ ? controller_->File() : std::string("no controller")) +
+                                          "): animation event '" + name + "' passes " + ArgKind(arg) +
+                                          ", but " + c->TypeName() + "." + name + " takes " +
+                                          ParamKindName(*kind));
         if (auto call = Registry::Instance().FindMethodWithArg(*c, name)) call(*c, methodArg);
     }
 }
 
 void RegisterAnimationTypes() {
     Registry::Instance().Add<Animator>("Animator");
-    Resources::RegisterLoader(typeid(AnimatorController), [](const std::string& path) -> std::shared_ptr<const void> {
-        std::string full = Resources::FullPath(path + ".controller.json");
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
-        return AnimatorController::LoadFile(full);
-    });
+    Resources::RegisterLoader(typeid(AnimatorController),
+                              [](const std::string& path) -> std::shared_ptr<const void> {
+                                  std::string full = Resources::FullPath(path + ".controller.json");
+                                  std::error_code ec;
+                                  if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
+                                  return AnimatorController::LoadFile(full);
+                              });
 }
 
 void InstallAnimation(Runtime& rt) {

@@ -20,10 +20,14 @@ using Params = std::vector<AnimatorController::Parameter>;
 
 const char* TypeName(Type t) {
     switch (t) {
-    case Type::Int: return "int";
-    case Type::Float: return "float";
-    case Type::Bool: return "bool";
-    case Type::Trigger: return "trigger";
+    case Type::Int:
+        return "int";
+    case Type::Float:
+        return "float";
+    case Type::Bool:
+        return "bool";
+    case Type::Trigger:
+        return "trigger";
     }
     return "?";
 }
@@ -81,10 +85,10 @@ AnimatorController::Condition ReadCondition(const AnimationJsonObject& c, const 
         Type type;
     };
     static constexpr Allowed kModes[] = {
-        {"equals", Mode::Equals, Type::Int},   {"notEquals", Mode::NotEquals, Type::Int},
-        {"greater", Mode::Greater, Type::Int}, {"less", Mode::Less, Type::Int},
+        {"equals", Mode::Equals, Type::Int},     {"notEquals", Mode::NotEquals, Type::Int},
+        {"greater", Mode::Greater, Type::Int},   {"less", Mode::Less, Type::Int},
         {"greater", Mode::Greater, Type::Float}, {"less", Mode::Less, Type::Float},
-        {"true", Mode::True, Type::Bool},      {"false", Mode::False, Type::Bool},
+        {"true", Mode::True, Type::Bool},        {"false", Mode::False, Type::Bool},
         {"set", Mode::Set, Type::Trigger},
     };
     bool known = false;
@@ -99,7 +103,8 @@ AnimatorController::Condition ReadCondition(const AnimationJsonObject& c, const 
             cond.mode = a.mode;
         }
     }
-    if (!known) c.FailAt("mode", "'" + mode + "' is not one of: equals, notEquals, greater, less, true, false, set");
+    if (!known)
+        c.FailAt("mode", "'" + mode + "' is not one of: equals, notEquals, greater, less, true, false, set");
     if (!fits)
         c.FailAt("mode", "'" + mode + "' does not apply to " + TypeName(type) + " parameter '" + name +
                              "' (use: " + fitting + ")");
@@ -123,7 +128,8 @@ int FindState(const std::vector<AnimatorController::State>& states, const std::s
 }
 
 AnimatorController::Transition ReadTransition(const AnimationJsonObject& t, const Params& params,
-                                              const std::vector<AnimatorController::State>& states, bool anyState) {
+                                              const std::vector<AnimatorController::State>& states,
+                                              bool anyState) {
     if (anyState)
         t.AllowKeys({"to", "conditions", "exitTime", "duration", "canTransitionToSelf"});
     else
@@ -134,7 +140,8 @@ AnimatorController::Transition ReadTransition(const AnimationJsonObject& t, cons
     if (tr.destination < 0) t.FailAt("to", "'" + to + "' is not a state of this layer");
     if (const Json* list = t.OptionalArray("conditions")) {
         for (std::size_t i = 0; i < list->size(); ++i)
-            tr.conditions.push_back(ReadCondition(AnimationJsonObject((*list)[i], t.File(), t.ChildEntry("conditions", i)), params));
+            tr.conditions.push_back(ReadCondition(
+                AnimationJsonObject((*list)[i], t.File(), t.ChildEntry("conditions", i)), params));
     }
     tr.hasExitTime = t.Has("exitTime");
     if (tr.hasExitTime) {
@@ -147,11 +154,13 @@ AnimatorController::Transition ReadTransition(const AnimationJsonObject& t, cons
     tr.duration = static_cast<float>(d);
     tr.canTransitionToSelf = t.Bool("canTransitionToSelf", false);
     // Without either it would fire on every update: certainly not what the author meant.
-    if (tr.conditions.empty() && !tr.hasExitTime) t.Fail("a transition needs at least one condition or an exitTime");
+    if (tr.conditions.empty() && !tr.hasExitTime)
+        t.Fail("a transition needs at least one condition or an exitTime");
     return tr;
 }
 
-AnimatorController::Behaviour ReadBehaviour(const AnimationJsonObject& b, const StateMachineBehaviourRegistry& registry,
+AnimatorController::Behaviour ReadBehaviour(const AnimationJsonObject& b,
+                                            const StateMachineBehaviourRegistry& registry,
                                             const std::string& stateEntry) {
     AnimatorController::Behaviour behaviour;
     behaviour.type = b.RequiredString("type");
@@ -159,7 +168,8 @@ AnimatorController::Behaviour ReadBehaviour(const AnimationJsonObject& b, const 
     const StateMachineBehaviourRegistry::Factory* factory = registry.Find(behaviour.type);
     if (!factory)
         throw AnimationError(b.File(), stateEntry,
-                             "unknown behaviour type '" + behaviour.type + "' (registered: " + registry.Names() + ")");
+                             "unknown behaviour type '" + behaviour.type +
+                                 "' (registered: " + registry.Names() + ")");
     behaviour.factory = *factory;
     behaviour.fields = KeepJson(b.Json());
     // Build one instance now so a bad field fails the load, not the first animator.
@@ -170,7 +180,8 @@ AnimatorController::Behaviour ReadBehaviour(const AnimationJsonObject& b, const 
 }
 
 AnimatorController::Layer ReadLayer(const AnimationJsonObject& l, const Params& params,
-                                    const std::vector<AnimationClip>& clips, const StateMachineBehaviourRegistry& registry) {
+                                    const std::vector<AnimationClip>& clips,
+                                    const StateMachineBehaviourRegistry& registry) {
     l.AllowKeys({"name", "defaultState", "states", "anyStateTransitions"});
     AnimatorController::Layer layer;
     layer.name = l.RequiredString("name");
@@ -188,7 +199,8 @@ AnimatorController::Layer ReadLayer(const AnimationJsonObject& l, const Params& 
         for (const AnimatorController::State& other : layer.states) {
             if (other.name == state.name) s.Fail("a second state named '" + state.name + "' in this layer");
             if (other.nameHash == state.nameHash)
-                s.Fail("state '" + state.name + "' has the same name hash as state '" + other.name + "'; rename one");
+                s.Fail("state '" + state.name + "' has the same name hash as state '" + other.name +
+                       "'; rename one");
         }
         if (std::optional<std::string> clip = s.OptionalString("clip")) {
             for (std::size_t c = 0; c < clips.size(); ++c) {
@@ -230,8 +242,9 @@ AnimatorController::Layer ReadLayer(const AnimationJsonObject& l, const Params& 
 
 } // namespace
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_view text, const std::string& file,
-                                                                    const StateMachineBehaviourRegistry& registry) {
+std::shared_ptr<const AnimatorController>
+AnimatorController::Parse(std::string_view text, const std::string& file,
+                          const StateMachineBehaviourRegistry& registry) {
     Json root;
     try {
         root = ParseJson(text, file);
@@ -251,7 +264,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
             for (const Parameter& other : controller->parameters_) {
                 if (other.name == param.name) p.Fail("a second parameter named '" + param.name + "'");
                 if (other.hash == param.hash)
-                    p.Fail("parameter '" + param.name + "' has the same name hash as '" + other.name + "'; rename one");
+                    p.Fail("parameter '" + param.name + "' has the same name hash as '" + other.name +
+                           "'; rename one");
             }
             controller->parameters_.push_back(std::move(param));
         }
@@ -261,7 +275,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
             const std::string entry = top.ChildEntry("clips", i, NameOf((*list)[i]));
             AnimationClip clip = AnimationClip::FromJson(ValueOf((*list)[i]), file, entry);
             for (const AnimationClip& other : controller->clips_) {
-                if (other.Name() == clip.Name()) throw AnimationError(file, entry, "a second clip named '" + clip.Name() + "'");
+                if (other.Name() == clip.Name())
+                    throw AnimationError(file, entry, "a second clip named '" + clip.Name() + "'");
             }
             controller->clips_.push_back(std::move(clip));
         }
@@ -279,8 +294,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
     return controller;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::LoadFile(const std::string& path,
-                                                                       const StateMachineBehaviourRegistry& registry) {
+std::shared_ptr<const AnimatorController>
+AnimatorController::LoadFile(const std::string& path, const StateMachineBehaviourRegistry& registry) {
     std::string text;
     try {
         text = ReadTextFile(path);

@@ -42,8 +42,8 @@ public:
         int destination = 0; // index into the layer's states
         std::vector<Condition> conditions;
         bool hasExitTime = false;
-        float exitTime = 0.0f; // normalised time of the source state
-        float duration = 0.0f; // blend seconds: kept for content, the runtime switches at once
+        float exitTime = 0.0f;            // normalised time of the source state
+        float duration = 0.0f;            // blend seconds: kept for content, the runtime switches at once
         bool canTransitionToSelf = false; // any-state transitions only
     };
 
@@ -71,12 +71,12 @@ public:
     };
 
     // `file` is only used in messages. Throws AnimationError.
-    static std::shared_ptr<const AnimatorController> Parse(std::string_view text, const std::string& file,
-                                                           const StateMachineBehaviourRegistry& registry =
-                                                               StateMachineBehaviourRegistry::Default());
-    static std::shared_ptr<const AnimatorController> LoadFile(const std::string& path,
-                                                              const StateMachineBehaviourRegistry& registry =
-                                                                  StateMachineBehaviourRegistry::Default());
+    static std::shared_ptr<const AnimatorController>
+    Parse(std::string_view text, const std::string& file,
+          const StateMachineBehaviourRegistry& registry = StateMachineBehaviourRegistry::Default());
+    static std::shared_ptr<const AnimatorController>
+    LoadFile(const std::string& path,
+             const StateMachineBehaviourRegistry& registry = StateMachineBehaviourRegistry::Default());
 
     const std::string& File() const { return file_; }
     const std::vector<Parameter>& Parameters() const { return parameters_; }

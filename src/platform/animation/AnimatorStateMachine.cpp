@@ -17,15 +17,21 @@ using Mode = AnimatorController::ConditionMode;
 
 const char* KindName(Type t) {
     switch (t) {
-    case Type::Int: return "int";
-    case Type::Float: return "float";
-    case Type::Bool: return "bool";
-    case Type::Trigger: return "trigger";
+    case Type::Int:
+        return "int";
+    case Type::Float:
+        return "float";
+    case Type::Bool:
+        return "bool";
+    case Type::Trigger:
+        return "trigger";
     }
     return "?";
 }
 
-std::string WithArticle(Type t) { return (t == Type::Int ? "an " : "a ") + std::string(KindName(t)); }
+std::string WithArticle(Type t) {
+    return (t == Type::Int ? "an " : "a ") + std::string(KindName(t));
+}
 } // namespace
 
 AnimatorStateMachine::AnimatorStateMachine(std::shared_ptr<const AnimatorController> controller)
@@ -70,11 +76,12 @@ int AnimatorStateMachine::Index(int id, Type type) const {
         reported_.push_back(id);
         std::string line = "Animator '" + controller_->File() + "': ";
         if (index < 0)
-            line += std::string("no ") + KindName(type) + " parameter with id " + std::to_string(id) + "; ignored";
+            line += std::string("no ") + KindName(type) + " parameter with id " + std::to_string(id) +
+                    "; ignored";
         else
-            line += "parameter '" + controller_->Parameters()[static_cast<std::size_t>(index)].name + "' is " +
-                    WithArticle(controller_->Parameters()[static_cast<std::size_t>(index)].type) + ", not " +
-                    WithArticle(type) + "; ignored";
+            line += "parameter '" + controller_->Parameters()[static_cast<std::size_t>(index)].name +
+                    "' is " + WithArticle(controller_->Parameters()[static_cast<std::size_t>(index)].type) +
+                    ", not " + WithArticle(type) + "; ignored";
         Log::Write(line);
     }
     return -1;
@@ -116,14 +123,16 @@ bool AnimatorStateMachine::IsTriggerSet(int id) const {
 
 void AnimatorStateMachine::Update(double deltaTime) {
     if (updating_) {
-        Log::Write("Animator '" + controller_->File() + "': Update called from inside its own update; ignored");
+        Log::Write("Animator '" + controller_->File() +
+                   "': Update called from inside its own update; ignored");
         return;
     }
     if (!std::isfinite(deltaTime) || deltaTime < 0.0) deltaTime = 0.0;
     const double playback = std::isfinite(speed) && speed > 0.0f ? static_cast<double>(speed) : 0.0;
     updating_ = true;
     try {
-        for (std::size_t l = 0; l < layers_.size(); ++l) UpdateLayer(l, deltaTime * playback);
+        for (std::size_t l = 0; l < layers_.size(); ++l)
+            UpdateLayer(l, deltaTime * playback);
         WriteClipValues();
     } catch (...) {
         updating_ = false;
@@ -157,12 +166,14 @@ void AnimatorStateMachine::UpdateLayer(std::size_t layer, double scaledDeltaTime
             if (c.mode == Mode::Set) values_[static_cast<std::size_t>(c.parameter)].b = false;
         }
         const AnimatorStateInfo old = Info(layer);
-        for (const auto& b : rt.behaviours[static_cast<std::size_t>(rt.state)]) b->OnStateExit(*this, old, gameObject_);
+        for (const auto& b : rt.behaviours[static_cast<std::size_t>(rt.state)])
+            b->OnStateExit(*this, old, gameObject_);
         EnterState(layer, t->destination);
     }
 
     const AnimatorStateInfo info = Info(layer);
-    for (const auto& b : rt.behaviours[static_cast<std::size_t>(rt.state)]) b->OnStateUpdate(*this, info, gameObject_);
+    for (const auto& b : rt.behaviours[static_cast<std::size_t>(rt.state)])
+        b->OnStateUpdate(*this, info, gameObject_);
 }
 
 const AnimatorController::Transition* AnimatorStateMachine::FindTransition(std::size_t layer) const {
@@ -175,26 +186,41 @@ const AnimatorController::Transition* AnimatorStateMachine::FindTransition(std::
         if (t.destination == current && !t.canTransitionToSelf) continue;
         if (Passes(t, normalized)) return &t;
     }
-    for (const AnimatorController::Transition& t : asset.states[static_cast<std::size_t>(current)].transitions) {
+    for (const AnimatorController::Transition& t :
+         asset.states[static_cast<std::size_t>(current)].transitions) {
         if (Passes(t, normalized)) return &t;
     }
     return nullptr;
 }
 
-bool AnimatorStateMachine::Passes(const AnimatorController::Transition& transition, float normalizedTime) const {
+bool AnimatorStateMachine::Passes(const AnimatorController::Transition& transition,
+                                  float normalizedTime) const {
     if (transition.hasExitTime && !(normalizedTime >= transition.exitTime)) return false;
     for (const AnimatorController::Condition& c : transition.conditions) {
         const Value& v = values_[static_cast<std::size_t>(c.parameter)];
-        const bool isFloat = controller_->Parameters()[static_cast<std::size_t>(c.parameter)].type == Type::Float;
+        const bool isFloat =
+            controller_->Parameters()[static_cast<std::size_t>(c.parameter)].type == Type::Float;
         bool ok = false;
         switch (c.mode) {
-        case Mode::Equals: ok = v.i == c.intValue; break;
-        case Mode::NotEquals: ok = v.i != c.intValue; break;
-        case Mode::Greater: ok = isFloat ? v.f > c.floatValue : v.i > c.intValue; break;
-        case Mode::Less: ok = isFloat ? v.f < c.floatValue : v.i < c.intValue; break;
+        case Mode::Equals:
+            ok = v.i == c.intValue;
+            break;
+        case Mode::NotEquals:
+            ok = v.i != c.intValue;
+            break;
+        case Mode::Greater:
+            ok = isFloat ? v.f > c.floatValue : v.i > c.intValue;
+            break;
+        case Mode::Less:
+            ok = isFloat ? v.f < c.floatValue : v.i < c.intValue;
+            break;
         case Mode::True:
-        case Mode::Set: ok = v.b; break;
-        case Mode::False: ok = !v.b; break;
+        case Mode::Set:
+            ok = v.b;
+            break;
+        case Mode::False:
+            ok = !v.b;
+            break;
         }
         if (!ok) return false;
     }
@@ -209,7 +235,8 @@ void AnimatorStateMachine::EnterState(std::size_t layer, int state) {
     rt.increment = 0.0;
     rt.steps = 0;
     const AnimatorStateInfo info = Info(layer);
-    for (const auto& b : rt.behaviours[static_cast<std::size_t>(state)]) b->OnStateEnter(*this, info, gameObject_);
+    for (const auto& b : rt.behaviours[static_cast<std::size_t>(state)])
+        b->OnStateEnter(*this, info, gameObject_);
     FireEvents(controller_->Layers()[layer].states[static_cast<std::size_t>(state)].clip, 0.0, 0.0, true);
 }
 
@@ -220,7 +247,8 @@ AnimatorStateInfo AnimatorStateMachine::GetCurrentStateInfo(int layer) const {
 
 AnimatorStateInfo AnimatorStateMachine::Info(std::size_t layer) const {
     const LayerRuntime& rt = layers_[layer];
-    const AnimatorController::State& s = controller_->Layers()[layer].states[static_cast<std::size_t>(rt.state)];
+    const AnimatorController::State& s =
+        controller_->Layers()[layer].states[static_cast<std::size_t>(rt.state)];
     AnimatorStateInfo info;
     info.name = s.name;
     info.nameHash = s.nameHash;
@@ -282,14 +310,15 @@ void AnimatorStateMachine::SetBinding(AnimationBinding* binding) {
         const auto& curves = clips[c].Curves();
         for (std::size_t i = 0; i < curves.size(); ++i) {
             const std::string& path = curves[i].path;
-            auto it = std::find_if(resolved.begin(), resolved.end(), [&](const auto& r) { return r.first == path; });
+            auto it = std::find_if(resolved.begin(), resolved.end(),
+                                   [&](const auto& r) { return r.first == path; });
             if (it == resolved.end()) {
                 const int handle = binding_->Resolve(path);
                 resolved.emplace_back(path, handle);
                 it = resolved.end() - 1;
                 if (handle < 0)
-                    Log::Write("Animator '" + controller_->File() + "': no object at path '" + path + "' (clip '" +
-                               clips[c].Name() + "'); its curves are skipped");
+                    Log::Write("Animator '" + controller_->File() + "': no object at path '" + path +
+                               "' (clip '" + clips[c].Name() + "'); its curves are skipped");
             }
             targets_[clipCurveOffset_[c] + i] = it->second;
         }
@@ -311,11 +340,21 @@ void AnimatorStateMachine::WriteClipValues() {
             if (target < 0) continue;
             const glm::vec4 v = curves[i].Sample(t);
             switch (curves[i].property) {
-            case AnimationClip::Property::LocalPosition: binding_->SetLocalPosition(target, glm::vec3(v)); break;
-            case AnimationClip::Property::LocalRotation: binding_->SetLocalRotation(target, glm::vec3(v)); break;
-            case AnimationClip::Property::LocalScale: binding_->SetLocalScale(target, glm::vec3(v)); break;
-            case AnimationClip::Property::Active: binding_->SetActive(target, v.x > 0.5f); break;
-            case AnimationClip::Property::Color: binding_->SetColor(target, v); break;
+            case AnimationClip::Property::LocalPosition:
+                binding_->SetLocalPosition(target, glm::vec3(v));
+                break;
+            case AnimationClip::Property::LocalRotation:
+                binding_->SetLocalRotation(target, glm::vec3(v));
+                break;
+            case AnimationClip::Property::LocalScale:
+                binding_->SetLocalScale(target, glm::vec3(v));
+                break;
+            case AnimationClip::Property::Active:
+                binding_->SetActive(target, v.x > 0.5f);
+                break;
+            case AnimationClip::Property::Color:
+                binding_->SetColor(target, v);
+                break;
             }
         }
     }

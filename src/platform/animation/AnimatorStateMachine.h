@@ -96,8 +96,7 @@ public:
     void SetBinding(AnimationBinding* binding);
 
     // This animator's own instance of the first behaviour of type T on the named state, or null.
-    template <class T>
-    T* GetBehaviour(std::string_view stateName, int layer = 0) const {
+    template <class T> T* GetBehaviour(std::string_view stateName, int layer = 0) const {
         if (layer < 0 || layer >= LayerCount()) return nullptr;
         const auto& states = controller_->Layers()[static_cast<std::size_t>(layer)].states;
         for (std::size_t s = 0; s < states.size(); ++s) {

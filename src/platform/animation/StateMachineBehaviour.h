@@ -21,9 +21,12 @@ public:
     virtual void BindFields(StateMachineBehaviourFields& fields);
 
     // `animatedObject` is the object the owner set on the animator; it may be null.
-    virtual void OnStateEnter(AnimatorStateMachine& animator, const AnimatorStateInfo& state, GameObject* animatedObject);
-    virtual void OnStateUpdate(AnimatorStateMachine& animator, const AnimatorStateInfo& state, GameObject* animatedObject);
-    virtual void OnStateExit(AnimatorStateMachine& animator, const AnimatorStateInfo& state, GameObject* animatedObject);
+    virtual void OnStateEnter(AnimatorStateMachine& animator, const AnimatorStateInfo& state,
+                              GameObject* animatedObject);
+    virtual void OnStateUpdate(AnimatorStateMachine& animator, const AnimatorStateInfo& state,
+                               GameObject* animatedObject);
+    virtual void OnStateExit(AnimatorStateMachine& animator, const AnimatorStateInfo& state,
+                             GameObject* animatedObject);
 };
 
 } // namespace engine

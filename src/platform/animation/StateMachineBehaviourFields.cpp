@@ -14,10 +14,13 @@
 namespace engine {
 
 namespace {
-const nlohmann::json* Json(const std::optional<ContentValue>& v) { return v ? &JsonOf(*v) : nullptr; }
+const nlohmann::json* Json(const std::optional<ContentValue>& v) {
+    return v ? &JsonOf(*v) : nullptr;
+}
 } // namespace
 
-StateMachineBehaviourFields::StateMachineBehaviourFields(ContentValue object, std::string file, std::string entry)
+StateMachineBehaviourFields::StateMachineBehaviourFields(ContentValue object, std::string file,
+                                                         std::string entry)
     : object_(object), file_(std::move(file)), entry_(std::move(entry)) {
     read_.emplace_back("type");
 }
@@ -43,7 +46,8 @@ void StateMachineBehaviourFields::Field(std::string_view key, bool& value) {
 
 void StateMachineBehaviourFields::Field(std::string_view key, int& value) {
     if (const nlohmann::json* v = Json(Find(key))) {
-        if (!v->is_number_integer()) Fail(key, "must be a whole number, got " + AnimationJsonObject::TypeName(*v));
+        if (!v->is_number_integer())
+            Fail(key, "must be a whole number, got " + AnimationJsonObject::TypeName(*v));
         const long long i = v->get<long long>();
         if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
             Fail(key, "is out of the 32-bit range");

@@ -1,7 +1,7 @@
 #include "platform/animation/StateMachineBehaviourRegistry.h"
 
-#include <stdexcept>
 #include "platform/core/ContentError.h"
+#include <stdexcept>
 
 namespace engine {
 
@@ -11,7 +11,8 @@ void StateMachineBehaviourRegistry::Register(std::string typeName, Factory facto
     entries_.emplace_back(std::move(typeName), std::move(factory));
 }
 
-const StateMachineBehaviourRegistry::Factory* StateMachineBehaviourRegistry::Find(std::string_view typeName) const {
+const StateMachineBehaviourRegistry::Factory*
+StateMachineBehaviourRegistry::Find(std::string_view typeName) const {
     for (const auto& e : entries_) {
         if (e.first == typeName) return &e.second;
     }
@@ -20,7 +21,8 @@ const StateMachineBehaviourRegistry::Factory* StateMachineBehaviourRegistry::Fin
 
 std::string StateMachineBehaviourRegistry::Names() const {
     std::string names;
-    for (const auto& e : entries_) names += (names.empty() ? "" : ", ") + e.first;
+    for (const auto& e : entries_)
+        names += (names.empty() ? "" : ", ") + e.first;
     return names.empty() ? std::string("none") : names;
 }
 

@@ -21,13 +21,13 @@ public:
     void Register(std::string typeName, Factory factory);
 
     // The usual case: default-construct T and let it read its fields through BindFields.
-    template <class T>
-    void Register(std::string typeName) {
-        Register(std::move(typeName), [](StateMachineBehaviourFields& fields) -> std::unique_ptr<StateMachineBehaviour> {
-            auto behaviour = std::make_unique<T>();
-            behaviour->BindFields(fields);
-            return behaviour;
-        });
+    template <class T> void Register(std::string typeName) {
+        Register(std::move(typeName),
+                 [](StateMachineBehaviourFields& fields) -> std::unique_ptr<StateMachineBehaviour> {
+                     auto behaviour = std::make_unique<T>();
+                     behaviour->BindFields(fields);
+                     return behaviour;
+                 });
     }
 
     // Null when no type of that name is registered.

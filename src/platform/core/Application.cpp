@@ -32,11 +32,17 @@ const ApplicationState& Read() {
     const ApplicationState* s = Runtime::FindInCurrent<ApplicationState>();
     return s ? *s : fresh;
 }
-ApplicationState& Write() { return Runtime::Get().Ensure<ApplicationState>(); }
+ApplicationState& Write() {
+    return Runtime::Get().Ensure<ApplicationState>();
+}
 } // namespace
 
-RuntimePlatform Application::platform() { return Read().platform; }
-void Application::SetPlatform(RuntimePlatform p) { Write().platform = p; }
+RuntimePlatform Application::platform() {
+    return Read().platform;
+}
+void Application::SetPlatform(RuntimePlatform p) {
+    Write().platform = p;
+}
 bool Application::isMobilePlatform() {
     const RuntimePlatform p = platform();
     return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
@@ -44,12 +50,18 @@ bool Application::isMobilePlatform() {
 
 std::string Application::PlatformName(RuntimePlatform p) {
     switch (p) {
-    case RuntimePlatform::LinuxPlayer: return "linux";
-    case RuntimePlatform::WindowsPlayer: return "windows";
-    case RuntimePlatform::OSXPlayer: return "osx";
-    case RuntimePlatform::Android: return "android";
-    case RuntimePlatform::IPhonePlayer: return "ios";
-    case RuntimePlatform::WebGLPlayer: return "web";
+    case RuntimePlatform::LinuxPlayer:
+        return "linux";
+    case RuntimePlatform::WindowsPlayer:
+        return "windows";
+    case RuntimePlatform::OSXPlayer:
+        return "osx";
+    case RuntimePlatform::Android:
+        return "android";
+    case RuntimePlatform::IPhonePlayer:
+        return "ios";
+    case RuntimePlatform::WebGLPlayer:
+        return "web";
     }
     return "linux";
 }
@@ -64,13 +76,19 @@ bool Application::ParsePlatform(const std::string& name, RuntimePlatform& out) {
     return false;
 }
 
-void Application::UnloadUnusedAssets() { Resources::UnloadUnusedAssets(); }
+void Application::UnloadUnusedAssets() {
+    Resources::UnloadUnusedAssets();
+}
 void Application::Quit(int code) {
     ApplicationState& s = Write();
     s.quit = true;
     s.code = code;
 }
-bool Application::quitRequested() { return Read().quit; }
-int Application::exitCode() { return Read().code; }
+bool Application::quitRequested() {
+    return Read().quit;
+}
+int Application::exitCode() {
+    return Read().code;
+}
 
 } // namespace engine

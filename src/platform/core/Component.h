@@ -106,7 +106,9 @@ private:
 #include "platform/core/GameObject.h"
 
 namespace engine {
-template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }

@@ -23,9 +23,7 @@ private:
     struct List {
         virtual ~List() = default;
     };
-    template <class T> struct Of final : List {
-        std::vector<T*> items;
-    };
+    template <class T> struct Of final : List { std::vector<T*> items; };
     template <class T> std::vector<T*>& ListOf();
     std::vector<std::pair<std::type_index, std::unique_ptr<List>>> lists_;
 };

@@ -19,8 +19,7 @@
 
 namespace engine {
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
     using Token = long;
 
@@ -58,7 +57,8 @@ public:
     template <class T> void Remove(T* obj, void (T::*m)(Args...)) {
         auto& v = Mutable();
         for (auto it = v.rbegin(); it != v.rend(); ++it)
-            if (it->obj == obj && it->memberSize == sizeof(m) && std::memcmp(it->member, &m, sizeof(m)) == 0) {
+            if (it->obj == obj && it->memberSize == sizeof(m) &&
+                std::memcmp(it->member, &m, sizeof(m)) == 0) {
                 v.erase(std::next(it).base());
                 return;
             }
@@ -82,8 +82,9 @@ public:
         }
         if (dead && list_) {
             auto& v = Mutable();
-            v.erase(std::remove_if(v.begin(), v.end(), [](const Entry& e) { return e.life && !e.life->alive; }),
-                    v.end());
+            v.erase(
+                std::remove_if(v.begin(), v.end(), [](const Entry& e) { return e.life && !e.life->alive; }),
+                v.end());
         }
     }
 
@@ -98,8 +99,10 @@ private:
     };
     // Copy-on-write while a raise holds the list, so the raise keeps walking the list it started with.
     std::vector<Entry>& Mutable() {
-        if (!list_) list_ = std::make_shared<std::vector<Entry>>();
-        else if (list_.use_count() > 1) list_ = std::make_shared<std::vector<Entry>>(*list_);
+        if (!list_)
+            list_ = std::make_shared<std::vector<Entry>>();
+        else if (list_.use_count() > 1)
+            list_ = std::make_shared<std::vector<Entry>>(*list_);
         return *list_;
     }
     std::shared_ptr<std::vector<Entry>> list_;

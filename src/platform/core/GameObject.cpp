@@ -11,7 +11,8 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
     // Components go first (in reverse order), the Transform last, while the object is still whole.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -20,8 +21,12 @@ bool GameObject::activeInHierarchy() const {
     return activeSelf_;
 }
 
-size_t GameObject::ChildCount() const { return transform_->children().size(); }
-GameObject* GameObject::Child(size_t i) const { return transform_->children()[i]->gameObject(); }
+size_t GameObject::ChildCount() const {
+    return transform_->children().size();
+}
+GameObject* GameObject::Child(size_t i) const {
+    return transform_->children()[i]->gameObject();
+}
 GameObject* GameObject::ParentObject() const {
     Transform* p = transform_->parent();
     return p ? p->gameObject() : nullptr;
@@ -32,15 +37,19 @@ Runtime& GameObject::runtime() const {
     return Runtime::Get();
 }
 
-bool GameObject::IsComponentGone(const Component* c) { return !c->IsAlive(); }
+bool GameObject::IsComponentGone(const Component* c) {
+    return !c->IsAlive();
+}
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> c, bool runLifecycle) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
     Runtime& rt = runtime();
-    if (runLifecycle) rt.OnComponentAttached(raw);
-    else rt.RegisterComponent(raw);
+    if (runLifecycle)
+        rt.OnComponentAttached(raw);
+    else
+        rt.RegisterComponent(raw);
     return raw;
 }
 
@@ -74,7 +83,8 @@ void GameObject::PropagateActivation(bool nowActive) {
         }
         std::vector<Ref<GameObject>> kids;
         kids.reserve(g->transform_->children().size());
-        for (Transform* t : g->transform_->children()) kids.emplace_back(t->gameObject());
+        for (Transform* t : g->transform_->children())
+            kids.emplace_back(t->gameObject());
         for (auto& k : kids)
             if (GameObject* child = k.Get(); child && child->transform_->parent() == g->transform_)
                 self(self, child, false);

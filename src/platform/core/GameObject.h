@@ -107,8 +107,10 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     std::vector<T*> out;
     auto visit = [&](auto& self, const GameObject* go) -> void {
         if (!includeInactive && !go->activeInHierarchy()) return;
-        for (T* t : go->GetComponents<T>()) out.push_back(t);
-        for (size_t i = 0, n = go->ChildCount(); i < n; ++i) self(self, go->Child(i));
+        for (T* t : go->GetComponents<T>())
+            out.push_back(t);
+        for (size_t i = 0, n = go->ChildCount(); i < n; ++i)
+            self(self, go->Child(i));
     };
     visit(visit, this);
     return out;

@@ -6,8 +6,8 @@
 namespace engine {
 namespace {
 const std::array<std::string, LayerNames::Count>& BuiltIn() {
-    static const std::array<std::string, LayerNames::Count> names = {"Default", "TransparentFX", "Ignore Raycast", "",
-                                                                     "Water", "UI"};
+    static const std::array<std::string, LayerNames::Count> names = {
+        "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
     return names;
 }
 const LayerNames& EngineNames() {
@@ -58,19 +58,28 @@ void LayerNames::Declare(const std::map<std::string, int>& declared, const std::
                 throw ContentError(file, at + "the engine already names layer " + std::to_string(i) + " so");
         if (Layers::IsBuiltIn(layer))
             throw ContentError(file, at + "layer " + std::to_string(layer) + " is the engine's '" +
-                               BuiltIn()[static_cast<size_t>(layer)] + "'");
+                                         BuiltIn()[static_cast<size_t>(layer)] + "'");
         std::string& slot = names[static_cast<size_t>(layer)];
         if (!slot.empty())
-            throw ContentError(file, at + "layer " + std::to_string(layer) + " is already named '" + slot + "'");
+            throw ContentError(file,
+                               at + "layer " + std::to_string(layer) + " is already named '" + slot + "'");
         slot = name;
     }
     names_ = names;
 }
 
-int Layers::NameToLayer(const std::string& name) { return CurrentNames().NameToLayer(name); }
-std::string Layers::LayerToName(int layer) { return CurrentNames().LayerToName(layer); }
-void Layers::SetName(int layer, const std::string& name) { CurrentService<LayerNames>().SetName(layer, name); }
-int Layers::GetMask(const std::vector<std::string>& names) { return CurrentNames().GetMask(names); }
+int Layers::NameToLayer(const std::string& name) {
+    return CurrentNames().NameToLayer(name);
+}
+std::string Layers::LayerToName(int layer) {
+    return CurrentNames().LayerToName(layer);
+}
+void Layers::SetName(int layer, const std::string& name) {
+    CurrentService<LayerNames>().SetName(layer, name);
+}
+int Layers::GetMask(const std::vector<std::string>& names) {
+    return CurrentNames().GetMask(names);
+}
 void Layers::Declare(const std::map<std::string, int>& declared, const std::string& file) {
     CurrentService<LayerNames>().Declare(declared, file);
 }

@@ -24,9 +24,9 @@ public:
     void SetName(int layer, const std::string& name); // UsageError for a layer outside 0..31
     // Mask of the named layers; unknown names are ignored.
     int GetMask(const std::vector<std::string>& names) const;
-    // The engine's names plus `declared` (name -> number). Throws ContentError (naming `file`, the build list) for a
-    // number outside 0..31, an empty name, a name or number used twice, or one that clashes with the engine's
-    // own layers; nothing changes then.
+    // The engine's names plus `declared` (name -> number). Throws ContentError (naming `file`, the build
+    // list) for a number outside 0..31, an empty name, a name or number used twice, or one that clashes with
+    // the engine's own layers; nothing changes then.
     void Declare(const std::map<std::string, int>& declared, const std::string& file);
 
 private:

@@ -18,20 +18,28 @@ void Log::Write(std::string_view line) {
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
-    for (Capture* c : Captures()) c->lines_.emplace_back(line);
+    for (Capture* c : Captures())
+        c->lines_.emplace_back(line);
 }
 
 void Log::Write(std::initializer_list<std::string_view> pieces) {
     static std::string line;
     line.clear();
-    for (std::string_view p : pieces) line.append(p);
+    for (std::string_view p : pieces)
+        line.append(p);
     Write(std::string_view(line));
 }
 
-void Log::SetEcho(bool echo) { g_echo = echo; }
-bool Log::Echo() { return g_echo; }
+void Log::SetEcho(bool echo) {
+    g_echo = echo;
+}
+bool Log::Echo() {
+    return g_echo;
+}
 
-Log::Capture::Capture() { Captures().push_back(this); }
+Log::Capture::Capture() {
+    Captures().push_back(this);
+}
 Log::Capture::~Capture() {
     auto& v = Captures();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());

@@ -5,13 +5,14 @@
 #include <variant>
 
 #include "platform/core/Component.h"
-#include "platform/core/Transform.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Transform.h"
 
 namespace engine {
 
 template <class P> P ArgAs(const MethodArg& arg) {
-    if constexpr (std::is_pointer_v<P> && std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>) {
+    if constexpr (std::is_pointer_v<P> &&
+                  std::is_base_of_v<Object, std::remove_cv_t<std::remove_pointer_t<P>>>) {
         using T = std::remove_cv_t<std::remove_pointer_t<P>>;
         Object* const* o = std::get_if<Object*>(&arg);
         if (!o || !*o) return nullptr; // callers pass live objects (SceneEvent resolves its references first)

@@ -8,7 +8,9 @@ int64_t g_nextId = 1;
 }
 
 Object::Object() : id_(g_nextId++), token_(std::make_shared<LifeToken>()) {}
-Object::~Object() { token_->alive = false; }
+Object::~Object() {
+    token_->alive = false;
+}
 
 void Object::Destroy(Object* obj, float t) {
     if (!obj) return;

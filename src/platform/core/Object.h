@@ -43,8 +43,7 @@ private:
     std::shared_ptr<LifeToken> token_;
 };
 
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -61,7 +60,10 @@ public:
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
-    void Reset() { ptr_ = nullptr; token_.reset(); }
+    void Reset() {
+        ptr_ = nullptr;
+        token_.reset();
+    }
 
 private:
     T* ptr_ = nullptr;

@@ -14,7 +14,8 @@ Registry& Registry::Instance() {
     return r;
 }
 
-TypeInfo& Registry::Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> f,
+TypeInfo& Registry::Add(const std::string& name, std::type_index type,
+                        std::function<std::unique_ptr<Component>()> f,
                         std::function<bool(const Component&)> isInstance) {
     auto it = byName_.find(name);
     if (it != byName_.end()) {
@@ -47,8 +48,8 @@ std::string Registry::NameOf(const Component& c) const {
     return ReadableTypeName(typeid(c));
 }
 
-std::function<void(Component&, const MethodArg&)> Registry::FindMethodWithArg(const Component& c,
-                                                                            const std::string& method) const {
+std::function<void(Component&, const MethodArg&)>
+Registry::FindMethodWithArg(const Component& c, const std::string& method) const {
     for (const TypeInfo* t = Find(std::type_index(typeid(c))); t; t = t->base) {
         auto it = t->methods.find(method);
         if (it != t->methods.end()) return it->second;
@@ -56,8 +57,8 @@ std::function<void(Component&, const MethodArg&)> Registry::FindMethodWithArg(co
     return {};
 }
 
-std::function<void(Component&, const MethodArg&, const MethodArg&)> Registry::FindMethodWithTwoArgs(
-    const Component& c, const std::string& method) const {
+std::function<void(Component&, const MethodArg&, const MethodArg&)>
+Registry::FindMethodWithTwoArgs(const Component& c, const std::string& method) const {
     for (const TypeInfo* t = Find(std::type_index(typeid(c))); t; t = t->base) {
         auto it = t->methods2.find(method);
         if (it != t->methods2.end()) return it->second;
@@ -77,11 +78,16 @@ std::optional<ParamKind> Registry::FindMethodParam(const Component& c, const std
 
 const char* ParamKindName(ParamKind kind) {
     switch (kind) {
-    case ParamKind::None: return "no argument";
-    case ParamKind::Bool: return "a boolean";
-    case ParamKind::Number: return "a number";
-    case ParamKind::Text: return "a string";
-    case ParamKind::Object: return "an object";
+    case ParamKind::None:
+        return "no argument";
+    case ParamKind::Bool:
+        return "a boolean";
+    case ParamKind::Number:
+        return "a number";
+    case ParamKind::Text:
+        return "a string";
+    case ParamKind::Object:
+        return "an object";
     }
     return "?";
 }

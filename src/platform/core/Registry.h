@@ -4,8 +4,8 @@
 // in its module's registration function; there is no static-initialisation magic.
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -28,10 +28,14 @@ template <class P> P ArgAs(const MethodArg& arg);
 // What a bound method's one parameter is, so that callers can check the argument content gives it.
 enum class ParamKind { None, Bool, Number, Text, Object };
 template <class P> constexpr ParamKind ParamKindOf() {
-    if constexpr (std::is_same_v<P, bool>) return ParamKind::Bool;
-    else if constexpr (std::is_arithmetic_v<P>) return ParamKind::Number;
-    else if constexpr (std::is_same_v<P, std::string>) return ParamKind::Text;
-    else return ParamKind::Object;
+    if constexpr (std::is_same_v<P, bool>)
+        return ParamKind::Bool;
+    else if constexpr (std::is_arithmetic_v<P>)
+        return ParamKind::Number;
+    else if constexpr (std::is_same_v<P, std::string>)
+        return ParamKind::Text;
+    else
+        return ParamKind::Object;
 }
 const char* ParamKindName(ParamKind kind);
 
@@ -85,8 +89,9 @@ public:
     };
 
     template <class T> Builder<T> Add(const std::string& name) {
-        TypeInfo& info = Add(name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
-                             [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        TypeInfo& info = Add(
+            name, typeid(T), [] { return std::unique_ptr<Component>(new T()); },
+            [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         return Builder<T>(info);
     }
     // Components that scene files cannot create (made by code only) still get a name for messages.
@@ -103,13 +108,14 @@ public:
     std::function<void(Component*)> FindMethod(const Component& c, const std::string& method) const;
     std::function<void(Component&, const MethodArg&)> FindMethodWithArg(const Component& c,
                                                                         const std::string& method) const;
-    std::function<void(Component&, const MethodArg&, const MethodArg&)> FindMethodWithTwoArgs(
-        const Component& c, const std::string& method) const;
+    std::function<void(Component&, const MethodArg&, const MethodArg&)>
+    FindMethodWithTwoArgs(const Component& c, const std::string& method) const;
     // The parameter of the method FindMethodWithArg finds; none when there is no such method.
     std::optional<ParamKind> FindMethodParam(const Component& c, const std::string& method) const;
 
 private:
-    TypeInfo& Add(const std::string& name, std::type_index type, std::function<std::unique_ptr<Component>()> f,
+    TypeInfo& Add(const std::string& name, std::type_index type,
+                  std::function<std::unique_ptr<Component>()> f,
                   std::function<bool(const Component&)> isInstance);
     std::map<std::string, std::unique_ptr<TypeInfo>> byName_;
     std::map<std::type_index, TypeInfo*> byType_;

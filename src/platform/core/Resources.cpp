@@ -50,7 +50,9 @@ void Resources::SetContentRoot(const std::string& dir) {
     S().root = dir;
     S().cache.clear();
 }
-const std::string& Resources::ContentRoot() { return S().root; }
+const std::string& Resources::ContentRoot() {
+    return S().root;
+}
 
 bool Resources::IsSafeRelativePath(const std::string& path) {
     if (path.empty() || path[0] == '/' || path[0] == '\\') return false;
@@ -70,7 +72,8 @@ bool Resources::FileExists(const std::string& p) {
 }
 std::string Resources::FullPath(const std::string& relative) {
     if (!IsSafeRelativePath(relative))
-        throw ContentError(Clip(relative), "a resource path must be relative to the content root, without '..'");
+        throw ContentError(Clip(relative),
+                           "a resource path must be relative to the content root, without '..'");
     const std::string& contentRoot = S().root;
     const fs::path full = fs::path(contentRoot) / relative;
     // Links inside the content folder are allowed while they lead to somewhere inside it; one that leads
@@ -82,12 +85,17 @@ std::string Resources::FullPath(const std::string& relative) {
     if (ec) throw ContentError(Clip(full.string(), 200), "the path cannot be resolved: " + ec.message());
     const fs::path inside = real.lexically_relative(root);
     if (inside.empty() || *inside.begin() == "..")
-        throw ContentError(Clip(full.string(), 200), "leads outside the content root through a link (to " + Clip(real.string()) + ")");
+        throw ContentError(Clip(full.string(), 200),
+                           "leads outside the content root through a link (to " + Clip(real.string()) + ")");
     return full.string();
 }
 
-void Resources::RegisterLoader(std::type_index type, Loader loader) { R().loaders[type] = std::move(loader); }
-void Resources::SetDataAssetReader(DataAssetReader reader) { R().dataAssets = std::move(reader); }
+void Resources::RegisterLoader(std::type_index type, Loader loader) {
+    R().loaders[type] = std::move(loader);
+}
+void Resources::SetDataAssetReader(DataAssetReader reader) {
+    R().dataAssets = std::move(reader);
+}
 
 std::shared_ptr<const void> Resources::LoadAny(std::type_index type, const std::string& path,
                                                const DataAssetType* data) {
@@ -113,12 +121,18 @@ std::shared_ptr<const void> Resources::LoadAny(std::type_index type, const std::
 void Resources::UnloadUnusedAssets() {
     auto& c = S().cache;
     for (auto it = c.begin(); it != c.end();) {
-        if (it->second.use_count() == 1) it = c.erase(it);
-        else ++it;
+        if (it->second.use_count() == 1)
+            it = c.erase(it);
+        else
+            ++it;
     }
 }
 
-void Resources::ClearCache() { S().cache.clear(); }
-size_t Resources::CachedCount() { return S().cache.size(); }
+void Resources::ClearCache() {
+    S().cache.clear();
+}
+size_t Resources::CachedCount() {
+    return S().cache.size();
+}
 
 } // namespace engine

@@ -56,7 +56,8 @@ template <class T> const DataAssetType* DataAssetTypeOf() {
         [] { return std::shared_ptr<void>(std::make_shared<T>()); },
         [](void* asset, Archive& ar) { static_cast<T*>(asset)->Serialize(ar); },
         [](void* asset, const std::string& resourcePath) {
-            if constexpr (requires(T* a) { a->name = resourcePath; }) static_cast<T*>(asset)->name = resourcePath;
+            if constexpr (requires(T * a) { a->name = resourcePath; })
+                static_cast<T*>(asset)->name = resourcePath;
         }};
     return &type;
 }
@@ -86,7 +87,8 @@ public:
     using Loader = std::function<std::shared_ptr<const void>(const std::string& path)>;
     static void RegisterLoader(std::type_index type, Loader loader);
     // The loader of every data asset (a type with Serialize, read from <path>.json).
-    using DataAssetReader = std::function<std::shared_ptr<const void>(const DataAssetType& type, const std::string& path)>;
+    using DataAssetReader =
+        std::function<std::shared_ptr<const void>(const DataAssetType& type, const std::string& path)>;
     static void SetDataAssetReader(DataAssetReader reader);
 
     // The registered loader of `type`, else the data-asset reader when `data` is given; a type with

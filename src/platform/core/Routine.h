@@ -34,10 +34,10 @@ struct RoutineControl {
     double resumeTime = 0.0;
     bool (*pred)(void*) = nullptr;
     void* predCtx = nullptr;
-    std::shared_ptr<RoutineControl> child;      // routine being awaited
-    std::weak_ptr<RoutineControl> parent;       // routine awaiting this one
-    bool done = false;                          // finished or stopped
-    bool running = false;                       // inside resume right now
+    std::shared_ptr<RoutineControl> child; // routine being awaited
+    std::weak_ptr<RoutineControl> parent;  // routine awaiting this one
+    bool done = false;                     // finished or stopped
+    bool running = false;                  // inside resume right now
     bool stopRequested = false;
     std::exception_ptr error;
 };
@@ -46,7 +46,9 @@ class Routine {
 public:
     struct promise_type {
         std::shared_ptr<RoutineControl> control = std::make_shared<RoutineControl>();
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
@@ -122,8 +124,7 @@ struct WaitSeconds {
 // more than once (the predicate among them), which corrupts a captured reference count; the same holds
 // for arguments of a call inside the operand, so build a tween whose callback owns something in a
 // statement of its own and co_await the handle.
-template <class F>
-struct WaitUntil {
+template <class F> struct WaitUntil {
     static_assert(std::is_trivially_destructible_v<F>,
                   "WaitUntil: capture by reference or pointer; a predicate that owns something is destroyed "
                   "more than once inside co_await by GCC 12");
@@ -140,8 +141,7 @@ struct WaitUntil {
 };
 template <class F> WaitUntil(F) -> WaitUntil<F>;
 
-template <class F>
-auto WaitWhile(F f) {
+template <class F> auto WaitWhile(F f) {
     return WaitUntil([f = std::move(f)]() mutable { return !f(); });
 }
 

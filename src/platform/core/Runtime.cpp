@@ -9,13 +9,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/core/Registry.h"
 
 namespace engine {
 namespace {
@@ -64,7 +64,8 @@ Runtime::~Runtime() {
     while (!scenes_.empty()) {
         UnloadScene(scenes_.back().get());
     }
-    for (GameObject* root : persistent_->GetRootGameObjects()) DestroyImmediate(root);
+    for (GameObject* root : persistent_->GetRootGameObjects())
+        DestroyImmediate(root);
     for (auto& r : routines_)
         if (r->frame) {
             r->frame.destroy();
@@ -73,7 +74,8 @@ Runtime::~Runtime() {
         }
     routines_.clear();
     steps_.clear();
-    while (!services_.empty()) services_.pop_back();
+    while (!services_.empty())
+        services_.pop_back();
     index_.Clear();
     if (older_) older_->newer_ = newer_;
     if (newer_) newer_->older_ = older_;
@@ -81,10 +83,16 @@ Runtime::~Runtime() {
     g_current = before ? before : g_newest;
 }
 
-Runtime* Runtime::Current() { return g_current; }
+Runtime* Runtime::Current() {
+    return g_current;
+}
 
-template <class S> S* FindCurrentService() { return g_current ? g_current->Find<S>() : nullptr; }
-template <class S> S& CurrentService() { return Runtime::Get().Get<S>(); }
+template <class S> S* FindCurrentService() {
+    return g_current ? g_current->Find<S>() : nullptr;
+}
+template <class S> S& CurrentService() {
+    return Runtime::Get().Get<S>();
+}
 template Clock* FindCurrentService<Clock>();
 template Clock& CurrentService<Clock>();
 template ScreenSize* FindCurrentService<ScreenSize>();
@@ -92,11 +100,19 @@ template ScreenSize& CurrentService<ScreenSize>();
 template LayerNames* FindCurrentService<LayerNames>();
 template LayerNames& CurrentService<LayerNames>();
 
-ComponentIndex& IndexOf(Runtime& rt) { return rt.index(); }
-ComponentIndex* CurrentIndex() { return g_current ? &g_current->index() : nullptr; }
+ComponentIndex& IndexOf(Runtime& rt) {
+    return rt.index();
+}
+ComponentIndex* CurrentIndex() {
+    return g_current ? &g_current->index() : nullptr;
+}
 
-Runtime::Scope::Scope(Runtime& rt) : previous_(g_current) { g_current = &rt; }
-Runtime::Scope::~Scope() { g_current = previous_; }
+Runtime::Scope::Scope(Runtime& rt) : previous_(g_current) {
+    g_current = &rt;
+}
+Runtime::Scope::~Scope() {
+    g_current = previous_;
+}
 
 Runtime::ServiceSlot* Runtime::FindSlot(std::type_index type) const {
     for (const ServiceSlot& s : services_)
@@ -188,7 +204,8 @@ void Runtime::RunSteps(FramePhase phase, float dt) {
     for (size_t i = 0, n = steps_.size(); i < n; ++i)
         if (steps_[i].phase == phase && steps_[i].fn) steps_[i].fn(dt);
     if (!inFrame_) return;
-    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return !s.fn; }), steps_.end());
+    steps_.erase(std::remove_if(steps_.begin(), steps_.end(), [](const Step& s) { return !s.fn; }),
+                 steps_.end());
 }
 
 // [SECTION] objects -------------------------------------------------------------------------------
@@ -248,7 +265,8 @@ void Runtime::Deactivate(Component* c) {
 
 void Runtime::SetBehaviourEnabled(Component* c, bool enabled) {
     if (!c->gameObject()->activeInHierarchy()) return;
-    if (enabled) Activate(c);
+    if (enabled)
+        Activate(c);
     else if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -273,7 +291,8 @@ void Runtime::FlushStarts() {
 void Runtime::QueueDestroy(Object* obj, float delay) {
     if (!obj || !obj->IsAlive()) return;
     if (auto* t = dynamic_cast<Transform*>(obj))
-        throw UsageError("Destroy: the Transform of '" + t->GetName() + "' cannot be removed; destroy the object");
+        throw UsageError("Destroy: the Transform of '" + t->GetName() +
+                         "' cannot be removed; destroy the object");
     destroyQueue_.push_back(DestroyEntry{obj, obj->Token(), time_ + std::max(0.0f, delay)});
 }
 
@@ -294,8 +313,10 @@ void Runtime::FlushDestroys() {
         for (auto& e : due) {
             if (!e.token->alive) continue;
             any = true;
-            if (auto* go = dynamic_cast<GameObject*>(e.obj)) DestroyImmediate(go);
-            else if (auto* c = dynamic_cast<Component*>(e.obj)) DestroyComponentImmediate(c);
+            if (auto* go = dynamic_cast<GameObject*>(e.obj))
+                DestroyImmediate(go);
+            else if (auto* c = dynamic_cast<Component*>(e.obj))
+                DestroyComponentImmediate(c);
         }
     }
 }
@@ -304,10 +325,12 @@ void Runtime::DestroyTree(GameObject* root) {
     std::vector<GameObject*> tree;
     auto collect = [&](auto& self, GameObject* g) -> void {
         tree.push_back(g);
-        for (Transform* c : g->transform()->children()) self(self, c->gameObject());
+        for (Transform* c : g->transform()->children())
+            self(self, c->gameObject());
     };
     collect(collect, root);
-    for (GameObject* g : tree) g->destroyQueued_ = true;
+    for (GameObject* g : tree)
+        g->destroyQueued_ = true;
     for (GameObject* g : tree)
         for (auto& c : g->components_)
             if (c->enabledCalled_) {
@@ -387,7 +410,8 @@ std::vector<GameObject*> Runtime::FindGameObjectsWithTag(const std::string& tag)
         for (GameObject* go : s->GetAllGameObjects())
             if (go->IsAlive() && go->activeInHierarchy() && go->CompareTag(tag)) out.push_back(go);
     };
-    for (auto& s : scenes_) visit(s.get());
+    for (auto& s : scenes_)
+        visit(s.get());
     visit(persistent_.get());
     return out;
 }
@@ -411,7 +435,8 @@ SceneLoader& Runtime::Loader(const std::string& what) const {
 }
 
 void Runtime::LoadBuildList(const std::string& resourcePath) {
-    SceneLoader::BuildListFile read = Loader("LoadBuildList '" + resourcePath + "'").ReadBuildList(resourcePath);
+    SceneLoader::BuildListFile read =
+        Loader("LoadBuildList '" + resourcePath + "'").ReadBuildList(resourcePath);
     std::vector<BuildEntry> list;
     for (const std::string& path : read.scenes) {
         std::string name = path.substr(path.find_last_of('/') + 1);
@@ -433,15 +458,18 @@ int Runtime::BuildIndexOf(const std::string& name) const {
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     int index = BuildIndexOf(name);
-    if (index < 0) throw ContentError(buildListFile_, "LoadScene: scene '" + name + "' is not in the build list");
+    if (index < 0)
+        throw ContentError(buildListFile_, "LoadScene: scene '" + name + "' is not in the build list");
     return LoadSceneAsync(index, mode);
 }
 
 std::shared_ptr<AsyncOperation> Runtime::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size()))
-        throw ContentError(buildListFile_, "LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (" +
-                           std::to_string(buildList_.size()) + " scenes)");
-    Loader("LoadScene '" + buildList_[static_cast<size_t>(buildIndex)].name + "'"); // refused now, not in a later frame
+        throw ContentError(buildListFile_, "LoadScene: build index " + std::to_string(buildIndex) +
+                                               " is not in the build list (" +
+                                               std::to_string(buildList_.size()) + " scenes)");
+    Loader("LoadScene '" + buildList_[static_cast<size_t>(buildIndex)].name +
+           "'"); // refused now, not in a later frame
     auto op = std::make_unique<PendingOp>();
     op->kind = PendingOp::Kind::Load;
     op->name = buildList_[static_cast<size_t>(buildIndex)].name;
@@ -469,23 +497,28 @@ std::shared_ptr<AsyncOperation> Runtime::UnloadSceneAsync(const std::string& nam
 }
 
 void Runtime::ProcessSceneOps() {
-    // Operations started in this frame wait for the next one: a load is never done in the frame that began it.
+    // Operations started in this frame wait for the next one: a load is never done in the frame that began
+    // it.
     size_t n = sceneOps_.size();
     std::vector<std::unique_ptr<PendingOp>> ready;
     for (size_t i = 0; i < n; ++i)
         if (sceneOps_[i]->startedFrame < frame_) ready.push_back(std::move(sceneOps_[i]));
     sceneOps_.erase(std::remove(sceneOps_.begin(), sceneOps_.end(), nullptr), sceneOps_.end());
     for (auto& op : ready) {
-        if (op->kind == PendingOp::Kind::Load) ExecuteLoad(*op);
-        else ExecuteUnload(*op);
+        if (op->kind == PendingOp::Kind::Load)
+            ExecuteLoad(*op);
+        else
+            ExecuteUnload(*op);
         op->op->done_ = true;
     }
 }
 
 void Runtime::UnloadScene(Scene* s) {
-    for (GameObject* root : s->GetRootGameObjects()) DestroyImmediate(root);
+    for (GameObject* root : s->GetRootGameObjects())
+        DestroyImmediate(root);
     // Anything left (objects whose parent chain was odd) goes too.
-    for (GameObject* go : s->GetAllGameObjects()) DestroyImmediate(go);
+    for (GameObject* go : s->GetAllGameObjects())
+        DestroyImmediate(go);
     s->loaded_ = false;
     if (active_ == s) active_ = nullptr;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& p) { return p.get() == s; });
@@ -497,7 +530,8 @@ void Runtime::ExecuteLoad(PendingOp& op) {
     // Refused before anything is unloaded: a runtime that cannot read the scene keeps the ones it has.
     SceneLoader& loader = Loader("LoadScene '" + op.name + "'");
     if (op.mode == LoadSceneMode::Single)
-        while (!scenes_.empty()) UnloadScene(scenes_.back().get());
+        while (!scenes_.empty())
+            UnloadScene(scenes_.back().get());
     scenes_.push_back(std::make_unique<Scene>(op.name, op.path, op.buildIndex));
     Scene* scene = scenes_.back().get();
     scene->runtime_ = this;
@@ -506,7 +540,8 @@ void Runtime::ExecuteLoad(PendingOp& op) {
     scene->loaded_ = true;
     for (GameObject* go : created)
         if (go->IsAlive() && go->activeInHierarchy())
-            for (size_t i = 0; i < go->components_.size(); ++i) Activate(go->components_[i].get());
+            for (size_t i = 0; i < go->components_.size(); ++i)
+                Activate(go->components_[i].get());
     sceneLoaded.Raise(scene);
 }
 
@@ -521,7 +556,8 @@ void Runtime::ExecuteUnload(PendingOp& op) {
 
 Scene* Runtime::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     int index = BuildIndexOf(name);
-    if (index < 0) throw ContentError(buildListFile_, "LoadScene: scene '" + name + "' is not in the build list");
+    if (index < 0)
+        throw ContentError(buildListFile_, "LoadScene: scene '" + name + "' is not in the build list");
     PendingOp op;
     op.kind = PendingOp::Kind::Load;
     op.name = buildList_[static_cast<size_t>(index)].name;
@@ -538,7 +574,9 @@ Scene* Runtime::FindScene(const std::string& name) const {
     return nullptr;
 }
 
-Scene* Runtime::GetSceneByName(const std::string& name) const { return FindScene(name); }
+Scene* Runtime::GetSceneByName(const std::string& name) const {
+    return FindScene(name);
+}
 
 Scene* Runtime::GetSceneByBuildIndex(int index) const {
     for (auto& s : scenes_)
@@ -546,7 +584,9 @@ Scene* Runtime::GetSceneByBuildIndex(int index) const {
     return nullptr;
 }
 
-int Runtime::sceneCount() const { return static_cast<int>(scenes_.size()); }
+int Runtime::sceneCount() const {
+    return static_cast<int>(scenes_.size());
+}
 Scene* Runtime::GetSceneAt(int index) const {
     if (index < 0 || index >= sceneCount()) return nullptr;
     return scenes_[static_cast<size_t>(index)].get();
@@ -585,7 +625,8 @@ GameObject* Runtime::InstantiateAt(const Prefab& prefab, Transform* parent, cons
     if (position) root->transform()->SetPositionAndRotation(*position, *rotation);
     for (GameObject* go : created)
         if (go->IsAlive() && go->activeInHierarchy())
-            for (size_t i = 0; i < go->components_.size(); ++i) Activate(go->components_[i].get());
+            for (size_t i = 0; i < go->components_.size(); ++i)
+                Activate(go->components_[i].get());
     return root;
 }
 
@@ -652,8 +693,8 @@ void Runtime::ResumeRoutine(const std::shared_ptr<RoutineControl>& start) {
             FinishRoutine(c);
             if (err) std::rethrow_exception(err);
             // A parent waiting on this routine goes on at once, in the same frame.
-            if (parent && !parent->done && parent->wait == RoutineControl::Wait::Child && parent->child == c &&
-                !parent->running) {
+            if (parent && !parent->done && parent->wait == RoutineControl::Wait::Child &&
+                parent->child == c && !parent->running) {
                 parent->child.reset();
                 next = parent;
             }
@@ -697,7 +738,8 @@ void Runtime::StopRoutinesOf(const Component* owner) {
 }
 
 size_t Runtime::runningRoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](auto& c) { return !c->done; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& c) { return !c->done; }));
 }
 
 void Runtime::ResumeRoutines() {
@@ -710,11 +752,21 @@ void Runtime::ResumeRoutines() {
         }
         bool ready = false;
         switch (c->wait) {
-        case RoutineControl::Wait::None: ready = false; break;
-        case RoutineControl::Wait::Frame: ready = frame_ >= c->resumeFrame; break;
-        case RoutineControl::Wait::Seconds: ready = frame_ >= c->resumeFrame && time_ >= c->resumeTime; break;
-        case RoutineControl::Wait::Until: ready = c->pred(c->predCtx); break;
-        case RoutineControl::Wait::Child: ready = !c->child || c->child->done; break;
+        case RoutineControl::Wait::None:
+            ready = false;
+            break;
+        case RoutineControl::Wait::Frame:
+            ready = frame_ >= c->resumeFrame;
+            break;
+        case RoutineControl::Wait::Seconds:
+            ready = frame_ >= c->resumeFrame && time_ >= c->resumeTime;
+            break;
+        case RoutineControl::Wait::Until:
+            ready = c->pred(c->predCtx);
+            break;
+        case RoutineControl::Wait::Child:
+            ready = !c->child || c->child->done;
+            break;
         }
         if (ready) {
             auto keep = c; // the vector may grow while the routine runs
@@ -728,10 +780,10 @@ void Runtime::ResumeRoutines() {
 void Runtime::Invoke(Component* target, const std::string& method, float delay) {
     auto call = Registry::Instance().FindMethod(*target, method);
     if (!call)
-        throw UsageError("Invoke: '" + target->TypeName() + "' on '" + target->GetName() + "' has no method '" +
-                         method + "'");
-    invokes_.push_back(std::make_unique<InvokeEntry>(
-        InvokeEntry{target, target->Token(), method, std::move(call), time_ + std::max(0.0f, delay), frame_}));
+        throw UsageError("Invoke: '" + target->TypeName() + "' on '" + target->GetName() +
+                         "' has no method '" + method + "'");
+    invokes_.push_back(std::make_unique<InvokeEntry>(InvokeEntry{
+        target, target->Token(), method, std::move(call), time_ + std::max(0.0f, delay), frame_}));
 }
 
 void Runtime::CancelInvokes(const Component* target, const std::string* method) {

@@ -272,7 +272,8 @@ template <class T> std::vector<T*> Runtime::FindObjectsOfType(bool includeInacti
             }
         }
     };
-    for (auto& s : scenes_) visitScene(s.get());
+    for (auto& s : scenes_)
+        visitScene(s.get());
     visitScene(persistent_.get());
     return out;
 }
@@ -281,7 +282,8 @@ template <class T> T& Runtime::Install(std::unique_ptr<T> service) {
     if (FindSlot(std::type_index(typeid(T))))
         throw UsageError("Runtime::Install: a " + ReadableTypeName<T>() + " is installed already");
     T* raw = service.get();
-    services_.push_back(ServiceSlot{std::type_index(typeid(T)), raw, std::make_unique<HolderOf<T>>(std::move(service))});
+    services_.push_back(
+        ServiceSlot{std::type_index(typeid(T)), raw, std::make_unique<HolderOf<T>>(std::move(service))});
     return *raw;
 }
 template <class T> T* Runtime::Find() const {

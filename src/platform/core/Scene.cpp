@@ -34,7 +34,8 @@ int Scene::RootIndex(const GameObject* root) const {
     }
     for (const auto& o : objects_) {
         if (o->transform()->parent()) continue;
-        if (std::any_of(rootOrder_.begin(), rootOrder_.end(), [&](const GameObject* r) { return r == o.get() && ordered(r); }))
+        if (std::any_of(rootOrder_.begin(), rootOrder_.end(),
+                        [&](const GameObject* r) { return r == o.get() && ordered(r); }))
             continue;
         if (o.get() == root) return index;
         ++index;
@@ -45,7 +46,8 @@ int Scene::RootIndex(const GameObject* root) const {
 std::vector<GameObject*> Scene::GetAllGameObjects() const {
     std::vector<GameObject*> all;
     all.reserve(objects_.size());
-    for (auto& o : objects_) all.push_back(o.get());
+    for (auto& o : objects_)
+        all.push_back(o.get());
     return all;
 }
 
@@ -71,13 +73,16 @@ void Scene::MoveTree(GameObject* root, Scene* target) {
     std::vector<GameObject*> tree;
     auto collect = [&](auto& self, GameObject* g) -> void {
         tree.push_back(g);
-        for (Transform* c : g->transform()->children()) self(self, c->gameObject());
+        for (Transform* c : g->transform()->children())
+            self(self, c->gameObject());
     };
     collect(collect, root);
     for (GameObject* g : tree) {
         std::unique_ptr<GameObject> owned = from ? from->Release(g) : nullptr;
-        if (owned) target->Adopt(std::move(owned));
-        else g->scene_ = target;
+        if (owned)
+            target->Adopt(std::move(owned));
+        else
+            g->scene_ = target;
     }
 }
 

@@ -30,7 +30,8 @@ public:
     // Creates the objects of the scene file at `resourcePath` in `scene`, or of `prefab` under `parent`
     // (or as a root of `scene`), without lifecycle calls; returns them in creation order, root first. The
     // runtime runs Awake and OnEnable once every object exists.
-    virtual std::vector<GameObject*> LoadScene(Runtime& rt, Scene& scene, const std::string& resourcePath) = 0;
+    virtual std::vector<GameObject*> LoadScene(Runtime& rt, Scene& scene,
+                                               const std::string& resourcePath) = 0;
     virtual std::vector<GameObject*> Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene,
                                                  Transform* parent) = 0;
 };

@@ -17,7 +17,8 @@ Transform::~Transform() = default;
 void Transform::MarkDirty() {
     if (dirty_) return; // children of a dirty node are dirty already
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -32,8 +33,12 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     MarkDirty();
 }
-glm::vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& e) { SetLocalRotation(FromEuler(e)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return ToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(const glm::vec3& e) {
+    SetLocalRotation(FromEuler(e));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
     if (dirty_) {
@@ -45,33 +50,45 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
     glm::quat q = localRotation_;
-    for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    for (Transform* p = parent_; p; p = p->parent_)
+        q = p->localRotation_ * q;
     return q;
 }
 
-glm::vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+    return ToEuler(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
     glm::vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    for (Transform* p = parent_; p; p = p->parent_)
+        s *= p->localScale_;
     return s;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    if (parent_) SetLocalPosition(glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f)));
-    else SetLocalPosition(p);
+    if (parent_)
+        SetLocalPosition(glm::vec3(glm::inverse(parent_->localToWorldMatrix()) * glm::vec4(p, 1.0f)));
+    else
+        SetLocalPosition(p);
 }
 
 void Transform::SetRotation(const glm::quat& q) {
-    if (parent_) SetLocalRotation(glm::normalize(glm::inverse(parent_->rotation()) * q));
-    else SetLocalRotation(q);
+    if (parent_)
+        SetLocalRotation(glm::normalize(glm::inverse(parent_->rotation()) * q));
+    else
+        SetLocalRotation(q);
 }
 
-void Transform::SetEulerAngles(const glm::vec3& e) { SetRotation(FromEuler(e)); }
+void Transform::SetEulerAngles(const glm::vec3& e) {
+    SetRotation(FromEuler(e));
+}
 
 void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     SetPosition(p);
@@ -138,13 +155,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* target = parent_ ? parent_->gameObject()->scene() : oldScene;
     if (target && target != oldScene) Scene::MoveTree(gameObject(), target);
     // Activity in the hierarchy may have changed with the new parent.
-    if (gameObject()->activeInHierarchy() != wasActive)
-        gameObject()->PropagateActivation(!wasActive);
+    if (gameObject()->activeInHierarchy() != wasActive) gameObject()->PropagateActivation(!wasActive);
 }
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
@@ -176,7 +193,9 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 Transform* Transform::Find(const std::string& path) const {
     const Transform* cur = this;

@@ -7,6 +7,8 @@
 namespace engine {
 
 std::string ReadableTypeName(const std::type_info& type);
-template <class T> std::string ReadableTypeName() { return ReadableTypeName(typeid(T)); }
+template <class T> std::string ReadableTypeName() {
+    return ReadableTypeName(typeid(T));
+}
 
 } // namespace engine

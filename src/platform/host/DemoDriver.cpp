@@ -16,7 +16,8 @@ void engine::DemoDriver::Serialize(engine::Archive& ar) {
 }
 
 void engine::DemoDriver::Start() {
-    engine::Log::Write("Demo: '" + GetName() + "' started in frame " + std::to_string(engine::Time::frameCount));
+    engine::Log::Write("Demo: '" + GetName() + "' started in frame " +
+                       std::to_string(engine::Time::frameCount));
     StartRoutine(Play());
 }
 

@@ -8,12 +8,12 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
+#include "platform/core/Registry.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/scene/GraphicsTypes.h"
+#include "platform/input/model/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsTypes.h"
-#include "platform/input/model/Input.h"
-#include "platform/core/Registry.h"
 #include "platform/serialize/ContentReader.h"
 #include "platform/serialize/CoreTypes.h"
 #include "platform/tween/TweenRuntime.h"
@@ -33,7 +33,7 @@ void RegisterPlatformTypes() {
 void InstallPlatform(Runtime& rt) {
     InstallContentReader(rt);
     Input::Install(rt);
-    InstallUi(rt); // interface events right after the input state
+    InstallUi(rt);        // interface events right after the input state
     Physics::Install(rt); // collision-begin after each fixed step
     InstallTweens(rt);
     InstallAnimation(rt);

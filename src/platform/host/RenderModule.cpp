@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 
 #include <filesystem>
-#include <string>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 namespace engine {

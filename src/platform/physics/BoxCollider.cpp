@@ -8,9 +8,15 @@
 
 namespace engine {
 
-glm::vec3 BoxCollider::worldCenter() const { return transform()->TransformPoint(center); }
-glm::vec3 BoxCollider::worldHalfExtents() const { return glm::abs(size * transform()->lossyScale()) * 0.5f; }
-glm::quat BoxCollider::worldRotation() const { return transform()->rotation(); }
+glm::vec3 BoxCollider::worldCenter() const {
+    return transform()->TransformPoint(center);
+}
+glm::vec3 BoxCollider::worldHalfExtents() const {
+    return glm::abs(size * transform()->lossyScale()) * 0.5f;
+}
+glm::quat BoxCollider::worldRotation() const {
+    return transform()->rotation();
+}
 
 std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) const {
     // Slab test in the box's own frame.
@@ -60,7 +66,8 @@ Bounds BoxCollider::bounds() const {
     const glm::mat3 r = glm::mat3_cast(worldRotation());
     const glm::vec3 h = worldHalfExtents();
     glm::vec3 e(0.0f);
-    for (int i = 0; i < 3; ++i) e += glm::abs(r[i]) * h[i];
+    for (int i = 0; i < 3; ++i)
+        e += glm::abs(r[i]) * h[i];
     return Bounds(worldCenter(), e * 2.0f);
 }
 

@@ -39,12 +39,15 @@ struct Obb {
     glm::vec3 h;
 };
 
-Obb ToObb(const BoxCollider& b) { return {b.worldCenter(), glm::mat3_cast(b.worldRotation()), b.worldHalfExtents()}; }
+Obb ToObb(const BoxCollider& b) {
+    return {b.worldCenter(), glm::mat3_cast(b.worldRotation()), b.worldHalfExtents()};
+}
 
 glm::vec3 ClosestOnBox(const Obb& b, const glm::vec3& p) {
     const glm::vec3 d = p - b.c;
     glm::vec3 q = b.c;
-    for (int i = 0; i < 3; ++i) q += glm::clamp(glm::dot(d, b.axes[i]), -b.h[i], b.h[i]) * b.axes[i];
+    for (int i = 0; i < 3; ++i)
+        q += glm::clamp(glm::dot(d, b.axes[i]), -b.h[i], b.h[i]) * b.axes[i];
     return q;
 }
 
@@ -54,7 +57,8 @@ bool SphereSphere(glm::vec3 c1, float r1, glm::vec3 c2, float r2, glm::vec3* poi
     if (dist2 > (r1 + r2) * (r1 + r2)) return false;
     if (point) {
         const float dist = std::sqrt(dist2);
-        if (dist <= 0.0f) *point = c1;
+        if (dist <= 0.0f)
+            *point = c1;
         else {
             const glm::vec3 n = d / dist;
             *point = ((c1 + n * r1) + (c2 - n * r2)) * 0.5f; // middle of the overlap
@@ -133,9 +137,9 @@ struct ContactState {
     std::vector<Rigidbody*> bodies;
     std::vector<Bounds> boxes;
     std::vector<Begin> begins;
-    std::vector<size_t> order;       // snapshot indices, grouped by object
+    std::vector<size_t> order; // snapshot indices, grouped by object
     std::vector<Group> groups;
-    std::vector<size_t> sweep;       // group indices by the left side of their box
+    std::vector<size_t> sweep; // group indices by the left side of their box
 };
 
 void Deliver(Collider* self, Collider* other, const glm::vec3& point) {
@@ -147,7 +151,8 @@ void Deliver(Collider* self, Collider* other, const glm::vec3& point) {
     c.point = point;
     // A copy: a handler may add or remove components of its own object.
     std::vector<Ref<Component>> receivers;
-    for (Component* comp : go->GetComponents<Component>()) receivers.emplace_back(comp);
+    for (Component* comp : go->GetComponents<Component>())
+        receivers.emplace_back(comp);
     const Ref<GameObject> owner(go);
     for (const Ref<Component>& ref : receivers) {
         Component* comp = ref.Get();
@@ -167,7 +172,8 @@ void Step(ContactState& s) {
     s.bodies.resize(n);
     s.boxes.resize(n);
     s.order.resize(n);
-    for (size_t i = 0; i < n; ++i) s.order[i] = i;
+    for (size_t i = 0; i < n; ++i)
+        s.order[i] = i;
     std::sort(s.order.begin(), s.order.end(), [&](size_t a, size_t b) {
         GameObject* ga = s.snapshot[a]->gameObject();
         GameObject* gb = s.snapshot[b]->gameObject();
@@ -175,7 +181,8 @@ void Step(ContactState& s) {
     });
     for (size_t k = 0; k < n; ++k) {
         const size_t i = s.order[k];
-        const bool sameObject = k > 0 && s.snapshot[s.order[k - 1]]->gameObject() == s.snapshot[i]->gameObject();
+        const bool sameObject =
+            k > 0 && s.snapshot[s.order[k - 1]]->gameObject() == s.snapshot[i]->gameObject();
         s.bodies[i] = sameObject ? s.bodies[s.order[k - 1]] : s.snapshot[i]->attachedRigidbody();
         s.boxes[i] = s.snapshot[i]->bounds();
     }
@@ -190,13 +197,16 @@ void Step(ContactState& s) {
     for (size_t k = 0; k < n; ++k) {
         const size_t i = s.order[k];
         const void* key = s.bodies[i] ? static_cast<const void*>(s.bodies[i]) : s.snapshot[i]->gameObject();
-        if (s.groups.empty() || s.groups.back().key != key) s.groups.push_back({key, s.bodies[i], k, k, Bounds(), false});
+        if (s.groups.empty() || s.groups.back().key != key)
+            s.groups.push_back({key, s.bodies[i], k, k, Bounds(), false});
         Group& g = s.groups.back();
         g.end = k + 1;
         // A shape placed at infinity or NaN touches nothing; it must not spoil its group's box either.
         if (!Finite(s.boxes[i])) continue;
-        if (g.finite) g.box.Encapsulate(s.boxes[i]);
-        else g.box = s.boxes[i];
+        if (g.finite)
+            g.box.Encapsulate(s.boxes[i]);
+        else
+            g.box = s.boxes[i];
         g.finite = true;
     }
     s.sweep.clear();
@@ -252,8 +262,8 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, in
     return Raycast(ray.origin, ray.direction, maxDistance, layerMask);
 }
 
-std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                           int layerMask) {
+std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, int layerMask) {
     Ray ray;
     if (!MakeRay(origin, direction, maxDistance, ray)) return std::nullopt;
     std::optional<RaycastHit> best;
@@ -265,8 +275,8 @@ std::optional<RaycastHit> Physics::Raycast(const glm::vec3& origin, const glm::v
     return best;
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            int layerMask) {
+std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, int layerMask) {
     std::vector<RaycastHit> out;
     Ray ray;
     if (!MakeRay(origin, direction, maxDistance, ray)) return out;
@@ -284,7 +294,9 @@ bool Physics::Overlap(const Collider& a, const Collider& b, glm::vec3* point) {
     const auto* sb = dynamic_cast<const SphereCollider*>(&b);
     const auto* ba = dynamic_cast<const BoxCollider*>(&a);
     const auto* bb = dynamic_cast<const BoxCollider*>(&b);
-    if (sa && sb) return SphereSphere(sa->worldCenter(), sa->worldRadius(), sb->worldCenter(), sb->worldRadius(), point);
+    if (sa && sb)
+        return SphereSphere(sa->worldCenter(), sa->worldRadius(), sb->worldCenter(), sb->worldRadius(),
+                            point);
     if (sa && bb) return SphereBox(sa->worldCenter(), sa->worldRadius(), ToObb(*bb), point);
     if (ba && sb) return SphereBox(sb->worldCenter(), sb->worldRadius(), ToObb(*ba), point);
     if (ba && bb) return BoxBox(ToObb(*ba), ToObb(*bb), point);

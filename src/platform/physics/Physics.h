@@ -32,12 +32,14 @@ public:
     // The direction need not be unit length; a zero or non-finite direction, a negative or NaN
     // distance hit nothing. Equal distances go to the collider enabled first.
     static std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                             float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+                                             float maxDistance = Infinity,
+                                             int layerMask = DefaultRaycastLayers);
     static std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Infinity,
                                              int layerMask = DefaultRaycastLayers);
     // Every hit, nearest first (one per collider).
     static std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                              float maxDistance = Infinity, int layerMask = DefaultRaycastLayers);
+                                              float maxDistance = Infinity,
+                                              int layerMask = DefaultRaycastLayers);
 
     // Whether two colliders' shapes overlap now; `point` receives a point of contact.
     static bool Overlap(const class Collider& a, const class Collider& b, glm::vec3* point = nullptr);

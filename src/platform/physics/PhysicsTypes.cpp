@@ -1,10 +1,10 @@
 #include "platform/physics/PhysicsTypes.h"
 
+#include "platform/core/Registry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "platform/core/Registry.h"
 
 namespace engine {
 

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-glm::vec3 SphereCollider::worldCenter() const { return transform()->TransformPoint(center); }
+glm::vec3 SphereCollider::worldCenter() const {
+    return transform()->TransformPoint(center);
+}
 
 float SphereCollider::worldRadius() const {
     const glm::vec3 s = glm::abs(transform()->lossyScale());
@@ -34,7 +36,9 @@ std::optional<RaycastHit> SphereCollider::Raycast(const Ray& ray, float maxDista
     return hit;
 }
 
-Bounds SphereCollider::bounds() const { return Bounds(worldCenter(), glm::vec3(2.0f * worldRadius())); }
+Bounds SphereCollider::bounds() const {
+    return Bounds(worldCenter(), glm::vec3(2.0f * worldRadius()));
+}
 
 void SphereCollider::Serialize(Archive& ar) {
     Collider::Serialize(ar);

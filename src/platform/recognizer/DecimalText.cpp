@@ -9,24 +9,29 @@
 
 namespace engine::recognizer {
 namespace {
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Length of the leading decimal number in text, or 0 when it does not start with one.
 std::size_t ScanDecimal(std::string_view s) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
     std::size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+        while (i < s.size() && IsDigit(s[i]))
+            ++i, ++digits;
     }
     if (digits == 0) return 0;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
         std::size_t expDigits = 0;
-        while (j < s.size() && IsDigit(s[j])) ++j, ++expDigits;
+        while (j < s.size() && IsDigit(s[j]))
+            ++j, ++expDigits;
         if (expDigits == 0) return 0;
         i = j;
     }
@@ -93,9 +98,10 @@ std::string FormatShortestC(float value) {
         char whole[64];
         std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
         fixed = whole;
-    }
-    else if (exponent >= 0) fixed = mantissa.substr(0, exponent + 1) + "." + mantissa.substr(exponent + 1);
-    else fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
+    } else if (exponent >= 0)
+        fixed = mantissa.substr(0, exponent + 1) + "." + mantissa.substr(exponent + 1);
+    else
+        fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + mantissa;
     std::string scientific = mantissa.substr(0, 1) + (n > 1 ? "." + mantissa.substr(1) : "") + "e" +
                              (exponent < 0 ? "-" : "+") + (std::abs(exponent) < 10 ? "0" : "") +
                              std::to_string(std::abs(exponent));
@@ -176,7 +182,8 @@ std::string DecimalText::FormatShortest(float value) {
 std::string DecimalText::FormatG9(float value) {
 #if defined(__cpp_lib_to_chars)
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 9);
     return ec == std::errc() ? std::string(buffer, end) : std::string();
 #else
     return detail::FormatG9C(value);

@@ -16,7 +16,8 @@ fast::SearchPath BestPath() {
 } // namespace
 
 FastClassifier::FastClassifier() : path_(BestPath()) {
-    for (int k = 0; k < fast::N; ++k) weights_[k] = Recognizer::Weight(k, fast::N);
+    for (int k = 0; k < fast::N; ++k)
+        weights_[k] = Recognizer::Weight(k, fast::N);
 }
 
 FastClassifier::FastClassifier(std::span<const PointCloud> templates) : FastClassifier() {
@@ -35,7 +36,8 @@ std::vector<std::string> FastClassifier::Paths() {
     fast::SearchPath paths[MaxPaths];
     const int n = fast::SimdPaths(paths, MaxPaths);
     std::vector<std::string> names;
-    for (int i = 0; i < n; ++i) names.emplace_back(paths[i].name);
+    for (int i = 0; i < n; ++i)
+        names.emplace_back(paths[i].name);
     names.emplace_back("portable");
     return names;
 }

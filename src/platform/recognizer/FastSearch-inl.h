@@ -32,8 +32,8 @@ constexpr int StackTemplates = 256;
 // The cloud distance from start, or +infinity once it is clear that it cannot beat limit. nearest
 // holds each row's smallest value twice over (see Search): the points still to match cannot add
 // less than their weighted nearest values, which tells early when to stop.
-inline float BoundedCloudDistance(const float* distances, const float* nearest, const float* weights, int start,
-                                  float limit, bool inclusive) {
+inline float BoundedCloudDistance(const float* distances, const float* nearest, const float* weights,
+                                  int start, float limit, bool inclusive) {
     // rest[k]: the weighted nearest values from k on, summed as four independent runs of 8 (quicker
     // than one run of 32; any order is fine for a value that only goes through SafeBound).
     constexpr int Run = 8;
@@ -48,7 +48,8 @@ inline float BoundedCloudDistance(const float* distances, const float* nearest, 
     }
     for (int r = N / Run - 2; r >= 0; --r) {
         const float tail = rest[(r + 1) * Run];
-        for (int k = 0; k < Run; ++k) rest[r * Run + k] += tail;
+        for (int k = 0; k < Run; ++k)
+            rest[r * Run + k] += tail;
     }
     return Ops::CloudDistance(distances, rest, weights, start, limit, inclusive);
 }
@@ -56,7 +57,9 @@ inline float BoundedCloudDistance(const float* distances, const float* nearest, 
 struct Candidate {
     float bound;
     int index;
-    bool operator<(const Candidate& o) const { return bound < o.bound || (bound == o.bound && index < o.index); }
+    bool operator<(const Candidate& o) const {
+        return bound < o.bound || (bound == o.bound && index < o.index);
+    }
 };
 
 // Insertion sort for the usual handful, std::sort for big sets.
@@ -68,7 +71,8 @@ inline void SortCandidates(Candidate* first, int count) {
     for (int a = 1; a < count; ++a) {
         const Candidate c = first[a];
         int b = a;
-        for (; b > 0 && c < first[b - 1]; --b) first[b] = first[b - 1];
+        for (; b > 0 && c < first[b - 1]; --b)
+            first[b] = first[b - 1];
         first[b] = c;
     }
 }
@@ -124,7 +128,8 @@ inline SearchResult Search(const SearchData& data, const float* cx, const float*
 
         const float* b = bounds + static_cast<std::ptrdiff_t>(c.index) * 2 * Starts;
         Candidate starts[2 * Starts]; // index: 2 * start number + direction (1: template to candidate)
-        for (int k = 0; k < 2 * Starts; ++k) starts[k] = {b[k], k};
+        for (int k = 0; k < 2 * Starts; ++k)
+            starts[k] = {b[k], k};
         SortCandidates(starts, 2 * Starts);
 
         const TemplateRows& tr = data.templates[c.index];

@@ -28,10 +28,14 @@ struct SearchResult {
 // have at most 32 non-negative terms, so orders differ by far less than 2^-16 of the value (plus
 // the underflow slack of subnormal terms): shrinking by that keeps every bound at or below the real
 // sequential sum.
-inline float SafeBound(float sum) { return sum * (1.0f - 1.0f / 65536.0f) - 1e-36f; }
+inline float SafeBound(float sum) {
+    return sum * (1.0f - 1.0f / 65536.0f) - 1e-36f;
+}
 
 // Whether value beats limit: smaller, or equal when equal is enough (an earlier template).
-inline bool Beats(float value, bool inclusive, float limit) { return value < limit || (inclusive && value == limit); }
+inline bool Beats(float value, bool inclusive, float limit) {
+    return value < limit || (inclusive && value == limit);
+}
 
 // Finds the template with the smallest greedy cloud match distance to the candidate (cx, cy),
 // the lowest index among equal distances: exactly what Recognizer::Classify picks.

@@ -12,7 +12,8 @@ namespace portable {
 struct Ops {
     static void Nearest(const float* cx, const float* cy, const float* tx, const float* ty, float* nearestC,
                         float* nearestT) {
-        for (int j = 0; j < N; ++j) nearestT[j] = __builtin_huge_valf();
+        for (int j = 0; j < N; ++j)
+            nearestT[j] = __builtin_huge_valf();
         for (int i = 0; i < N; ++i) {
             float m = __builtin_huge_valf();
             for (int j = 0; j < N; ++j) {
@@ -61,7 +62,8 @@ struct Ops {
 
     static float Dot(const float* a, const float* b) {
         float sum = 0.0f;
-        for (int k = 0; k < N; ++k) sum += a[k] * b[k];
+        for (int k = 0; k < N; ++k)
+            sum += a[k] * b[k];
         return sum;
     }
 };

@@ -37,7 +37,8 @@ struct Ops {
                         float* nearestT) {
         const D d;
         const int L = static_cast<int>(hn::Lanes(d));
-        for (int c = 0; c < N; c += L) hn::Store(hn::Set(d, __builtin_huge_valf()), d, nearestT + c);
+        for (int c = 0; c < N; c += L)
+            hn::Store(hn::Set(d, __builtin_huge_valf()), d, nearestT + c);
         for (int i = 0; i < N; ++i) {
             const V x = hn::Set(d, cx[i]);
             const V y = hn::Set(d, cy[i]);
@@ -134,7 +135,8 @@ struct Ops {
             nearestC[i] = hn::GetLane(hn::MinOfLanes(d, m));
         }
 #pragma GCC unroll 32
-        for (int c = 0; c < Chunks; ++c) hn::Store(column[c], d, nearestT + c * L);
+        for (int c = 0; c < Chunks; ++c)
+            hn::Store(column[c], d, nearestT + c * L);
     }
 
     static void Distances(const float* ax, const float* ay, const float* bx, const float* by, float* out) {
@@ -189,7 +191,8 @@ struct Ops {
             const V smallest = hn::MinOfLanes(d, value);
             const V chosen = hn::MinOfLanes(d, hn::IfThenElse(hn::Eq(value, smallest), at, none));
 #pragma GCC unroll 32
-            for (int c = 0; c < Chunks; ++c) taken[c] = hn::IfThenElse(hn::Eq(index[c], chosen), infinity, taken[c]);
+            for (int c = 0; c < Chunks; ++c)
+                taken[c] = hn::IfThenElse(hn::Eq(index[c], chosen), infinity, taken[c]);
             sum += weights[k] * hn::GetLane(smallest);
             if (!Beats(SafeBound(sum + rest[k + 1]), inclusive, limit)) return __builtin_huge_valf();
             i = i + 1 == N ? 0 : i + 1;
@@ -292,7 +295,9 @@ int SimdPaths(SearchPath* out, int capacity) {
 #include "platform/recognizer/FastSearch.h"
 
 namespace engine::recognizer::fast {
-int SimdPaths(SearchPath*, int) { return 0; }
+int SimdPaths(SearchPath*, int) {
+    return 0;
+}
 } // namespace engine::recognizer::fast
 
 #endif

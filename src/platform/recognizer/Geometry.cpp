@@ -52,7 +52,8 @@ std::vector<Point> Geometry::Scale(std::span<const Point> points) {
 
 void Geometry::ScaleInPlace(std::span<Point> points) {
     const Box b = Bounds(points);
-    for (Point& p : points) p = {(p.x - b.minX) / b.size, (p.y - b.minY) / b.size, p.strokeId};
+    for (Point& p : points)
+        p = {(p.x - b.minX) / b.size, (p.y - b.minY) / b.size, p.strokeId};
 }
 
 Point Geometry::Centroid(std::span<const Point> points) {
@@ -73,13 +74,15 @@ std::vector<Point> Geometry::TranslateTo(std::span<const Point> points, const Po
 }
 
 void Geometry::TranslateInPlace(std::span<Point> points, const Point& to) {
-    for (Point& p : points) p = {p.x - to.x, p.y - to.y, p.strokeId};
+    for (Point& p : points)
+        p = {p.x - to.x, p.y - to.y, p.strokeId};
 }
 
 float Geometry::PathLength(std::span<const Point> points) {
     float length = 0.0f;
     for (std::size_t i = 1; i < points.size(); ++i)
-        if (points[i].strokeId == points[i - 1].strokeId) length += EuclideanDistance(points[i - 1], points[i]);
+        if (points[i].strokeId == points[i - 1].strokeId)
+            length += EuclideanDistance(points[i - 1], points[i]);
     return length;
 }
 

@@ -83,11 +83,14 @@ float Recognizer::CloudDistance(std::span<const Point> p, std::span<const Point>
 
 int Recognizer::Step(int n) {
     int step = 0;
-    while ((step + 1) * (step + 1) <= n) ++step;
+    while ((step + 1) * (step + 1) <= n)
+        ++step;
     return step > 0 ? step : 1;
 }
 
-float Recognizer::Weight(int k, int n) { return 1.0f - static_cast<float>(k) / static_cast<float>(n); }
+float Recognizer::Weight(int k, int n) {
+    return 1.0f - static_cast<float>(k) / static_cast<float>(n);
+}
 
 float Recognizer::ScoreFromDistance(float distance) {
     const float score = (2.0f - distance) / 2.0f;

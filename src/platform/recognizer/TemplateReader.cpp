@@ -35,8 +35,8 @@ void CheckDocumentLevel(const pugi::xml_document& doc, std::string_view xml, con
         if (n.type() == pugi::node_element) {
             if (++roots == 2)
                 throw TemplateError(source, LineOf(xml, n.offset_debug()) +
-                                                "not well-formed XML: a second root element <" +
-                                                n.name() + ">");
+                                                "not well-formed XML: a second root element <" + n.name() +
+                                                ">");
         } else if ((n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) && !IsBlank(n.value())) {
             throw TemplateError(source, LineOf(xml, n.offset_debug()) +
                                             "not well-formed XML: text outside the root element");
@@ -50,7 +50,8 @@ void CheckDocumentLevel(const pugi::xml_document& doc, std::string_view xml, con
 // processing instructions and the document type are skipped as the parser skips them.
 void CheckCharacterData(std::string_view xml, const std::string& source) {
     auto fail = [&](std::size_t at, const std::string& what) {
-        throw TemplateError(source, LineOf(xml, static_cast<std::ptrdiff_t>(at)) + "not well-formed XML: " + what);
+        throw TemplateError(source,
+                            LineOf(xml, static_cast<std::ptrdiff_t>(at)) + "not well-formed XML: " + what);
     };
     auto skipPast = [&](std::size_t from, std::string_view end) {
         const std::size_t e = xml.find(end, from);
@@ -58,9 +59,12 @@ void CheckCharacterData(std::string_view xml, const std::string& source) {
     };
     auto checkEntity = [&](std::size_t at) {
         const std::size_t semi = xml.find(';', at);
-        const std::string_view name =
-            semi == std::string_view::npos || semi - at > 12 ? std::string_view() : xml.substr(at + 1, semi - at - 1);
-        auto all = [](std::string_view d, const char* set) { return !d.empty() && d.find_first_not_of(set) == d.npos; };
+        const std::string_view name = semi == std::string_view::npos || semi - at > 12
+                                          ? std::string_view()
+                                          : xml.substr(at + 1, semi - at - 1);
+        auto all = [](std::string_view d, const char* set) {
+            return !d.empty() && d.find_first_not_of(set) == d.npos;
+        };
         const bool ok = name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos" ||
                         (name.size() > 1 && name[0] == '#' && all(name.substr(1), "0123456789")) ||
                         (name.size() > 2 && name[0] == '#' && name[1] == 'x' &&
@@ -86,9 +90,12 @@ void CheckCharacterData(std::string_view xml, const std::string& source) {
         } else if (xml.compare(i, 2, "<!") == 0) {
             int depth = 0; // the document type, with its internal subset in [...]
             for (++i; i < xml.size(); ++i) {
-                if (xml[i] == '[') ++depth;
-                else if (xml[i] == ']') --depth;
-                else if (xml[i] == '>' && depth <= 0) break;
+                if (xml[i] == '[')
+                    ++depth;
+                else if (xml[i] == ']')
+                    --depth;
+                else if (xml[i] == '>' && depth <= 0)
+                    break;
             }
             ++i;
         } else {
@@ -122,8 +129,8 @@ float Coordinate(pugi::xml_node point, const char* name, std::string_view xml, c
     std::string problem;
     const std::optional<float> v = DecimalText::ParseFloat(a.value(), &problem);
     if (!v)
-        throw TemplateError(source, LineOf(xml, point.offset_debug()) + "\"Point\" has \"" + name + "\" = \"" +
-                                        a.value() + "\", which " + problem);
+        throw TemplateError(source, LineOf(xml, point.offset_debug()) + "\"Point\" has \"" + name +
+                                        "\" = \"" + a.value() + "\", which " + problem);
     return *v;
 }
 
@@ -131,7 +138,8 @@ float Coordinate(pugi::xml_node point, const char* name, std::string_view xml, c
 // nested file cannot exhaust the stack.
 pugi::xml_node NextInDocumentOrder(pugi::xml_node n) {
     if (n.first_child()) return n.first_child();
-    while (n && !n.next_sibling()) n = n.parent();
+    while (n && !n.next_sibling())
+        n = n.parent();
     return n ? n.next_sibling() : pugi::xml_node();
 }
 
@@ -146,10 +154,11 @@ std::string TemplateReader::NormaliseName(std::string_view storedName) {
 
 TemplateData TemplateReader::ReadData(std::string_view xml, const std::string& sourceName) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
+    const pugi::xml_parse_result parsed = doc.load_buffer(
+        xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
     if (!parsed)
-        throw TemplateError(sourceName, LineOf(xml, parsed.offset) + "not well-formed XML: " + parsed.description());
+        throw TemplateError(sourceName,
+                            LineOf(xml, parsed.offset) + "not well-formed XML: " + parsed.description());
     CheckCharacterData(xml, sourceName);
     CheckDocumentLevel(doc, xml, sourceName);
 
@@ -162,7 +171,8 @@ TemplateData TemplateReader::ReadData(std::string_view xml, const std::string& s
         if (tag == "Gesture") {
             const pugi::xml_attribute name = n.attribute("Name");
             if (!name)
-                throw TemplateError(sourceName, LineOf(xml, n.offset_debug()) + "\"Gesture\" without \"Name\"");
+                throw TemplateError(sourceName,
+                                    LineOf(xml, n.offset_debug()) + "\"Gesture\" without \"Name\"");
             data.name = NormaliseName(name.value());
         } else if (tag == "Stroke") {
             ++strokeId;
@@ -187,7 +197,8 @@ PointCloud TemplateReader::Read(std::string_view xml, const std::string& sourceN
 
 std::string TemplateReader::ReadFileText(const std::string& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) throw TemplateError(path, "is a folder, not a template file");
+    if (std::filesystem::is_directory(path, ec))
+        throw TemplateError(path, "is a folder, not a template file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw TemplateError(path, std::string("cannot open the file: ") + std::strerror(errno));
     std::ostringstream text;
@@ -196,8 +207,12 @@ std::string TemplateReader::ReadFileText(const std::string& path) {
     return std::move(text).str();
 }
 
-TemplateData TemplateReader::ReadDataFile(const std::string& path) { return ReadData(ReadFileText(path), path); }
+TemplateData TemplateReader::ReadDataFile(const std::string& path) {
+    return ReadData(ReadFileText(path), path);
+}
 
-PointCloud TemplateReader::ReadFile(const std::string& path) { return Read(ReadFileText(path), path); }
+PointCloud TemplateReader::ReadFile(const std::string& path) {
+    return Read(ReadFileText(path), path);
+}
 
 } // namespace engine::recognizer

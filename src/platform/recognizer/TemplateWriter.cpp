@@ -14,13 +14,27 @@ std::string EscapeAttribute(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20)
                 throw TemplateError("template name", "contains a control character that XML cannot hold");
@@ -50,7 +64,8 @@ std::string TemplateWriter::Write(std::string_view name, std::span<const Point> 
     return out;
 }
 
-void TemplateWriter::WriteFile(const std::string& path, std::string_view name, std::span<const Point> points) {
+void TemplateWriter::WriteFile(const std::string& path, std::string_view name,
+                               std::span<const Point> points) {
     const std::string text = Write(name, points);
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");

@@ -27,19 +27,22 @@ ContentError ReadContext::Error(const std::string& field, const std::string& wha
     return ContentError(file, inside.empty() ? what : inside + ": " + what);
 }
 
-void Archive::Fail(const std::string& field, const std::string& what) const { throw ctx_.Error(field, what); }
+void Archive::Fail(const std::string& field, const std::string& what) const {
+    throw ctx_.Error(field, what);
+}
 
 void Archive::CheckNoUnknownKeys(std::initializer_list<const char*> allowed) const {
     for (const auto& [key, value] : node_.Members()) {
         if (consumed_.count(key)) continue;
         bool ok = false;
-        for (const char* a : allowed) ok = ok || key == a;
+        for (const char* a : allowed)
+            ok = ok || key == a;
         if (!ok) Fail(Join(key), "unknown field");
     }
 }
 
-void Archive::ReadRefTarget(const ContentValue& j, const std::string& field, std::function<bool(Object*)> assign,
-                            const std::type_info& wanted) {
+void Archive::ReadRefTarget(const ContentValue& j, const std::string& field,
+                            std::function<bool(Object*)> assign, const std::type_info& wanted) {
     if (!j.Has("ref") || !j["ref"].IsString() || j.size() != 1)
         Fail(field, "expected a reference {\"ref\": \"<id>\"} or null");
     std::string id = j["ref"].AsString();
@@ -49,9 +52,12 @@ void Archive::ReadRefTarget(const ContentValue& j, const std::string& field, std
     std::string wantedName = registered ? registered->name : ReadableTypeName(wanted);
     ctx_.fixups.push_back([ctx, id, entry, assign = std::move(assign), wantedName]() {
         Object* o = ctx->resolve ? ctx->resolve(id) : nullptr;
-        if (!o) throw ContentError(ctx->file, entry + ": dangling reference: no object or component with id '" + id + "'");
+        if (!o)
+            throw ContentError(ctx->file,
+                               entry + ": dangling reference: no object or component with id '" + id + "'");
         if (!assign(o))
-            throw ContentError(ctx->file, entry + ": '" + id + "' has no component of the referenced type (" + wantedName + ")");
+            throw ContentError(ctx->file, entry + ": '" + id + "' has no component of the referenced type (" +
+                                              wantedName + ")");
     });
 }
 
@@ -59,7 +65,8 @@ void LayerMask::ReadContent(Archive& ar, const ContentValue& j, const std::strin
     if (j.IsInteger()) {
         // A bit mask; written signed (-1 every layer) or as the unsigned 32-bit pattern.
         long long x = j.AsInt();
-        if (x < std::numeric_limits<int>::min() || x > static_cast<long long>(std::numeric_limits<unsigned>::max()))
+        if (x < std::numeric_limits<int>::min() ||
+            x > static_cast<long long>(std::numeric_limits<unsigned>::max()))
             ar.Fail(field, "layer mask " + std::to_string(x) + " does not fit in 32 bits");
         value = static_cast<int>(static_cast<unsigned>(x));
         return;
@@ -86,7 +93,9 @@ void LayerMask::ReadContent(Archive& ar, const ContentValue& j, const std::strin
     value = mask;
 }
 
-glm::quat QuatFromEuler(const glm::vec3& degrees) { return Transform::FromEuler(degrees); }
+glm::quat QuatFromEuler(const glm::vec3& degrees) {
+    return Transform::FromEuler(degrees);
+}
 
 std::shared_ptr<void> ReadDataAsset(const DataAssetType& type, ContentValue value, const std::string& file,
                                     const std::string& resourcePath) {
@@ -96,7 +105,8 @@ std::shared_ptr<void> ReadDataAsset(const DataAssetType& type, ContentValue valu
     Archive ar(value, ctx);
     type.serialize(asset.get(), ar);
     ar.CheckNoUnknownKeys();
-    for (auto& f : ctx.fixups) f();
+    for (auto& f : ctx.fixups)
+        f();
     type.setName(asset.get(), resourcePath);
     return asset;
 }

@@ -19,8 +19,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include "platform/core/ContentError.h"
 #include "platform/core/Object.h"
 #include "platform/core/Rect.h"
@@ -28,6 +26,8 @@
 #include "platform/core/Text.h"
 #include "platform/serialize/ContentValue.h"
 #include "platform/serialize/EnumValues.h"
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -88,8 +88,8 @@ private:
     std::string Join(const std::string& name) const { return path_.empty() ? name : path_ + "." + name; }
     static const char* TypeOf(const ContentValue& j) { return j.KindName(); }
     // `wanted` names the referenced type in the error, by the name content files use for it.
-    void ReadRefTarget(const ContentValue& j, const std::string& field,
-                       std::function<bool(Object*)> assign, const std::type_info& wanted);
+    void ReadRefTarget(const ContentValue& j, const std::string& field, std::function<bool(Object*)> assign,
+                       const std::type_info& wanted);
 
     ContentValue node_;
     ReadContext& ctx_;
@@ -110,12 +110,12 @@ template <class T> void Archive::Read(const ContentValue& j, T& v, const std::st
             Read(j, x, field);
             v = static_cast<T>(x);
         } else {
-            if (j.IsUnsigned() &&
-                j.AsUnsigned() > static_cast<unsigned long long>(EnumScan<T>::high))
+            if (j.IsUnsigned() && j.AsUnsigned() > static_cast<unsigned long long>(EnumScan<T>::high))
                 Fail(field, "integer " + std::to_string(j.AsUnsigned()) + " is out of range");
             const long long x = j.AsInt();
             if (!IsEnumerator<T>(x))
-                Fail(field, std::to_string(x) + " is not a value of the enumeration (" + EnumeratorValues<T>() + ")");
+                Fail(field, std::to_string(x) + " is not a value of the enumeration (" +
+                                EnumeratorValues<T>() + ")");
             v = static_cast<T>(x);
         }
     } else if constexpr (std::is_integral_v<T>) {
@@ -163,7 +163,8 @@ template <class T> void Archive::Read(const ContentValue& j, T& v, const std::st
         if (!j.IsArray()) Fail(field, std::string("expected an array, got ") + TypeOf(j));
         v.clear();
         v.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) Read(j[i], v[i], field + "[" + std::to_string(i) + "]");
+        for (size_t i = 0; i < j.size(); ++i)
+            Read(j[i], v[i], field + "[" + std::to_string(i) + "]");
     } else if constexpr (IsRef<T>::value) {
         using Target = std::remove_pointer_t<decltype(v.Get())>;
         if (j.IsNull()) {

@@ -26,7 +26,8 @@ public:
             throw ContentError(file, "expected {\"scenes\": [\"Scenes/Name\", ...]}");
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "scenes" && it.key() != "layers")
-                throw ContentError(file, "unknown key '" + Clip(it.key()) + "' (a build list has \"scenes\" and \"layers\")");
+                throw ContentError(file, "unknown key '" + Clip(it.key()) +
+                                             "' (a build list has \"scenes\" and \"layers\")");
         for (size_t i = 0; i < j["scenes"].size(); ++i) {
             const auto& e = j["scenes"][i];
             if (!e.is_string()) throw ContentError(file, "scenes[" + std::to_string(i) + "] is not a string");
@@ -34,14 +35,16 @@ public:
         }
         if (j.contains("layers")) {
             const auto& l = j["layers"];
-            if (!l.is_object()) throw ContentError(file, "layers: expected {\"<name>\": <number 0..31>, ...}");
+            if (!l.is_object())
+                throw ContentError(file, "layers: expected {\"<name>\": <number 0..31>, ...}");
             for (auto it = l.begin(); it != l.end(); ++it) {
                 if (!it.value().is_number_integer())
-                    throw ContentError(file, "layers: layer '" + it.key() + "': expected a layer number 0..31");
+                    throw ContentError(file,
+                                       "layers: layer '" + it.key() + "': expected a layer number 0..31");
                 long long n = it.value().get<long long>();
                 if (n < 0 || n >= Layers::Count)
                     throw ContentError(file, "layers: layer '" + it.key() + "': number " + std::to_string(n) +
-                                       " is outside 0..31");
+                                                 " is outside 0..31");
                 out.layers[it.key()] = static_cast<int>(n);
             }
         }
@@ -52,13 +55,16 @@ public:
         return SceneFile::LoadScene(rt, scene, resourcePath);
     }
 
-    std::vector<GameObject*> Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent) override {
+    std::vector<GameObject*> Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene,
+                                         Transform* parent) override {
         return SceneFile::Instantiate(rt, prefab, scene, parent);
     }
 };
 
 } // namespace
 
-void InstallContentReader(Runtime& rt) { rt.Install<SceneLoader>(std::make_unique<ContentFiles>()); }
+void InstallContentReader(Runtime& rt) {
+    rt.Install<SceneLoader>(std::make_unique<ContentFiles>());
+}
 
 } // namespace engine

@@ -30,16 +30,20 @@ template <class E, E V> constexpr bool Named() {
     }
 }
 
-template <class E, int... I> constexpr std::array<bool, sizeof...(I)> Table(std::integer_sequence<int, I...>) {
+template <class E, int... I>
+constexpr std::array<bool, sizeof...(I)> Table(std::integer_sequence<int, I...>) {
     return {Named<E, static_cast<E>(I + EnumScan<E>::low)>()...};
 }
 
 template <class E>
-inline constexpr auto kNamed = Table<E>(std::make_integer_sequence<int, EnumScan<E>::high - EnumScan<E>::low>{});
+inline constexpr auto
+    kNamed = Table<E>(std::make_integer_sequence<int, EnumScan<E>::high - EnumScan<E>::low>{});
 
 } // namespace enum_detail
 
-template <class E> constexpr bool kEnumAnyValue = requires { EnumScan<E>::anyValue; };
+template <class E> constexpr bool kEnumAnyValue = requires {
+    EnumScan<E>::anyValue;
+};
 
 template <class E> constexpr bool IsEnumerator(long long value) {
     if (value < EnumScan<E>::low || value >= EnumScan<E>::high) return false;
@@ -55,8 +59,10 @@ template <class E> std::string EnumeratorValues() {
         if (runStart == none) return;
         if (!out.empty()) out += ", ";
         out += std::to_string(runStart);
-        if (prev > runStart + 1) out += ".." + std::to_string(prev);
-        else if (prev == runStart + 1) out += ", " + std::to_string(prev);
+        if (prev > runStart + 1)
+            out += ".." + std::to_string(prev);
+        else if (prev == runStart + 1)
+            out += ", " + std::to_string(prev);
     };
     for (int v = EnumScan<E>::low; v < EnumScan<E>::high; ++v) {
         if (!IsEnumerator<E>(v)) continue;

@@ -17,9 +17,9 @@ using Json = nlohmann::json;
 // Where the parser is, one frame per open array or object, so errors can name the field.
 struct Frame {
     bool isObject = false;
-    std::string key;                     // objects: the key whose value comes next
+    std::string key;                                  // objects: the key whose value comes next
     std::size_t index = static_cast<std::size_t>(-1); // arrays: the element being read
-    std::unordered_set<std::string> keys;  // objects: the keys seen so far
+    std::unordered_set<std::string> keys;             // objects: the keys seen so far
 };
 
 class Guard {
@@ -51,7 +51,8 @@ public:
             if (parsed.is_number_float() && !std::isfinite(parsed.get<double>()))
                 Fail("the number is out of range");
             if (parsed.is_number_unsigned() &&
-                parsed.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                parsed.get<std::uint64_t>() >
+                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
                 Fail("integer " + std::to_string(parsed.get<std::uint64_t>()) + " is out of range");
             break;
         }
@@ -71,14 +72,14 @@ private:
     std::string Path() const {
         std::string p;
         for (const Frame& f : stack_) {
-            if (f.isObject) p += (p.empty() ? "" : ".") + Clip(f.key, 40);
-            else if (f.index != static_cast<std::size_t>(-1)) p += "[" + std::to_string(f.index) + "]";
+            if (f.isObject)
+                p += (p.empty() ? "" : ".") + Clip(f.key, 40);
+            else if (f.index != static_cast<std::size_t>(-1))
+                p += "[" + std::to_string(f.index) + "]";
         }
         return p;
     }
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw JsonError(file_, Where() + what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { throw JsonError(file_, Where() + what); }
 
     const std::string& file_;
     std::vector<Frame> stack_;
@@ -99,7 +100,9 @@ Json ParseJson(std::string_view text, const std::string& file) {
     }
 }
 
-Json ReadJsonFile(const std::string& fullPath) { return ParseJson(ReadTextFile(fullPath), fullPath); }
+Json ReadJsonFile(const std::string& fullPath) {
+    return ParseJson(ReadTextFile(fullPath), fullPath);
+}
 
 std::optional<Json> ReadJsonIfExists(const std::string& relative) {
     std::string full = Resources::FullPath(relative);

@@ -28,8 +28,7 @@ constexpr int kMaxJsonDepth = 100;
 // What ParseJson and ReadJsonFile throw: what() is "<file>: <detail>".
 class JsonError : public ContentError {
 public:
-    JsonError(const std::string& file, const std::string& detail)
-        : ContentError(file, detail) {}
+    JsonError(const std::string& file, const std::string& detail) : ContentError(file, detail) {}
     const std::string& detail() const { return Problem(); }
 };
 
@@ -40,8 +39,12 @@ nlohmann::json ReadJsonFile(const std::string& fullPath);
 // Parsed JSON of content/<relative>, or nullopt if there is no such file.
 std::optional<nlohmann::json> ReadJsonIfExists(const std::string& relative);
 
-inline ContentValue ValueOf(const nlohmann::json& j) { return ContentValue(&j); }
-inline const nlohmann::json& JsonOf(const ContentValue& v) { return *static_cast<const nlohmann::json*>(v.raw()); }
+inline ContentValue ValueOf(const nlohmann::json& j) {
+    return ContentValue(&j);
+}
+inline const nlohmann::json& JsonOf(const ContentValue& v) {
+    return *static_cast<const nlohmann::json*>(v.raw());
+}
 inline ContentDocument KeepJson(nlohmann::json j) {
     auto document = std::make_shared<const nlohmann::json>(std::move(j));
     const ContentValue root = ValueOf(*document);

@@ -30,8 +30,10 @@ void SceneEvent::Invoke() {
     for (const Binding& b : now) {
         Component* c = b.target.Get();
         if (!c) continue;
-        if (b.call2) b.call2(*c, b.args[0].Get(), b.args[1].Get());
-        else b.call(*c, b.args.empty() ? MethodArg{} : b.args[0].Get());
+        if (b.call2)
+            b.call2(*c, b.args[0].Get(), b.args[1].Get());
+        else
+            b.call(*c, b.args.empty() ? MethodArg{} : b.args[0].Get());
     }
     listeners_.Raise();
 }
@@ -48,7 +50,8 @@ void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::stri
         for (const auto& [key, value] : b.Members())
             if (key != "target" && key != "component" && key != "method" && key != "arg" && key != "args")
                 ar.Fail(f + "." + key, "unknown field");
-        if (!b["component"].IsString() || !b["method"].IsString()) ar.Fail(f, "component and method are strings");
+        if (!b["component"].IsString() || !b["method"].IsString())
+            ar.Fail(f, "component and method are strings");
         if (b.Has("arg") && b.Has("args")) ar.Fail(f, "give either \"arg\" or \"args\", not both");
         Binding binding;
         binding.method = b["method"].AsString();
@@ -56,8 +59,10 @@ void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::stri
         if (b.Has("arg")) written.emplace_back(b["arg"], f + ".arg");
         if (b.Has("args")) {
             const ContentValue list = b["args"];
-            if (!list.IsArray() || list.size() != 2) ar.Fail(f + ".args", "expected an array of two arguments");
-            for (size_t k = 0; k < list.size(); ++k) written.emplace_back(list[k], f + ".args[" + std::to_string(k) + "]");
+            if (!list.IsArray() || list.size() != 2)
+                ar.Fail(f + ".args", "expected an array of two arguments");
+            for (size_t k = 0; k < list.size(); ++k)
+                written.emplace_back(list[k], f + ".args[" + std::to_string(k) + "]");
         }
         binding.args.resize(written.size());
         std::string componentName = b["component"].AsString();
@@ -69,7 +74,8 @@ void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::stri
         for (size_t k = 0; k < written.size(); ++k) {
             const ContentValue a = written[k].first;
             Arg& arg = stored.args[k];
-            if (a.IsBool()) arg.value = a.AsBool();
+            if (a.IsBool())
+                arg.value = a.AsBool();
             else if (a.IsInteger()) {
                 int n = 0;
                 ar.Read(a, n, written[k].second);
@@ -78,12 +84,13 @@ void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::stri
                 float x = 0;
                 ar.Read(a, x, written[k].second);
                 arg.value = x;
-            }
-            else if (a.IsString()) arg.value = a.AsString();
+            } else if (a.IsString())
+                arg.value = a.AsString();
             else if (a.IsObject()) {
                 arg.isObject = true;
                 ar.Read(a, arg.object, written[k].second);
-            } else ar.Fail(written[k].second, "expected a boolean, number, string or {\"ref\": \"<id>\"}");
+            } else
+                ar.Fail(written[k].second, "expected a boolean, number, string or {\"ref\": \"<id>\"}");
         }
         std::string file = ar.context().file, entry = ar.context().Entry(f);
         // Runs after the target's own fixup, which was queued first.
@@ -97,15 +104,18 @@ void SceneEvent::ReadContent(Archive& ar, const ContentValue& j, const std::stri
                     break;
                 }
             if (!found)
-                throw ContentError(file, entry + ": object '" + go->name() + "' has no component " + componentName);
+                throw ContentError(file,
+                                   entry + ": object '" + go->name() + "' has no component " + componentName);
             if (stored.args.size() == 2) {
                 stored.call2 = Registry::Instance().FindMethodWithTwoArgs(*found, stored.method);
                 if (!stored.call2)
-                    throw ContentError(file, entry + ": " + componentName + " has no two-argument method '" + stored.method + "'");
+                    throw ContentError(file, entry + ": " + componentName + " has no two-argument method '" +
+                                                 stored.method + "'");
             } else {
                 stored.call = Registry::Instance().FindMethodWithArg(*found, stored.method);
                 if (!stored.call)
-                    throw ContentError(file, entry + ": " + componentName + " has no method '" + stored.method + "'");
+                    throw ContentError(file, entry + ": " + componentName + " has no method '" +
+                                                 stored.method + "'");
             }
             stored.target = Ref<Component>(found);
         });

@@ -5,8 +5,8 @@
 //
 // In a file: "onClick": [{"target": {"ref": "levelManager"}, "component": "LevelManager",
 //                         "method": "StartLevel"}]
-// with an optional "arg" (a number, flag, text or {"ref": "<id>"}) for one-argument methods, or "args": [a, b]
-// for two-argument methods.
+// with an optional "arg" (a number, flag, text or {"ref": "<id>"}) for one-argument methods, or "args": [a,
+// b] for two-argument methods.
 #include <functional>
 #include <string>
 #include <vector>

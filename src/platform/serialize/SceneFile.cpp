@@ -20,7 +20,9 @@
 namespace engine {
 namespace {
 
-nlohmann::json ParseFile(const std::string& fullPath) { return ReadJsonFile(fullPath); }
+nlohmann::json ParseFile(const std::string& fullPath) {
+    return ReadJsonFile(fullPath);
+}
 
 // One read of a file: its id scope and its pending reference fixups.
 struct Reader {
@@ -40,7 +42,8 @@ struct Reader {
     }
 
     std::string Describe(const nlohmann::json& o, const std::string& fallback) const {
-        std::string name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : fallback;
+        std::string name =
+            o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : fallback;
         std::string s = "'" + Clip(name) + "'";
         if (o.contains("id") && o["id"].is_string()) s += " (id " + Clip(o["id"].get<std::string>()) + ")";
         return s;
@@ -93,14 +96,16 @@ struct Reader {
     // Reads one object description (and its children); the object becomes a child of `parent` if given.
     GameObject* ReadObject(const nlohmann::json& o, Transform* parent, const std::string& fallbackName) {
         if (!o.is_object()) throw ContentError(ctx.file, "an object description must be a JSON object");
-        if (++depth > 256) throw ContentError(ctx.file, "objects nested too deeply (templates including each other?)");
+        if (++depth > 256)
+            throw ContentError(ctx.file, "objects nested too deeply (templates including each other?)");
         std::string savedObject = ctx.object;
         ctx.object = Describe(o, fallbackName);
-        static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components",
-                                      "children", "template"};
+        static const char* kKeys[] = {"id",        "name",       "tag",      "layer",   "active",
+                                      "transform", "components", "children", "template"};
         for (auto it = o.begin(); it != o.end(); ++it) {
             bool ok = false;
-            for (const char* k : kKeys) ok = ok || it.key() == k;
+            for (const char* k : kKeys)
+                ok = ok || it.key() == k;
             if (!ok) throw ctx.Error(it.key(), "unknown field");
         }
         GameObject* go = nullptr;
@@ -119,11 +124,13 @@ struct Reader {
             Reader inner(rt, scene, prefab->file());
             inner.depth = depth;
             go = inner.ReadObject(JsonOf(prefab->root()), parent, path);
-            for (auto& f : inner.ctx.fixups) f();
+            for (auto& f : inner.ctx.fixups)
+                f();
             created.insert(created.end(), inner.created.begin(), inner.created.end());
             if (o.contains("id") && o["id"].is_string()) {
                 std::string prefix = o["id"].get<std::string>() + "/";
-                for (auto& [id, obj] : inner.ids) AddId(prefix + id, obj, "id");
+                for (auto& [id, obj] : inner.ids)
+                    AddId(prefix + id, obj, "id");
             }
         } else {
             go = rt.CreateGameObject(fallbackName, &scene);
@@ -150,7 +157,8 @@ struct Reader {
                 int n = rt.Get<LayerNames>().NameToLayer(l.get<std::string>());
                 if (n < 0) throw ctx.Error("layer", "unknown layer '" + Clip(l.get<std::string>()) + "'");
                 go->SetLayer(n);
-            } else throw ctx.Error("layer", "expected a layer number or name");
+            } else
+                throw ctx.Error("layer", "expected a layer number or name");
         }
         if (o.contains("id")) {
             if (!o["id"].is_string()) throw ctx.Error("id", "expected a string");
@@ -161,7 +169,8 @@ struct Reader {
         if (o.contains("children")) {
             const auto& ch = o["children"];
             if (!ch.is_array()) throw ctx.Error("children", "expected an array");
-            for (size_t i = 0; i < ch.size(); ++i) ReadObject(ch[i], go->transform(), "GameObject");
+            for (size_t i = 0; i < ch.size(); ++i)
+                ReadObject(ch[i], go->transform(), "GameObject");
         }
         ctx.object = savedObject;
         --depth;
@@ -169,7 +178,8 @@ struct Reader {
     }
 
     void Finish() {
-        for (size_t i = 0; i < ctx.fixups.size(); ++i) ctx.fixups[i]();
+        for (size_t i = 0; i < ctx.fixups.size(); ++i)
+            ctx.fixups[i]();
         ctx.fixups.clear();
     }
 };
@@ -190,13 +200,16 @@ void SceneFile::LinkUnchecked(Transform* child, Transform* parent) {
     child->MarkDirty();
 }
 
-void SceneFile::SetActiveSelfUnchecked(GameObject* go, bool active) { go->activeSelf_ = active; }
+void SceneFile::SetActiveSelfUnchecked(GameObject* go, bool active) {
+    go->activeSelf_ = active;
+}
 
 std::vector<GameObject*> SceneFile::LoadSceneJson(Runtime& rt, Scene& scene, const nlohmann::json& j,
                                                   const std::string& file) {
     Reader r(rt, scene, file);
     const auto& objects = ObjectsOf(j, file);
-    for (size_t i = 0; i < objects.size(); ++i) r.ReadObject(objects[i], nullptr, "GameObject");
+    for (size_t i = 0; i < objects.size(); ++i)
+        r.ReadObject(objects[i], nullptr, "GameObject");
     r.Finish();
     return r.created;
 }
@@ -219,7 +232,8 @@ nlohmann::json SceneFile::ReadTemplateFile(const std::string& fullPath) {
     return std::move(objects[0]);
 }
 
-std::vector<GameObject*> SceneFile::Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent) {
+std::vector<GameObject*> SceneFile::Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene,
+                                                Transform* parent) {
     Reader r(rt, scene, prefab.file());
     r.ReadObject(JsonOf(prefab.root()), parent, "GameObject");
     r.Finish();

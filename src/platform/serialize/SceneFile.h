@@ -24,7 +24,8 @@ public:
     static std::vector<GameObject*> LoadSceneJson(Runtime& rt, Scene& scene, const nlohmann::json& j,
                                                   const std::string& file);
     // Creates the template's objects under `parent` (or as a root of `scene`); root first.
-    static std::vector<GameObject*> Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene, Transform* parent);
+    static std::vector<GameObject*> Instantiate(Runtime& rt, const Prefab& prefab, Scene& scene,
+                                                Transform* parent);
     // Reads a template file; throws ContentError if it is not one object description.
     static nlohmann::json ReadTemplateFile(const std::string& fullPath);
     // A template of one object description (from ReadTemplateFile, a test or a tool); `file` names it.

@@ -84,11 +84,14 @@ void Load(Store& s) {
                     why = "is corrupt: '" + Clip(it.key()) + "' is not a 32-bit integer";
     }
     if (!why.empty()) {
-        bool kept = fs::is_regular_file(status) && fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
-        Log::Write("Settings: " + path + " " + why + "; using defaults" + (kept ? " (kept as settings.json.bad)" : ""));
+        bool kept = fs::is_regular_file(status) &&
+                    fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
+        Log::Write("Settings: " + path + " " + why + "; using defaults" +
+                   (kept ? " (kept as settings.json.bad)" : ""));
         return;
     }
-    for (auto it = j.begin(); it != j.end(); ++it) s.values[it.key()] = static_cast<int>(it.value().get<long long>());
+    for (auto it = j.begin(); it != j.end(); ++it)
+        s.values[it.key()] = static_cast<int>(it.value().get<long long>());
 }
 
 // The store of `rt`, read from the data folder on first use (and again when the folder has changed).
@@ -107,7 +110,9 @@ template <class F> auto Read(F&& f) {
 }
 
 // Writes need a runtime: its store is what is written.
-Store& WritableStore() { return StoreOf(Runtime::Get()); }
+Store& WritableStore() {
+    return StoreOf(Runtime::Get());
+}
 
 } // namespace
 
@@ -121,7 +126,9 @@ void Settings::SetDataDirectory(const std::string& dir) {
     if (Store* s = Runtime::FindInCurrent<Store>()) s->loaded = false;
 }
 
-std::string Settings::FilePath() { return (fs::path(DataDirectory()) / "settings.json").string(); }
+std::string Settings::FilePath() {
+    return (fs::path(DataDirectory()) / "settings.json").string();
+}
 
 int Settings::GetInt(const std::string& key, int defaultValue) {
     return Read([&](const Store& s) {
@@ -194,11 +201,13 @@ bool WriteDurably(const std::string& path, const std::string& text, std::string&
 
 void Settings::Save() {
     nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : WritableStore().values) j[k] = v;
+    for (auto& [k, v] : WritableStore().values)
+        j[k] = v;
     std::error_code ec;
     fs::create_directories(DataDirectory(), ec);
     std::string why;
-    if (!WriteDurably(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why))
+    if (!WriteDurably(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
+                      why))
         Log::Write("Settings: " + why + "; the value is kept for this run only");
 }
 

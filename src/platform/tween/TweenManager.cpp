@@ -31,12 +31,15 @@ TweenManager::~TweenManager() = default;
 TweenManager& TweenManager::Current() {
     TweenManager* m = Runtime::FindInCurrent<TweenManager>();
     if (!m)
-        throw UsageError("No tween manager is installed in the current runtime: InstallTweens(runtime) before "
-                         "tweens are started.");
+        throw UsageError(
+            "No tween manager is installed in the current runtime: InstallTweens(runtime) before "
+            "tweens are started.");
     return *m;
 }
 
-bool TweenManager::HasCurrent() { return Runtime::FindInCurrent<TweenManager>() != nullptr; }
+bool TweenManager::HasCurrent() {
+    return Runtime::FindInCurrent<TweenManager>() != nullptr;
+}
 
 // [SECTION] Pool
 
@@ -89,8 +92,7 @@ bool TweenManager::StillActive(std::uint32_t index, std::uint32_t generation) co
 Tween TweenManager::Create(Getter getter, Setter setter, glm::vec4 start, glm::vec4 end, bool hasStart,
                            float duration) {
     if (!hasStart && IsEmpty(getter))
-        throw UsageError(
-            "A tween without an explicit start needs a getter to read its start value.");
+        throw UsageError("A tween without an explicit start needs a getter to read its start value.");
 
     const std::uint32_t index = Acquire();
     Slot& slot = At(index);
@@ -136,9 +138,8 @@ Tween TweenManager::Punch(std::function<glm::vec3()> getter, std::function<void(
 
 void TweenManager::Update(float dt) {
     if (updating_)
-        throw UsageError(
-            "TweenManager::Update was called from a tween callback; the runtime updates tweens "
-            "once per frame, so let the callback start or kill tweens instead.");
+        throw UsageError("TweenManager::Update was called from a tween callback; the runtime updates tweens "
+                         "once per frame, so let the callback start or kill tweens instead.");
     const double step = dt > 0.0f ? static_cast<double>(dt) : 0.0; // also catches not-a-number
     ++updateSerial_;
     struct Updating {

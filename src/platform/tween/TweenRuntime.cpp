@@ -21,12 +21,14 @@ Tween BindTo(Tween t, const Object* target) {
 }
 
 namespace {
-TweenManager& M() { return TweenManager::Current(); }
+TweenManager& M() {
+    return TweenManager::Current();
+}
 } // namespace
 
 Tween DOLocalMove(Transform* t, glm::vec3 end, float duration) {
-    return BindTo(M().To<glm::vec3>([t] { return t->localPosition(); }, [t](glm::vec3 v) { t->SetLocalPosition(v); },
-                                    end, duration),
+    return BindTo(M().To<glm::vec3>([t] { return t->localPosition(); },
+                                    [t](glm::vec3 v) { t->SetLocalPosition(v); }, end, duration),
                   t);
 }
 
@@ -40,31 +42,37 @@ static Tween MoveAxis(Transform* t, int axis, float end, float duration) {
                                 end, duration),
                   t);
 }
-Tween DOLocalMoveX(Transform* t, float end, float duration) { return MoveAxis(t, 0, end, duration); }
-Tween DOLocalMoveY(Transform* t, float end, float duration) { return MoveAxis(t, 1, end, duration); }
-Tween DOLocalMoveZ(Transform* t, float end, float duration) { return MoveAxis(t, 2, end, duration); }
+Tween DOLocalMoveX(Transform* t, float end, float duration) {
+    return MoveAxis(t, 0, end, duration);
+}
+Tween DOLocalMoveY(Transform* t, float end, float duration) {
+    return MoveAxis(t, 1, end, duration);
+}
+Tween DOLocalMoveZ(Transform* t, float end, float duration) {
+    return MoveAxis(t, 2, end, duration);
+}
 
 Tween DOMove(Transform* t, glm::vec3 end, float duration) {
-    return BindTo(M().To<glm::vec3>([t] { return t->position(); }, [t](glm::vec3 v) { t->SetPosition(v); }, end,
-                                    duration),
+    return BindTo(M().To<glm::vec3>([t] { return t->position(); }, [t](glm::vec3 v) { t->SetPosition(v); },
+                                    end, duration),
                   t);
 }
 
 Tween DOScale(Transform* t, glm::vec3 end, float duration) {
-    return BindTo(M().To<glm::vec3>([t] { return t->localScale(); }, [t](glm::vec3 v) { t->SetLocalScale(v); }, end,
-                                    duration),
+    return BindTo(M().To<glm::vec3>([t] { return t->localScale(); },
+                                    [t](glm::vec3 v) { t->SetLocalScale(v); }, end, duration),
                   t);
 }
 
 Tween DORotateQuaternion(Transform* t, glm::quat end, float duration) {
-    return BindTo(M().To<glm::quat>([t] { return t->rotation(); }, [t](glm::quat q) { t->SetRotation(q); }, end,
-                                    duration),
+    return BindTo(M().To<glm::quat>([t] { return t->rotation(); }, [t](glm::quat q) { t->SetRotation(q); },
+                                    end, duration),
                   t);
 }
 
 Tween DOLocalRotateQuaternion(Transform* t, glm::quat end, float duration) {
-    return BindTo(M().To<glm::quat>([t] { return t->localRotation(); }, [t](glm::quat q) { t->SetLocalRotation(q); },
-                                    end, duration),
+    return BindTo(M().To<glm::quat>([t] { return t->localRotation(); },
+                                    [t](glm::quat q) { t->SetLocalRotation(q); }, end, duration),
                   t);
 }
 

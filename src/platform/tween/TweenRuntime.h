@@ -51,6 +51,8 @@ struct TweenAwaiter {
     }
     void await_resume() const noexcept {}
 };
-inline TweenAwaiter operator co_await(Tween t) { return TweenAwaiter{t}; }
+inline TweenAwaiter operator co_await(Tween t) {
+    return TweenAwaiter{t};
+}
 
 } // namespace engine

@@ -17,7 +17,9 @@ void Button::Serialize(Archive& ar) {
     ar.Field("onClick", onClick);
 }
 
-bool Button::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Button::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 Button::SelectionState Button::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
@@ -37,10 +39,18 @@ void Button::RefreshTint() {
     tinted_ = Ref<Graphic>(target);
     if (!target) return;
     switch (currentSelectionState()) {
-    case SelectionState::Normal: target->tint = normalColor; break;
-    case SelectionState::Highlighted: target->tint = highlightedColor; break;
-    case SelectionState::Pressed: target->tint = pressedColor; break;
-    case SelectionState::Disabled: target->tint = disabledColor; break;
+    case SelectionState::Normal:
+        target->tint = normalColor;
+        break;
+    case SelectionState::Highlighted:
+        target->tint = highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        target->tint = pressedColor;
+        break;
+    case SelectionState::Disabled:
+        target->tint = disabledColor;
+        break;
     }
 }
 
@@ -69,7 +79,9 @@ void Button::OnPointerClick(const PointerEventData&) {
     onClick.Invoke();
 }
 
-void Button::OnEnable() { RefreshTint(); }
+void Button::OnEnable() {
+    RefreshTint();
+}
 
 void Button::OnDisable() {
     pointerInside_ = false;
@@ -77,6 +89,8 @@ void Button::OnDisable() {
     if (Graphic* g = tinted_.Get()) g->tint = glm::vec4(1.0f);
 }
 
-void Button::LateUpdate() { RefreshTint(); }
+void Button::LateUpdate() {
+    RefreshTint();
+}
 
 } // namespace engine

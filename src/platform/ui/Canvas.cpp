@@ -9,7 +9,9 @@
 
 namespace engine {
 
-Canvas::~Canvas() { listing_.Remove(this); }
+Canvas::~Canvas() {
+    listing_.Remove(this);
+}
 
 void Canvas::Serialize(Archive& ar) {
     Behaviour::Serialize(ar);
@@ -32,7 +34,9 @@ gfx::Rect Canvas::CanvasRect(glm::vec2 screenSize) const {
     return gfx::Rect{0.0f, 0.0f, screenSize.x / s, screenSize.y / s};
 }
 
-const std::vector<Canvas*>& Canvas::Enabled() { return ListedInCurrent<Canvas>(); }
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return ListedInCurrent<Canvas>();
+}
 
 const Camera* Canvas::RenderCamera() const {
     if (renderMode != RenderMode::ScreenSpaceCamera) return nullptr;
@@ -40,8 +44,12 @@ const Camera* Canvas::RenderCamera() const {
     return Camera::main();
 }
 
-void Canvas::OnEnable() { listing_.Add(this); }
+void Canvas::OnEnable() {
+    listing_.Add(this);
+}
 
-void Canvas::OnDisable() { listing_.Remove(this); }
+void Canvas::OnDisable() {
+    listing_.Remove(this);
+}
 
 } // namespace engine

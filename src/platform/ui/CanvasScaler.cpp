@@ -13,7 +13,8 @@ void CanvasScaler::Serialize(Archive& ar) {
     if (uiScaleMode != ScaleMode::ConstantPixelSize && uiScaleMode != ScaleMode::ScaleWithScreenSize)
         ar.Fail("uiScaleMode", "expected 0 (constant pixel size) or 1 (scale with screen size)");
     ar.Field("scaleFactor", scaleFactor);
-    if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor)) ar.Fail("scaleFactor", "must be a positive number");
+    if (!(scaleFactor > 0.0f) || !std::isfinite(scaleFactor))
+        ar.Fail("scaleFactor", "must be a positive number");
     ar.Field("referenceResolution", referenceResolution);
     if (!(referenceResolution.x > 0.0f) || !(referenceResolution.y > 0.0f))
         ar.Fail("referenceResolution", "both sides must be positive");
@@ -26,7 +27,8 @@ float CanvasScaler::ScaleFor(glm::vec2 screen) const {
     float s = 1.0f;
     if (uiScaleMode == ScaleMode::ConstantPixelSize) {
         s = scaleFactor;
-    } else if (screen.x > 0.0f && screen.y > 0.0f && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f) {
+    } else if (screen.x > 0.0f && screen.y > 0.0f && referenceResolution.x > 0.0f &&
+               referenceResolution.y > 0.0f) {
         const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
         const float lw = std::log2(screen.x / referenceResolution.x);
         const float lh = std::log2(screen.y / referenceResolution.y);

@@ -39,7 +39,8 @@ template <class H> GameObject* FindHandler(GameObject* go) {
 
 // Calls every active handler of kind H on `go`. Handlers are gathered first: one may add or remove
 // components, or destroy things, while it runs.
-template <class H> void Execute(GameObject* go, const PointerEventData& e, void (H::*fn)(const PointerEventData&)) {
+template <class H>
+void Execute(GameObject* go, const PointerEventData& e, void (H::*fn)(const PointerEventData&)) {
     if (!go) return;
     std::vector<Ref<Component>> targets;
     for (const auto& c : go->components())
@@ -49,7 +50,8 @@ template <class H> void Execute(GameObject* go, const PointerEventData& e, void 
 }
 
 template <class H>
-GameObject* ExecuteHierarchy(GameObject* go, const PointerEventData& e, void (H::*fn)(const PointerEventData&)) {
+GameObject* ExecuteHierarchy(GameObject* go, const PointerEventData& e,
+                             void (H::*fn)(const PointerEventData&)) {
     GameObject* h = FindHandler<H>(go);
     if (h) Execute<H>(h, e, fn);
     return h;
@@ -57,7 +59,9 @@ GameObject* ExecuteHierarchy(GameObject* go, const PointerEventData& e, void (H:
 
 } // namespace
 
-EventSystem::~EventSystem() { listing_.Remove(this); }
+EventSystem::~EventSystem() {
+    listing_.Remove(this);
+}
 
 void EventSystem::Serialize(Archive& ar) {
     Behaviour::Serialize(ar);
@@ -158,14 +162,16 @@ void EventSystem::Process() {
     }
     for (size_t i = 0; i < fingers_.size(); ++i) {
         PointerEventData& p = *fingers_[i];
-        const bool seen = std::find(seenScratch_.begin(), seenScratch_.end(), p.pointerId) != seenScratch_.end();
-        const bool inInput = std::any_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == p.pointerId; });
+        const bool seen =
+            std::find(seenScratch_.begin(), seenScratch_.end(), p.pointerId) != seenScratch_.end();
+        const bool inInput = std::any_of(touches.begin(), touches.end(),
+                                         [&](const Touch& t) { return t.fingerId == p.pointerId; });
         if (!seen && !inInput) ProcessPointer(p, false, true, true, true);
     }
     fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(),
                                   [&](const auto& f) {
-                                      return std::find(seenScratch_.begin(), seenScratch_.end(), f->pointerId) ==
-                                             seenScratch_.end();
+                                      return std::find(seenScratch_.begin(), seenScratch_.end(),
+                                                       f->pointerId) == seenScratch_.end();
                                   }),
                    fingers_.end());
 
@@ -179,11 +185,13 @@ void EventSystem::Process() {
         mouse_.delta = mouseTracked_ ? pos - mouse_.position : glm::vec2(0.0f);
         mouse_.position = pos;
         mouseTracked_ = true;
-        ProcessPointer(mouse_, Input::GetMouseButtonDown(0) && !mouse_.pressed, Input::GetMouseButtonUp(0), false, false);
+        ProcessPointer(mouse_, Input::GetMouseButtonDown(0) && !mouse_.pressed, Input::GetMouseButtonUp(0),
+                       false, false);
     }
 }
 
-void EventSystem::ProcessPointer(PointerEventData& p, bool pressed, bool released, bool finger, bool canceled) {
+void EventSystem::ProcessPointer(PointerEventData& p, bool pressed, bool released, bool finger,
+                                 bool canceled) {
     PointerEventData probe(this);
     probe.position = p.position;
     RaycastAll(probe, hits_);
@@ -265,9 +273,11 @@ void EventSystem::UpdateHover(PointerEventData& p, GameObject* hit) {
         enters.emplace_back(t->gameObject());
     p.pointerEnter = Ref<GameObject>(hit);
     for (const auto& g : exits)
-        if (GameObject* go = g.Get()) Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
+        if (GameObject* go = g.Get())
+            Execute<IPointerExitHandler>(go, p, &IPointerExitHandler::OnPointerExit);
     for (const auto& g : enters)
-        if (GameObject* go = g.Get()) Execute<IPointerEnterHandler>(go, p, &IPointerEnterHandler::OnPointerEnter);
+        if (GameObject* go = g.Get())
+            Execute<IPointerEnterHandler>(go, p, &IPointerEnterHandler::OnPointerEnter);
 }
 
 } // namespace engine

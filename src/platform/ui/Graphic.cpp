@@ -12,9 +12,13 @@ void Graphic::Serialize(Archive& ar) {
     ar.Field("raycastTarget", raycastTarget);
 }
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
-Canvas* Graphic::canvas() const { return UiLayout::RootCanvasOf(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return UiLayout::RootCanvasOf(gameObject());
+}
 
 glm::vec4 Graphic::FinalColor(float groupAlpha) const {
     glm::vec4 c = color * tint;

@@ -20,9 +20,12 @@ namespace {
 
 gfx::FillMethod ToShapes(Image::FillMethod m) {
     switch (m) {
-    case Image::FillMethod::Horizontal: return gfx::FillMethod::Horizontal;
-    case Image::FillMethod::Vertical: return gfx::FillMethod::Vertical;
-    case Image::FillMethod::Radial360: break;
+    case Image::FillMethod::Horizontal:
+        return gfx::FillMethod::Horizontal;
+    case Image::FillMethod::Vertical:
+        return gfx::FillMethod::Vertical;
+    case Image::FillMethod::Radial360:
+        break;
     }
     return gfx::FillMethod::Radial360;
 }
@@ -30,18 +33,23 @@ gfx::FillMethod ToShapes(Image::FillMethod m) {
 gfx::FillOrigin ToShapes(Image::FillMethod m, int origin) {
     origin = std::clamp(origin, 0, Image::OriginCount(m) - 1);
     switch (m) {
-    case Image::FillMethod::Horizontal: return origin == 0 ? gfx::FillOrigin::Left : gfx::FillOrigin::Right;
-    case Image::FillMethod::Vertical: return origin == 0 ? gfx::FillOrigin::Bottom : gfx::FillOrigin::Top;
-    case Image::FillMethod::Radial360: break;
+    case Image::FillMethod::Horizontal:
+        return origin == 0 ? gfx::FillOrigin::Left : gfx::FillOrigin::Right;
+    case Image::FillMethod::Vertical:
+        return origin == 0 ? gfx::FillOrigin::Bottom : gfx::FillOrigin::Top;
+    case Image::FillMethod::Radial360:
+        break;
     }
-    constexpr gfx::FillOrigin radial[4] = {gfx::FillOrigin::Bottom, gfx::FillOrigin::Right, gfx::FillOrigin::Top,
-                                           gfx::FillOrigin::Left};
+    constexpr gfx::FillOrigin radial[4] = {gfx::FillOrigin::Bottom, gfx::FillOrigin::Right,
+                                           gfx::FillOrigin::Top, gfx::FillOrigin::Left};
     return radial[origin];
 }
 
 } // namespace
 
-int Image::OriginCount(FillMethod method) { return method == FillMethod::Radial360 ? 4 : 2; }
+int Image::OriginCount(FillMethod method) {
+    return method == FillMethod::Radial360 ? 4 : 2;
+}
 
 bool Image::SpriteExists(const std::string& path) {
     if (path.empty()) return true;
@@ -51,22 +59,27 @@ bool Image::SpriteExists(const std::string& path) {
 }
 
 void Image::SetSprite(const std::string& path) {
-    if (!SpriteExists(path)) throw ContentError(*this, "Image on '" + GetName() + "': no sprite picture '" + path + ".png'");
+    if (!SpriteExists(path))
+        throw ContentError(*this, "Image on '" + GetName() + "': no sprite picture '" + path + ".png'");
     sprite = path;
 }
 
 void Image::Serialize(Archive& ar) {
     Graphic::Serialize(ar);
     ar.Field("sprite", sprite);
-    if (!SpriteExists(sprite)) ar.Fail("sprite", "no picture at resource path '" + sprite + "' (" + sprite + ".png)");
+    if (!SpriteExists(sprite))
+        ar.Fail("sprite", "no picture at resource path '" + sprite + "' (" + sprite + ".png)");
     ar.Field("imageType", type);
-    if (type != Type::Simple && type != Type::Filled) ar.Fail("imageType", "expected 0 (simple) or 1 (filled)");
+    if (type != Type::Simple && type != Type::Filled)
+        ar.Fail("imageType", "expected 0 (simple) or 1 (filled)");
     ar.Field("fillMethod", fillMethod);
-    if (fillMethod != FillMethod::Horizontal && fillMethod != FillMethod::Vertical && fillMethod != FillMethod::Radial360)
+    if (fillMethod != FillMethod::Horizontal && fillMethod != FillMethod::Vertical &&
+        fillMethod != FillMethod::Radial360)
         ar.Fail("fillMethod", "expected 0 (horizontal), 1 (vertical) or 2 (radial 360)");
     ar.Field("fillOrigin", fillOrigin);
     if (fillOrigin < 0 || fillOrigin >= OriginCount(fillMethod))
-        ar.Fail("fillOrigin", "expected 0.." + std::to_string(OriginCount(fillMethod) - 1) + " for this fill method");
+        ar.Fail("fillOrigin",
+                "expected 0.." + std::to_string(OriginCount(fillMethod) - 1) + " for this fill method");
     ar.Field("fillAmount", fillAmount);
     ar.Field("fillClockwise", fillClockwise);
     ar.Field("preserveAspect", preserveAspect);
@@ -115,7 +128,8 @@ void Image::Draw(UiDrawContext& ctx, const UiLayout::Element& e) const {
     if (type == Type::Filled)
         gfx::Shapes::AddFilledImage(ctx.list, model, r, uv, col, ToShapes(fillMethod),
                                     ToShapes(fillMethod, fillOrigin), fillAmount, fillClockwise);
-    else gfx::Shapes::AddSprite(ctx.list, model, r, uv, col);
+    else
+        gfx::Shapes::AddSprite(ctx.list, model, r, uv, col);
 }
 
 } // namespace engine

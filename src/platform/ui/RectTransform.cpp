@@ -9,7 +9,9 @@
 namespace engine {
 
 namespace {
-glm::vec2 ScreenNow() { return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
+glm::vec2 ScreenNow() {
+    return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
 } // namespace
 
 void RectTransform::Serialize(Archive& ar) {
@@ -42,7 +44,9 @@ gfx::Rect RectTransform::rect() const {
     return gfx::Rect{-pivot.x * r.width, -pivot.y * r.height, r.width, r.height};
 }
 
-gfx::Rect RectTransform::GetCanvasRect() const { return GetCanvasRect(ScreenNow()); }
+gfx::Rect RectTransform::GetCanvasRect() const {
+    return GetCanvasRect(ScreenNow());
+}
 gfx::Rect RectTransform::GetCanvasRect(glm::vec2 screenSize) const {
     return UiLayout::Resolve(gameObject(), screenSize).rect;
 }
@@ -52,11 +56,14 @@ std::array<glm::vec2, 4> RectTransform::GetScreenCorners(glm::vec2 screenSize) c
     const gfx::Rect& r = p.rect;
     const glm::vec2 c[4] = {{r.x, r.y}, {r.Right(), r.y}, {r.Right(), r.Top()}, {r.x, r.Top()}};
     std::array<glm::vec2, 4> out{};
-    for (int i = 0; i < 4; ++i) out[static_cast<size_t>(i)] = glm::vec2(p.toScreen * glm::vec3(c[i], 1.0f));
+    for (int i = 0; i < 4; ++i)
+        out[static_cast<size_t>(i)] = glm::vec2(p.toScreen * glm::vec3(c[i], 1.0f));
     return out;
 }
 
-gfx::Rect RectTransform::GetScreenRect() const { return GetScreenRect(ScreenNow()); }
+gfx::Rect RectTransform::GetScreenRect() const {
+    return GetScreenRect(ScreenNow());
+}
 gfx::Rect RectTransform::GetScreenRect(glm::vec2 screenSize) const {
     const auto c = GetScreenCorners(screenSize);
     glm::vec2 lo = c[0], hi = c[0];

@@ -36,8 +36,8 @@ public:
 
     // The rectangle inside `parent`, both in the same space.
     gfx::Rect CalculateRect(const gfx::Rect& parent) const;
-    static gfx::Rect Layout(const gfx::Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot,
-                            glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
+    static gfx::Rect Layout(const gfx::Rect& parent, glm::vec2 anchorMin, glm::vec2 anchorMax,
+                            glm::vec2 pivot, glm::vec2 anchoredPosition, glm::vec2 sizeDelta);
 
     // The rectangle relative to the pivot point (x = -pivot.x * width ...), in canvas units, for the
     // current screen (Screen::width x Screen::height).

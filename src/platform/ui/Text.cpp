@@ -19,7 +19,9 @@ void Text::Serialize(Archive& ar) {
     ar.Field("lineSpacing", lineSpacing);
 }
 
-int Text::Utf16Length() const { return engine::Utf16Length(text); }
+int Text::Utf16Length() const {
+    return engine::Utf16Length(text);
+}
 
 void Text::Draw(UiDrawContext& ctx, const UiLayout::Element& e) const {
     if (!ctx.font || text.empty() || fontSize <= 0) return;

@@ -11,9 +11,13 @@ namespace engine {
 
 TextureCache::TextureCache(gfx::Device& device) : device_(device) {}
 
-TextureCache::~TextureCache() { Clear(); }
+TextureCache::~TextureCache() {
+    Clear();
+}
 
-std::string TextureCache::FileFor(const std::string& resourcePath) { return Resources::FullPath(resourcePath + ".png"); }
+std::string TextureCache::FileFor(const std::string& resourcePath) {
+    return Resources::FullPath(resourcePath + ".png");
+}
 
 const TextureCache::Entry& TextureCache::Get(const std::string& path) {
     if (auto it = entries_.find(path); it != entries_.end()) return it->second;

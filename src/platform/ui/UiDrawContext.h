@@ -15,7 +15,7 @@ class TextureCache;
 struct UiDrawContext {
     gfx::DrawList& list;
     TextureCache& textures;
-    const gfx::Font* font = nullptr; // null when no font could be loaded: text is not drawn
+    const gfx::Font* font = nullptr;    // null when no font could be loaded: text is not drawn
     RenderPipeline* pipeline = nullptr; // global textures and material textures; null draws without them
     glm::vec2 screenSize{0.0f};
 };

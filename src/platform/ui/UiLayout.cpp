@@ -64,7 +64,8 @@ glm::mat3 UiLayout::LocalVisual(const Transform* t, glm::vec2 pivotPoint) {
     glm::mat3 m(1.0f);
     m[0] = glm::vec3(ax.x, ax.y, 0.0f);
     m[1] = glm::vec3(ay.x, ay.y, 0.0f);
-    const glm::vec2 moved{ax.x * pivotPoint.x + ay.x * pivotPoint.y, ax.y * pivotPoint.x + ay.y * pivotPoint.y};
+    const glm::vec2 moved{ax.x * pivotPoint.x + ay.x * pivotPoint.y,
+                          ax.y * pivotPoint.x + ay.y * pivotPoint.y};
     m[2] = glm::vec3(pivotPoint - moved, 1.0f);
     return m;
 }
@@ -73,8 +74,10 @@ UiLayout::Placement UiLayout::Resolve(const GameObject* go, glm::vec2 screen) {
     if (IsRootCanvasObject(go)) return RootPlacement(*go->GetComponent<Canvas>(), screen);
     const Transform* parent = go->transform()->parent();
     Placement p;
-    if (parent) p = Resolve(parent->gameObject(), screen);
-    else p.rect = gfx::Rect{0.0f, 0.0f, screen.x, screen.y};
+    if (parent)
+        p = Resolve(parent->gameObject(), screen);
+    else
+        p.rect = gfx::Rect{0.0f, 0.0f, screen.x, screen.y};
     return Child(go, p);
 }
 
@@ -116,9 +119,12 @@ UiLayout::Kind UiLayout::KindOf(const Component* c) {
     for (const auto& [t, kind] : kinds_)
         if (t == type) return kind;
     Kind k = Kind::Other;
-    if (dynamic_cast<const RectTransform*>(c)) k = Kind::Rect;
-    else if (dynamic_cast<const CanvasGroup*>(c)) k = Kind::Group;
-    else if (dynamic_cast<const Graphic*>(c)) k = Kind::Graphic;
+    if (dynamic_cast<const RectTransform*>(c))
+        k = Kind::Rect;
+    else if (dynamic_cast<const CanvasGroup*>(c))
+        k = Kind::Group;
+    else if (dynamic_cast<const Graphic*>(c))
+        k = Kind::Graphic;
     kinds_.emplace_back(type, k);
     return k;
 }
@@ -127,9 +133,11 @@ void UiLayout::Build(const Runtime* rt, glm::vec2 screen) {
     elements_.clear();
     canvases_.clear();
     for (Canvas* c : Canvas::Enabled())
-        if (c->IsAlive() && c->isActiveAndEnabled() && IsRootCanvasObject(c->gameObject())) canvases_.push_back(c);
+        if (c->IsAlive() && c->isActiveAndEnabled() && IsRootCanvasObject(c->gameObject()))
+            canvases_.push_back(c);
     SortCanvases(rt);
-    for (Canvas* c : canvases_) Visit(c->gameObject(), RootPlacement(*c, screen), 1.0f, true, true);
+    for (Canvas* c : canvases_)
+        Visit(c->gameObject(), RootPlacement(*c, screen), 1.0f, true, true);
 }
 
 void UiLayout::Visit(GameObject* go, const Placement& parent, float alpha, bool blocks, bool isRoot) {
@@ -142,10 +150,17 @@ void UiLayout::Visit(GameObject* go, const Placement& parent, float alpha, bool 
     for (const auto& comp : go->components()) {
         Component* c = comp.get();
         switch (KindOf(c)) {
-        case Kind::Rect: rect = static_cast<const RectTransform*>(c); break;
-        case Kind::Group: group = static_cast<const CanvasGroup*>(c); break;
-        case Kind::Graphic: graphicsScratch_.push_back(static_cast<Graphic*>(c)); break;
-        case Kind::Other: break;
+        case Kind::Rect:
+            rect = static_cast<const RectTransform*>(c);
+            break;
+        case Kind::Group:
+            group = static_cast<const CanvasGroup*>(c);
+            break;
+        case Kind::Graphic:
+            graphicsScratch_.push_back(static_cast<Graphic*>(c));
+            break;
+        case Kind::Other:
+            break;
         }
     }
     Placement p = parent;
@@ -185,7 +200,8 @@ void UiLayout::Visit(GameObject* go, const Placement& parent, float alpha, bool 
         elements_.push_back(e);
     }
     graphicsScratch_.resize(firstGraphic);
-    for (const Transform* child : go->transform()->children()) Visit(child->gameObject(), p, alpha, blocks, false);
+    for (const Transform* child : go->transform()->children())
+        Visit(child->gameObject(), p, alpha, blocks, false);
 }
 
 void UiLayout::SortCanvases(const Runtime* rt) {
@@ -207,7 +223,8 @@ void UiLayout::SortCanvases(const Runtime* rt) {
         }
         k.push_back(sceneRank);
         const size_t pathStart = k.size();
-        for (const Transform* t = c->transform(); t; t = t->parent()) k.push_back(t->GetSiblingIndex());
+        for (const Transform* t = c->transform(); t; t = t->parent())
+            k.push_back(t->GetSiblingIndex());
         std::reverse(k.begin() + static_cast<std::ptrdiff_t>(pathStart), k.end());
     }
     orderScratch_.resize(n);
@@ -217,12 +234,14 @@ void UiLayout::SortCanvases(const Runtime* rt) {
     for (size_t i = 1; i < n; ++i) {
         const int item = orderScratch_[i];
         size_t j = i;
-        for (; j > 0 && keys_[static_cast<size_t>(item)] < keys_[static_cast<size_t>(orderScratch_[j - 1])]; --j)
+        for (; j > 0 && keys_[static_cast<size_t>(item)] < keys_[static_cast<size_t>(orderScratch_[j - 1])];
+             --j)
             orderScratch_[j] = orderScratch_[j - 1];
         orderScratch_[j] = item;
     }
     sortedScratch_.clear();
-    for (int i : orderScratch_) sortedScratch_.push_back(canvases_[static_cast<size_t>(i)]);
+    for (int i : orderScratch_)
+        sortedScratch_.push_back(canvases_[static_cast<size_t>(i)]);
     canvases_.swap(sortedScratch_);
 }
 

@@ -32,10 +32,10 @@ class Transform;
 class UiLayout {
 public:
     struct Placement {
-        gfx::Rect rect;             // canvas units, canvas space (bottom-left of the canvas at 0, 0)
-        glm::mat3 toScreen{1.0f};   // canvas space -> screen pixels
+        gfx::Rect rect;           // canvas units, canvas space (bottom-left of the canvas at 0, 0)
+        glm::mat3 toScreen{1.0f}; // canvas space -> screen pixels
         const Canvas* canvas = nullptr;
-        float scale = 1.0f;         // canvas units -> pixels
+        float scale = 1.0f; // canvas units -> pixels
     };
 
     struct Element {
@@ -45,10 +45,10 @@ public:
         gfx::Rect rect;
         glm::mat3 toScreen{1.0f};
         float scale = 1.0f;
-        float alpha = 1.0f;          // product of the canvas groups above
-        bool blocksRaycasts = true;  // every canvas group above lets raycasts hit
+        float alpha = 1.0f;         // product of the canvas groups above
+        bool blocksRaycasts = true; // every canvas group above lets raycasts hit
         int sortingOrder = 0;
-        int depth = 0;               // draw index over all canvases
+        int depth = 0; // draw index over all canvases
     };
 
     // One object's rectangle and mapping; an object outside any canvas is laid out in the screen

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/core/Runtime.h"
 #include "platform/core/Registry.h"
+#include "platform/core/Runtime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"

@@ -42,7 +42,8 @@ void UiRenderer::Append(Runtime& rt, gfx::DrawList& list, glm::ivec2 screenSize)
     Draw(list, screenSize, drawn, false);
 }
 
-void UiRenderer::AppendCameraCanvases(Runtime& rt, gfx::DrawList& list, glm::ivec2 screenSize, const Camera& camera) {
+void UiRenderer::AppendCameraCanvases(Runtime& rt, gfx::DrawList& list, glm::ivec2 screenSize,
+                                      const Camera& camera) {
     layout_.Build(&rt, glm::vec2(screenSize));
     Draw(list, screenSize, &camera, true);
     cameraDrawn_ = &camera;
@@ -50,7 +51,8 @@ void UiRenderer::AppendCameraCanvases(Runtime& rt, gfx::DrawList& list, glm::ive
 
 void UiRenderer::Attach(RenderPipeline& pipeline, Runtime& rt) {
     Runtime* runtime = &rt;
-    pipeline.SetUiDrawer([this, runtime](gfx::DrawList& list, glm::ivec2 screen) { Append(*runtime, list, screen); });
+    pipeline.SetUiDrawer(
+        [this, runtime](gfx::DrawList& list, glm::ivec2 screen) { Append(*runtime, list, screen); });
     pipeline.SetCameraUiDrawer([this, runtime](gfx::DrawList& list, glm::ivec2 screen, const Camera& camera) {
         AppendCameraCanvases(*runtime, list, screen, camera);
     });

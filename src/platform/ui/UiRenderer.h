@@ -48,7 +48,8 @@ public:
     const UiLayout& layout() const { return layout_; }
 
 private:
-    // Draws the laid-out elements whose canvas is (drawThrough) or is not (!drawThrough) drawn through `camera`.
+    // Draws the laid-out elements whose canvas is (drawThrough) or is not (!drawThrough) drawn through
+    // `camera`.
     void Draw(gfx::DrawList& list, glm::ivec2 screenSize, const Camera* camera, bool drawThrough);
 
     gfx::Device& device_;

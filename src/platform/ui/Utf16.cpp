@@ -5,16 +5,21 @@
 namespace engine {
 
 namespace {
-int UnitsOf(char32_t cp) { return cp >= 0x10000 && cp != gfx::Utf8::kReplacement ? 2 : 1; }
+int UnitsOf(char32_t cp) {
+    return cp >= 0x10000 && cp != gfx::Utf8::kReplacement ? 2 : 1;
+}
 } // namespace
 
 int Utf16Length(std::string_view utf8) {
     int n = 0;
-    for (std::size_t pos = 0; pos < utf8.size();) n += UnitsOf(gfx::Utf8::Next(utf8, pos));
+    for (std::size_t pos = 0; pos < utf8.size();)
+        n += UnitsOf(gfx::Utf8::Next(utf8, pos));
     return n;
 }
 
-std::string Utf16Prefix(std::string_view utf8, int units) { return std::string(Utf16PrefixView(utf8, units)); }
+std::string Utf16Prefix(std::string_view utf8, int units) {
+    return std::string(Utf16PrefixView(utf8, units));
+}
 
 std::string_view Utf16PrefixView(std::string_view utf8, int units) {
     if (units <= 0) return {};

@@ -43,7 +43,8 @@ protected:
         animator.SetBinding(&binding);
     }
     void Play(double seconds, int steps) {
-        for (int i = 0; i < steps; ++i) animator.Update(seconds / steps);
+        for (int i = 0; i < steps; ++i)
+            animator.Update(seconds / steps);
     }
     AnimatorStateMachine animator;
     RecordingBinding binding;
@@ -57,9 +58,9 @@ TEST_F(ClipValues, LoopingClipInterpolatesAndWraps) {
         float alpha;
     };
     const Case cases[] = {
-        {0.5, 1.0f, 1.5f, true, 0.5f},  {1.0, 2.0f, 2.0f, true, 0.0f}, {1.5, 1.0f, 2.5f, false, 0.0f},
-        {2.5, 1.0f, 1.5f, true, 0.5f},  // wrapped into the second loop: 0.5 s into the clip
-        {4.0, 0.0f, 1.0f, true, 1.0f},  // exactly two loops: back to the start
+        {0.5, 1.0f, 1.5f, true, 0.5f},    {1.0, 2.0f, 2.0f, true, 0.0f}, {1.5, 1.0f, 2.5f, false, 0.0f},
+        {2.5, 1.0f, 1.5f, true, 0.5f}, // wrapped into the second loop: 0.5 s into the clip
+        {4.0, 0.0f, 1.0f, true, 1.0f}, // exactly two loops: back to the start
         {5.75, 0.5f, 2.75f, false, 0.0f},
     };
     for (const Case& c : cases) {
@@ -67,7 +68,8 @@ TEST_F(ClipValues, LoopingClipInterpolatesAndWraps) {
         RecordingBinding b({"", "Body", "Body/Arm", "Hat"});
         a.SetBinding(&b);
         const int steps = static_cast<int>(c.time * 4 + 0.5);
-        for (int i = 0; i < steps; ++i) a.Update(0.25);
+        for (int i = 0; i < steps; ++i)
+            a.Update(0.25);
         const auto& arm = b.Get("Body/Arm");
         EXPECT_FLOAT_EQ(arm.position.x, c.x) << "t " << c.time;
         EXPECT_FLOAT_EQ(arm.position.y, 2.0f * c.x) << "t " << c.time;
@@ -117,7 +119,8 @@ TEST(ClipBinding, UnresolvablePathsAreSkippedAndReportedOnce) {
     AnimatorStateMachine a(ParseController(kArm));
     RecordingBinding b({"Body"}); // no arm, no hat, no root
     a.SetBinding(&b);
-    for (int i = 0; i < 30; ++i) a.Update(0.1);
+    for (int i = 0; i < 30; ++i)
+        a.Update(0.1);
     EXPECT_FLOAT_EQ(b.Get("Body").scale.x, 1.0f + 1.0f * 1.0f); // 3 s: 1 s into the second loop
     const auto count = [&](const std::string& fragment) {
         return std::count_if(capture.Lines().begin(), capture.Lines().end(),
@@ -164,7 +167,8 @@ TEST(ClipEvents, FireWhenTheirTimeIsPassedInEveryLoop) {
     AnimatorStateMachine a(ParseController(kSteps));
     RecordingBinding b({});
     a.SetBinding(&b);
-    for (int i = 0; i < 8; ++i) a.Update(0.25); // 0 to 2 s
+    for (int i = 0; i < 8; ++i)
+        a.Update(0.25); // 0 to 2 s
     const std::vector<std::string> expected = {"Start", "Step", "Start", "Step", "Start"};
     EXPECT_EQ(b.events, expected);
 }
@@ -178,7 +182,8 @@ TEST(ClipEvents, PassTheirArgument) {
       "layers": [{"name": "Base", "defaultState": "Face", "states": [{"name": "Face", "clip": "Face"}]}]})"));
     RecordingBinding b({});
     a.SetBinding(&b);
-    for (int i = 0; i < 6; ++i) a.Update(0.1);
+    for (int i = 0; i < 6; ++i)
+        a.Update(0.1);
     const std::vector<std::string> expected = {"SwitchFace(true)", "SetAnimatorSpeed(0.500000f)", "Pick(2)",
                                                "Say(\"hi\")", "Step"};
     EXPECT_EQ(b.events, expected);

@@ -51,10 +51,12 @@ TEST(AnimationFormatDocument, TheCompleteExampleLoadsAndPlays) {
     EXPECT_EQ(binding.events, (std::vector<std::string>{"OnTalkStarted"}));
     auto* trigger = animator.GetBehaviour<ThresholdReleaseBehaviour>("Speech1");
     ASSERT_NE(trigger, nullptr);
-    for (int i = 0; i < 81; ++i) animator.Update(1.0 / 60.0); // 1.35 s of 1.5: normalised 0.9
+    for (int i = 0; i < 81; ++i)
+        animator.Update(1.0 / 60.0); // 1.35 s of 1.5: normalised 0.9
     EXPECT_TRUE(trigger->isTriggered);
     EXPECT_FLOAT_EQ(binding.Get("Body/Head").rotation.x, 10.0f * (1.5f - 1.35f) / 0.75f);
-    for (int i = 0; i < 9; ++i) animator.Update(1.0 / 60.0);
+    for (int i = 0; i < 9; ++i)
+        animator.Update(1.0 / 60.0);
     EXPECT_EQ(animator.GetCurrentStateInfo().name, "Idle");
 
     animator.SetBool("waving", true);

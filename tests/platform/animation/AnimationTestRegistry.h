@@ -13,16 +13,18 @@
 
 inline engine::StateMachineBehaviourRegistry AnimationTestRegistry(std::vector<std::string>* log = nullptr) {
     engine::StateMachineBehaviourRegistry registry;
-    registry.Register("Recording", [log](engine::StateMachineBehaviourFields& f) -> std::unique_ptr<engine::StateMachineBehaviour> {
-        auto b = std::make_unique<RecordingBehaviour>(log);
-        b->BindFields(f);
-        return b;
-    });
+    registry.Register(
+        "Recording",
+        [log](engine::StateMachineBehaviourFields& f) -> std::unique_ptr<engine::StateMachineBehaviour> {
+            auto b = std::make_unique<RecordingBehaviour>(log);
+            b->BindFields(f);
+            return b;
+        });
     registry.Register<ThresholdReleaseBehaviour>("ThresholdRelease");
     return registry;
 }
 
-inline std::shared_ptr<const engine::AnimatorController> ParseController(std::string_view json,
-                                                                         std::vector<std::string>* log = nullptr) {
+inline std::shared_ptr<const engine::AnimatorController>
+ParseController(std::string_view json, std::vector<std::string>* log = nullptr) {
     return engine::AnimatorController::Parse(json, "test.controller.json", AnimationTestRegistry(log));
 }

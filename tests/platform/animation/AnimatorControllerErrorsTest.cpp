@@ -10,13 +10,15 @@
 
 namespace {
 
-const std::string kParameters = R"("parameters": [{"name": "speechIndex", "type": "int"}, {"name": "nextSpeech", "type": "trigger"},
+const std::string kParameters =
+    R"("parameters": [{"name": "speechIndex", "type": "int"}, {"name": "nextSpeech", "type": "trigger"},
                                                 {"name": "mood", "type": "float"}, {"name": "sitting", "type": "bool"}])";
 
 // A complete file around one layer's state list; `layerExtra` goes into the layer object.
 std::string File(const std::string& states, const std::string& layerExtra = "") {
     return "{" + kParameters + R"(, "clips": [{"name": "Talk", "length": 1}],
-             "layers": [{"name": "Base", "defaultState": "Idle", )" + layerExtra + R"("states": [)" + states + "]}]}";
+             "layers": [{"name": "Base", "defaultState": "Idle", )" +
+           layerExtra + R"("states": [)" + states + "]}]}";
 }
 
 // A file with the given parameters or clips and a trivial layer.
@@ -32,7 +34,9 @@ std::string Condition(const std::string& condition) {
     return IdleTo(R"({"to": "Talk", "conditions": [)" + condition + "]}");
 }
 
-std::string Clip(const std::string& body) { return Top(R"("clips": [{"name": "Wave", )" + body + "}]"); }
+std::string Clip(const std::string& body) {
+    return Top(R"("clips": [{"name": "Wave", )" + body + "}]");
+}
 
 struct Case {
     std::string json;
@@ -52,8 +56,8 @@ TEST(AnimatorControllerErrors, NameTheFileAndTheEntry) {
         {R"({"layers": []})", "", "'layers' must hold at least one layer"},
         {R"({"parameters": {}, "layers": []})", "", "'parameters' must be an array"},
         // parameters
-        {Top(R"("parameters": [{"name": "a", "type": "int"}, {"name": "a", "type": "bool"}])"), "parameters[1] 'a'",
-         "a second parameter named 'a'"},
+        {Top(R"("parameters": [{"name": "a", "type": "int"}, {"name": "a", "type": "bool"}])"),
+         "parameters[1] 'a'", "a second parameter named 'a'"},
         {Top(R"("parameters": [{"name": "costarring", "type": "int"}, {"name": "liquid", "type": "trigger"}])"),
          "parameters[1] 'liquid'", "same name hash as 'costarring'"},
         {Top(R"("parameters": [{"name": "a", "type": "integer"}])"), "parameters[0] 'a'",
@@ -69,44 +73,54 @@ TEST(AnimatorControllerErrors, NameTheFileAndTheEntry) {
         {Clip(R"("length": 0)"), "clips[0] 'Wave'", "'length' must be greater than 0"},
         {Top(R"("clips": [{"name": "Wave", "length": 1}, {"name": "Wave", "length": 2}])"), "clips[1] 'Wave'",
          "a second clip named 'Wave'"},
-        {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "position", "keys": []}])"), "clips[0] 'Wave' / curves[0]",
-         "'property' 'position' is not one of"},
+        {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "position", "keys": []}])"),
+         "clips[0] 'Wave' / curves[0]", "'property' 'position' is not one of"},
         {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "localScale", "keys": []}])"),
          "clips[0] 'Wave' / curves[0]", "'keys' must hold at least one key"},
-        {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [1, 1]}]}])"),
+        {Clip(
+             R"("length": 1, "curves": [{"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [1, 1]}]}])"),
          "clips[0] 'Wave' / curves[0] / keys[0]", "'value' must be an array of 3 numbers"},
-        {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "active", "keys": [{"time": 0, "value": 1}]}])"),
+        {Clip(
+             R"("length": 1, "curves": [{"path": "Arm", "property": "active", "keys": [{"time": 0, "value": 1}]}])"),
          "clips[0] 'Wave' / curves[0] / keys[0]", "'value' must be true or false"},
-        {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "color", "keys": [{"time": 0.5, "value": [1, 1, 1, 1]},
+        {Clip(
+             R"("length": 1, "curves": [{"path": "Arm", "property": "color", "keys": [{"time": 0.5, "value": [1, 1, 1, 1]},
                                                                                          {"time": 0.5, "value": [0, 0, 0, 0]}]}])"),
          "clips[0] 'Wave' / curves[0] / keys[1]", "must be later than the previous key's time"},
-        {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "localPosition", "keys": [{"time": 2, "value": [0, 0, 0]}]}])"),
+        {Clip(
+             R"("length": 1, "curves": [{"path": "Arm", "property": "localPosition", "keys": [{"time": 2, "value": [0, 0, 0]}]}])"),
          "clips[0] 'Wave' / curves[0] / keys[0]", "'time' must lie within the clip"},
-        {Clip(R"("length": 1, "curves": [{"path": "Arm", "property": "active", "keys": [{"time": 0, "value": true}]},
+        {Clip(
+             R"("length": 1, "curves": [{"path": "Arm", "property": "active", "keys": [{"time": 0, "value": true}]},
                                          {"path": "Arm", "property": "active", "keys": [{"time": 0, "value": false}]}])"),
          "clips[0] 'Wave' / curves[1]", "a second active curve for path 'Arm'"},
         {Clip(R"("length": 1, "events": [{"time": 0.5, "method": "Step"}])"), "clips[0] 'Wave' / events[0]",
          "unknown key 'method'"},
-        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": [1]}])"), "clips[0] 'Wave' / events[0]",
-         "'arg' must be a boolean, a number or a string"},
-        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": null}])"), "clips[0] 'Wave' / events[0]",
-         "'arg' must be a boolean, a number or a string"},
+        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": [1]}])"),
+         "clips[0] 'Wave' / events[0]", "'arg' must be a boolean, a number or a string"},
+        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": null}])"),
+         "clips[0] 'Wave' / events[0]", "'arg' must be a boolean, a number or a string"},
         {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "Step", "arg": 3000000000}])"),
          "clips[0] 'Wave' / events[0]", "'arg' must be within the 32-bit integer range"},
         // states
-        {File(R"({"name": "Idle"}, {"name": "Idle"})"), "layers[0] 'Base' / states[1] 'Idle'", "a second state named 'Idle'"},
-        {File(R"({"name": "Idle"}, {"name": "costarring"}, {"name": "liquid"})"), "layers[0] 'Base' / states[2] 'liquid'",
-         "same name hash as state 'costarring'"},
-        {File(R"({"name": "Idle", "clip": "Walk"})"), state, "'clip' 'Walk' is not a clip of this controller"},
+        {File(R"({"name": "Idle"}, {"name": "Idle"})"), "layers[0] 'Base' / states[1] 'Idle'",
+         "a second state named 'Idle'"},
+        {File(R"({"name": "Idle"}, {"name": "costarring"}, {"name": "liquid"})"),
+         "layers[0] 'Base' / states[2] 'liquid'", "same name hash as state 'costarring'"},
+        {File(R"({"name": "Idle", "clip": "Walk"})"), state,
+         "'clip' 'Walk' is not a clip of this controller"},
         {File(R"({"name": "Idle", "speed": -1})"), state, "'speed' must not be negative"},
         {File(R"({"name": "Idle", "loop": true})"), state, "unknown key 'loop'"},
         {File(R"({"name": "Idle", "speed": "fast"})"), state, "'speed' must be a number, got a string"},
-        {File(R"({"name": "Walk"})"), "layers[0] 'Base'", "'defaultState' 'Idle' is not a state of this layer"},
+        {File(R"({"name": "Walk"})"), "layers[0] 'Base'",
+         "'defaultState' 'Idle' is not a state of this layer"},
         // transitions
-        {File(IdleTo(R"({"to": "Speech9", "exitTime": 1})")), transition, "'to' 'Speech9' is not a state of this layer"},
+        {File(IdleTo(R"({"to": "Speech9", "exitTime": 1})")), transition,
+         "'to' 'Speech9' is not a state of this layer"},
         {File(IdleTo(R"({"to": "Talk"})")), transition, "needs at least one condition or an exitTime"},
         {File(IdleTo(R"({"to": "Talk", "exitTime": -0.5})")), transition, "'exitTime' must not be negative"},
-        {File(IdleTo(R"({"to": "Talk", "exitTime": 1, "duration": -1})")), transition, "'duration' must not be negative"},
+        {File(IdleTo(R"({"to": "Talk", "exitTime": 1, "duration": -1})")), transition,
+         "'duration' must not be negative"},
         {File(IdleTo(R"({"to": "Talk", "exitTime": 1, "canTransitionToSelf": true})")), transition,
          "unknown key 'canTransitionToSelf'"},
         {File(R"({"name": "Idle"})", R"("anyStateTransitions": [{"to": "Nowhere", "exitTime": 1}], )"),
@@ -115,23 +129,27 @@ TEST(AnimatorControllerErrors, NameTheFileAndTheEntry) {
         {File(Condition(R"({"parameter": "speech", "mode": "set"})")), condition,
          "'parameter' 'speech' is not a parameter of this controller"},
         {File(Condition(R"({"parameter": "speechIndex", "mode": "set"})")), condition,
-         "'mode' 'set' does not apply to int parameter 'speechIndex' (use: equals, notEquals, greater, less)"},
+         "'mode' 'set' does not apply to int parameter 'speechIndex' (use: equals, notEquals, greater, "
+         "less)"},
         {File(Condition(R"({"parameter": "mood", "mode": "equals", "value": 1})")), condition,
          "'mode' 'equals' does not apply to float parameter 'mood' (use: greater, less)"},
         {File(Condition(R"({"parameter": "nextSpeech", "mode": "true"})")), condition,
          "'mode' 'true' does not apply to trigger parameter 'nextSpeech' (use: set)"},
         {File(Condition(R"({"parameter": "sitting", "mode": "set"})")), condition,
          "'mode' 'set' does not apply to bool parameter 'sitting' (use: true, false)"},
-        {File(Condition(R"({"parameter": "speechIndex", "mode": "equals"})")), condition, "missing key 'value'"},
+        {File(Condition(R"({"parameter": "speechIndex", "mode": "equals"})")), condition,
+         "missing key 'value'"},
         {File(Condition(R"({"parameter": "speechIndex", "mode": "equals", "value": "1"})")), condition,
          "'value' must be a whole number, got a string"},
         {File(Condition(R"({"parameter": "nextSpeech", "mode": "set", "value": 1})")), condition,
          "'value' is not used by a trigger condition"},
-        {File(Condition(R"({"parameter": "speechIndex", "mode": "is", "value": 1})")), condition, "'mode' 'is' is not one of"},
+        {File(Condition(R"({"parameter": "speechIndex", "mode": "is", "value": 1})")), condition,
+         "'mode' 'is' is not one of"},
         // behaviours
         {File(R"({"name": "Idle", "behaviours": [{"type": "CharacterAnimationStateTrigger"}]})"), state,
          "unknown behaviour type 'CharacterAnimationStateTrigger' (registered: Recording, ThresholdRelease)"},
-        {File(R"({"name": "Idle", "behaviours": [{"type": "ThresholdRelease", "stateTimeThreshold": "0.9"}]})"),
+        {File(
+             R"({"name": "Idle", "behaviours": [{"type": "ThresholdRelease", "stateTimeThreshold": "0.9"}]})"),
          state + " / behaviours[0]", "field 'stateTimeThreshold' must be a number, got a string"},
         {File(R"({"name": "Idle", "behaviours": [{"type": "ThresholdRelease", "triggerOnExit": true}]})"),
          state + " / behaviours[0]", "unknown field 'triggerOnExit'"},
@@ -180,7 +198,8 @@ TEST(AnimatorControllerErrors, LoadFileReadsAndNamesTheFile) {
         engine::AnimatorController::LoadFile(path, AnimationTestRegistry());
         ADD_FAILURE() << "loaded a bad file";
     } catch (const engine::AnimationError& e) {
-        EXPECT_EQ(std::string(e.what()), path + ": layers[0] 'L': 'defaultState' 'Nope' is not a state of this layer");
+        EXPECT_EQ(std::string(e.what()),
+                  path + ": layers[0] 'L': 'defaultState' 'Nope' is not a state of this layer");
     }
     std::remove(path.c_str());
 }

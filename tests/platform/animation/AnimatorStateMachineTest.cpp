@@ -74,13 +74,15 @@ TEST_F(CharacterAnimator, TriggerIsConsumedByTheTransitionThatUsesIt) {
     EXPECT_FALSE(animator.IsTriggerSet(nextSpeech));
     EXPECT_FALSE(animator.GetCurrentStateInfo().loop);
     // Consumed: Speech1 plays to its end and returns to Idle, which stays there.
-    for (int i = 0; i < 20; ++i) animator.Update(0.1);
+    for (int i = 0; i < 20; ++i)
+        animator.Update(0.1);
     EXPECT_EQ(State(), "Idle");
 }
 
 TEST_F(CharacterAnimator, PendingTriggerWaitsUntilATransitionCanUseIt) {
     animator.SetTrigger(nextSpeech); // no index selects a state yet
-    for (int i = 0; i < 5; ++i) animator.Update(0.1);
+    for (int i = 0; i < 5; ++i)
+        animator.Update(0.1);
     EXPECT_EQ(State(), "Idle");
     EXPECT_TRUE(animator.IsTriggerSet(nextSpeech));
     animator.SetInteger(speechIndex, 2);
@@ -98,7 +100,8 @@ TEST_F(CharacterAnimator, ClearingThenSettingAPendingTriggerCountsAsOneRequest) 
     animator.SetInteger(speechIndex, 1);
     animator.Update(0.1);
     EXPECT_EQ(State(), "Speech1");
-    for (int i = 0; i < 20; ++i) animator.Update(0.1);
+    for (int i = 0; i < 20; ++i)
+        animator.Update(0.1);
     EXPECT_EQ(State(), "Idle"); // no second speech from the repeated set
 }
 
@@ -115,7 +118,8 @@ TEST_F(CharacterAnimator, IntParametersSelectTheState) {
         a.SetInteger("choiceIndex", c.choice);
         a.SetTrigger("nextSpeech");
         a.Update(0.1);
-        EXPECT_EQ(a.GetCurrentStateInfo().name, c.expected) << "speech " << c.speech << " choice " << c.choice;
+        EXPECT_EQ(a.GetCurrentStateInfo().name, c.expected)
+            << "speech " << c.speech << " choice " << c.choice;
         EXPECT_EQ(a.GetInteger("speechIndex"), c.speech);
     }
 }
@@ -165,7 +169,8 @@ TEST_F(CharacterAnimator, UnknownOrMistypedParametersAreIgnoredAndLoggedOnce) {
     EXPECT_FALSE(animator.IsTriggerSet(nextSpeech));
     ASSERT_EQ(capture.Lines().size(), 2u);
     EXPECT_TRUE(capture.Contains("parameter 'nextSpeech' is a trigger, not an int"));
-    EXPECT_TRUE(capture.Contains("no trigger parameter with id " + std::to_string(AnimatorStateMachine::StringToHash("missing"))));
+    EXPECT_TRUE(capture.Contains("no trigger parameter with id " +
+                                 std::to_string(AnimatorStateMachine::StringToHash("missing"))));
     EXPECT_TRUE(capture.Contains("test.controller.json"));
 }
 
@@ -199,13 +204,13 @@ TEST(AnimatorConditions, EachModeSelectsItsState) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 0.25f, false, false, "Start"},     {2, 0.25f, false, false, "Equals"},
-        {11, 0.25f, false, false, "Greater"},  {10, 0.25f, false, false, "NotEquals"},
-        {-6, 0.25f, false, false, "Less"},     {-5, 0.25f, false, false, "NotEquals"},
+        {0, 0.25f, false, false, "Start"},        {2, 0.25f, false, false, "Equals"},
+        {11, 0.25f, false, false, "Greater"},     {10, 0.25f, false, false, "NotEquals"},
+        {-6, 0.25f, false, false, "Less"},        {-5, 0.25f, false, false, "NotEquals"},
         {0, 0.75f, false, false, "FloatGreater"}, {0, 0.5f, false, false, "Start"},
-        {0, -0.75f, false, false, "FloatLess"}, {0, 0.25f, true, false, "BoolTrue"},
-        {0, 0.25f, true, true, "BoolTrue"},    {0, 0.25f, false, true, "BoolFalse"},
-        {2, 0.75f, true, true, "Equals"},      // asset order decides among several that hold
+        {0, -0.75f, false, false, "FloatLess"},   {0, 0.25f, true, false, "BoolTrue"},
+        {0, 0.25f, true, true, "BoolTrue"},       {0, 0.25f, false, true, "BoolFalse"},
+        {2, 0.75f, true, true, "Equals"}, // asset order decides among several that hold
     };
     for (const Case& c : cases) {
         AnimatorStateMachine a(ParseController(kConditions));
@@ -215,7 +220,8 @@ TEST(AnimatorConditions, EachModeSelectsItsState) {
         a.SetBool("b", c.b);
         if (c.go) a.SetTrigger("go");
         a.Update(0.1);
-        EXPECT_EQ(a.GetCurrentStateInfo().name, c.expected) << "n " << c.n << " f " << c.f << " b " << c.b << " go " << c.go;
+        EXPECT_EQ(a.GetCurrentStateInfo().name, c.expected)
+            << "n " << c.n << " f " << c.f << " b " << c.b << " go " << c.go;
         // A trigger is consumed only by the transition that was taken and tested it.
         EXPECT_EQ(a.IsTriggerSet("go"), c.go && std::string(c.expected) != "BoolFalse");
     }
@@ -257,10 +263,12 @@ TEST(AnimatorAnyState, ReentersTheCurrentStateOnlyWhenAllowed) {
         std::vector<std::string> log;
         AnimatorStateMachine a(ParseController(kPriority, &log));
         a.SetBool(c.parameter, true);
-        for (int i = 0; i < 5; ++i) a.Update(0.1);
+        for (int i = 0; i < 5; ++i)
+            a.Update(0.1);
         EXPECT_EQ(a.GetCurrentStateInfo().name, c.state);
         int enters = 0;
-        for (const std::string& line : log) enters += line.rfind("enter " + std::string(c.state), 0) == 0;
+        for (const std::string& line : log)
+            enters += line.rfind("enter " + std::string(c.state), 0) == 0;
         EXPECT_EQ(enters, c.expectedEnters) << c.parameter;
     }
 }
@@ -282,13 +290,14 @@ TEST(AnimatorOrder, OneUpdateFollowsTheDocumentedOrder) {
     a.SetBinding(&binding);
     a.SetTrigger("t");
     a.Update(0.25);
-    const std::vector<std::string> first = {"enter A 0", "event Start", "exit A 0.25", "enter B 0", "event Start",
-                                            "update B 0"};
+    const std::vector<std::string> first = {"enter A 0", "event Start", "exit A 0.25",
+                                            "enter B 0", "event Start", "update B 0"};
     EXPECT_EQ(log, first);
     log.clear();
     a.Update(0.25);
     a.Update(0.25); // B reaches its exit time 0.5: one transition per update, back to A
-    const std::vector<std::string> later = {"update B 0.25", "exit B 0.5", "enter A 0", "event Start", "update A 0"};
+    const std::vector<std::string> later = {"update B 0.25", "exit B 0.5", "enter A 0", "event Start",
+                                            "update A 0"};
     EXPECT_EQ(log, later);
 }
 
@@ -296,7 +305,8 @@ TEST(AnimatorOrder, UpdateCalledFromABehaviourIsRefused) {
     engine::Log::SetEcho(false);
     class Reentrant : public engine::StateMachineBehaviour {
     public:
-        void OnStateUpdate(AnimatorStateMachine& a, const engine::AnimatorStateInfo&, engine::GameObject*) override {
+        void OnStateUpdate(AnimatorStateMachine& a, const engine::AnimatorStateInfo&,
+                           engine::GameObject*) override {
             a.Update(1.0);
         }
     };
@@ -326,22 +336,26 @@ TEST(AnimatorSpeed, NormalisedTimeAfterFramesScalesWithSpeed) {
         int frames;
         float expected; // frames / 60 x speed / 2 s
     };
-    const Case cases[] = {{1.0f, 60, 0.5f}, {0.01f, 60, 0.005f}, {1.0f, 240, 2.0f}, {0.01f, 240, 0.02f}, {0.0f, 60, 0.0f},
-                          {-1.0f, 60, 0.0f}};
+    const Case cases[] = {{1.0f, 60, 0.5f},    {0.01f, 60, 0.005f}, {1.0f, 240, 2.0f},
+                          {0.01f, 240, 0.02f}, {0.0f, 60, 0.0f},    {-1.0f, 60, 0.0f}};
     for (const Case& c : cases) {
         AnimatorStateMachine a(ParseController(kSpeeds));
         a.speed = c.speed;
-        for (int i = 0; i < c.frames; ++i) a.Update(1.0 / 60.0);
-        EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, c.expected, 1e-6) << "speed " << c.speed << " frames " << c.frames;
+        for (int i = 0; i < c.frames; ++i)
+            a.Update(1.0 / 60.0);
+        EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, c.expected, 1e-6)
+            << "speed " << c.speed << " frames " << c.frames;
     }
 }
 
 TEST(AnimatorSpeed, SlowThenNormalAddsBothSegments) {
     AnimatorStateMachine a(ParseController(kSpeeds));
     a.speed = 0.01f;
-    for (int i = 0; i < 60; ++i) a.Update(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        a.Update(1.0 / 60.0);
     a.speed = 1.0f;
-    for (int i = 0; i < 60; ++i) a.Update(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        a.Update(1.0 / 60.0);
     EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, (0.01 + 1.0) / 2.0, 1e-6);
 }
 
@@ -351,7 +365,8 @@ TEST(AnimatorSpeed, StateSpeedMultipliesPlaybackSpeed) {
     json.replace(json.find("\"defaultState\": \"Normal\""), 24, "\"defaultState\": \"Fast\"  ");
     AnimatorStateMachine a(ParseController(json));
     a.speed = 0.5f;
-    for (int i = 0; i < 60; ++i) a.Update(1.0 / 60.0);
+    for (int i = 0; i < 60; ++i)
+        a.Update(1.0 / 60.0);
     EXPECT_EQ(a.GetCurrentStateInfo().speed, 2.0f);
     EXPECT_NEAR(a.GetCurrentStateInfo().normalizedTime, 0.5, 1e-6); // 1 s x 0.5 x 2 over 2 s
 }
@@ -361,7 +376,8 @@ TEST(AnimatorHash, IsThirtyTwoBitFnv1a) {
     EXPECT_EQ(static_cast<unsigned>(AnimatorStateMachine::StringToHash("")), 0x811C9DC5u);
     EXPECT_EQ(static_cast<unsigned>(AnimatorStateMachine::StringToHash("a")), 0xE40C292Cu);
     EXPECT_EQ(static_cast<unsigned>(AnimatorStateMachine::StringToHash("foobar")), 0xBF9CF968u);
-    static_assert(AnimatorStateMachine::StringToHash("speechIndex") != AnimatorStateMachine::StringToHash("choiceIndex"));
+    static_assert(AnimatorStateMachine::StringToHash("speechIndex") !=
+                  AnimatorStateMachine::StringToHash("choiceIndex"));
 }
 
 } // namespace

@@ -53,9 +53,10 @@ TEST_F(AnimatorComponent, ControllerFromASceneFileDrivesChildrenAndSendsEvents) 
 }
 
 TEST_F(AnimatorComponent, MissingControllerIsAContentError) {
-    EXPECT_THROW(LoadSceneJson(nlohmann::json::parse(
-                     R"({"objects": [{"name": "X", "components": [{"type": "Animator", "controller": "Nope"}]}]})")),
-                 ContentError);
+    EXPECT_THROW(
+        LoadSceneJson(nlohmann::json::parse(
+            R"({"objects": [{"name": "X", "components": [{"type": "Animator", "controller": "Nope"}]}]})")),
+        ContentError);
 }
 
 // An event's argument reaches a one-argument method; one the method cannot take is a content error.
@@ -74,8 +75,8 @@ TEST_F(AnimatorComponent, EventsCallMethodsWithTheirArgument) {
     std::vector<std::string> calls;
     for (const std::string& e : testing_support::Journal())
         if (e.rfind("g.", 0) == 0 && e.find('(') != std::string::npos) calls.push_back(e);
-    const std::vector<std::string> expected = {"g.Flag(true)", "g.Speed(0.250000)", "g.Speed(2.000000)", "g.Ping(7)",
-                                               "g.Say(hello)"};
+    const std::vector<std::string> expected = {"g.Flag(true)", "g.Speed(0.250000)", "g.Speed(2.000000)",
+                                               "g.Ping(7)", "g.Say(hello)"};
     EXPECT_EQ(calls, expected);
     auto& j = testing_support::Journal();
     EXPECT_EQ(std::count(j.begin(), j.end(), "g.Ping"), 1);
@@ -85,21 +86,27 @@ TEST_F(AnimatorComponent, EventsCallMethodsWithTheirArgument) {
         const char* expected;
     };
     const Bad bad[] = {
-        {R"({"time": 0.1, "function": "Flag"})", "event 'Flag' passes no argument, but Recorder.Flag takes a boolean"},
-        {R"({"time": 0.1, "function": "Flag", "arg": 1})", "event 'Flag' passes a number, but Recorder.Flag takes a boolean"},
-        {R"({"time": 0.1, "function": "Speed", "arg": "fast"})", "passes a string, but Recorder.Speed takes a number"},
-        {R"({"time": 0.1, "function": "Ping", "arg": 1})", "passes a number, but Recorder.Ping takes no argument"},
+        {R"({"time": 0.1, "function": "Flag"})",
+         "event 'Flag' passes no argument, but Recorder.Flag takes a boolean"},
+        {R"({"time": 0.1, "function": "Flag", "arg": 1})",
+         "event 'Flag' passes a number, but Recorder.Flag takes a boolean"},
+        {R"({"time": 0.1, "function": "Speed", "arg": "fast"})",
+         "passes a string, but Recorder.Speed takes a number"},
+        {R"({"time": 0.1, "function": "Ping", "arg": 1})",
+         "passes a number, but Recorder.Ping takes no argument"},
         {R"({"time": 0.1, "function": "PingObject", "arg": "Head"})", "Recorder.PingObject takes an object"},
     };
     int n = 0;
     for (const Bad& b : bad) {
         const std::string file = "Animators/Bad" + std::to_string(n++);
-        testing_support::WriteFile(content, file + ".controller.json",
-                                   std::string(R"({"clips": [{"name": "C", "length": 1.0, "events": [)") + b.event +
-                                       R"(]}], "layers": [{"name": "Base", "defaultState": "S", "states": [{"name": "S", "clip": "C"}]}]})");
-        nlohmann::json scene = {{"objects",
-                                 {{{"name", "Doll"},
-                                   {"components", {{{"type", "Animator"}, {"controller", file}}, {{"type", "Recorder"}}}}}}}};
+        testing_support::WriteFile(
+            content, file + ".controller.json",
+            std::string(R"({"clips": [{"name": "C", "length": 1.0, "events": [)") + b.event +
+                R"(]}], "layers": [{"name": "Base", "defaultState": "S", "states": [{"name": "S", "clip": "C"}]}]})");
+        nlohmann::json scene = {
+            {"objects",
+             {{{"name", "Doll"},
+               {"components", {{{"type", "Animator"}, {"controller", file}}, {{"type", "Recorder"}}}}}}}};
         engine::Scene* s = LoadSceneJson(scene);
         try {
             Step(20);

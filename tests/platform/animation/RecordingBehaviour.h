@@ -16,13 +16,16 @@ public:
 
     void BindFields(engine::StateMachineBehaviourFields& fields) override { fields.Field("tag", tag); }
 
-    void OnStateEnter(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s, engine::GameObject* o) override {
+    void OnStateEnter(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s,
+                      engine::GameObject* o) override {
         Record("enter", s, o);
     }
-    void OnStateUpdate(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s, engine::GameObject* o) override {
+    void OnStateUpdate(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s,
+                       engine::GameObject* o) override {
         Record("update", s, o);
     }
-    void OnStateExit(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s, engine::GameObject* o) override {
+    void OnStateExit(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s,
+                     engine::GameObject* o) override {
         Record("exit", s, o);
     }
 

@@ -20,7 +20,8 @@ public:
     };
 
     RecordingBinding(std::vector<std::string> paths, std::vector<std::string>* log = nullptr) : log_(log) {
-        for (auto& p : paths) targets.push_back(Target{std::move(p)});
+        for (auto& p : paths)
+            targets.push_back(Target{std::move(p)});
     }
 
     int Resolve(std::string_view path) override {
@@ -38,10 +39,14 @@ public:
     // Events are recorded as "Name", or "Name(arg)" when the event passes an argument.
     void OnAnimationEvent(std::string_view function, const engine::AnimationEventArg& arg) override {
         std::string e(function);
-        if (const bool* b = std::get_if<bool>(&arg)) e += *b ? "(true)" : "(false)";
-        else if (const int* i = std::get_if<int>(&arg)) e += "(" + std::to_string(*i) + ")";
-        else if (const float* f = std::get_if<float>(&arg)) e += "(" + std::to_string(*f) + "f)";
-        else if (const std::string* s = std::get_if<std::string>(&arg)) e += "(\"" + *s + "\")";
+        if (const bool* b = std::get_if<bool>(&arg))
+            e += *b ? "(true)" : "(false)";
+        else if (const int* i = std::get_if<int>(&arg))
+            e += "(" + std::to_string(*i) + ")";
+        else if (const float* f = std::get_if<float>(&arg))
+            e += "(" + std::to_string(*f) + "f)";
+        else if (const std::string* s = std::get_if<std::string>(&arg))
+            e += "(\"" + *s + "\")";
         events.push_back(e);
         if (log_) log_->push_back("event " + e);
     }

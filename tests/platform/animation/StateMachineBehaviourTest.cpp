@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/ContentError.h"
 #include "AnimationTestRegistry.h"
 #include "platform/animation/AnimationError.h"
 #include "platform/animation/AnimatorStateMachine.h"
+#include "platform/core/ContentError.h"
 
 using engine::AnimatorStateMachine;
 
@@ -34,13 +34,15 @@ TEST(StateBehaviour, ThresholdIsInclusiveAtExactlyPointNine) {
         bool released;
     };
     // Time in a state is start + steps x dt, so nine steps of 0.1 are 0.9 exactly.
-    const Case cases[] = {{0.1, 8, false}, {0.1, 9, true}, {0.01, 89, false}, {0.01, 90, true}, {0.3, 3, true}};
+    const Case cases[] = {
+        {0.1, 8, false}, {0.1, 9, true}, {0.01, 89, false}, {0.01, 90, true}, {0.3, 3, true}};
     for (const Case& c : cases) {
         AnimatorStateMachine a(ParseController(kSpeech));
         a.SetTrigger("nextSpeech");
         a.Update(c.dt); // enters Speech at time 0
         ASSERT_EQ(a.GetCurrentStateInfo().name, "Speech");
-        for (int i = 0; i < c.updatesInState; ++i) a.Update(c.dt);
+        for (int i = 0; i < c.updatesInState; ++i)
+            a.Update(c.dt);
         auto* trigger = a.GetBehaviour<ThresholdReleaseBehaviour>("Speech");
         ASSERT_NE(trigger, nullptr);
         EXPECT_EQ(trigger->isTriggered, c.released) << "dt " << c.dt << " x " << c.updatesInState;
@@ -50,15 +52,18 @@ TEST(StateBehaviour, ThresholdIsInclusiveAtExactlyPointNine) {
     }
     AnimatorStateMachine a(ParseController(kSpeech));
     a.SetTrigger("nextSpeech");
-    for (int i = 0; i < 10; ++i) a.Update(0.1);
-    EXPECT_EQ(a.GetBehaviour<ThresholdReleaseBehaviour>("Speech")->releasedAt, 0.9f); // exactly, not 0.90000004
+    for (int i = 0; i < 10; ++i)
+        a.Update(0.1);
+    EXPECT_EQ(a.GetBehaviour<ThresholdReleaseBehaviour>("Speech")->releasedAt,
+              0.9f); // exactly, not 0.90000004
 }
 
 TEST(StateBehaviour, ReleasesOnceEvenWhenTheStateIsEnteredAgain) {
     AnimatorStateMachine a(ParseController(kSpeech));
     for (int round = 0; round < 3; ++round) {
         a.SetTrigger("nextSpeech");
-        for (int i = 0; i < 40; ++i) a.Update(0.1); // Speech for 2 s, then back to Idle
+        for (int i = 0; i < 40; ++i)
+            a.Update(0.1); // Speech for 2 s, then back to Idle
     }
     const auto* trigger = a.GetBehaviour<ThresholdReleaseBehaviour>("Speech");
     EXPECT_EQ(trigger->releases, 1);
@@ -70,7 +75,8 @@ TEST(StateBehaviour, EnterUpdateExitSeeTheNormalisedTime) {
     std::vector<std::string> log;
     AnimatorStateMachine a(ParseController(kSpeech, &log));
     a.SetTrigger("nextSpeech");
-    for (int i = 0; i < 22; ++i) a.Update(0.1);
+    for (int i = 0; i < 22; ++i)
+        a.Update(0.1);
     ASSERT_GE(log.size(), 3u);
     EXPECT_EQ(log.front(), "enter Speech 0");
     EXPECT_EQ(log[1], "update Speech 0");
@@ -82,14 +88,16 @@ TEST(StateBehaviour, EnterUpdateExitSeeTheNormalisedTime) {
 
 TEST(StateBehaviour, TriggerOnEnterReleasesAtEntryAndNeverAgain) {
     std::string json = kSpeech;
-    json.replace(json.find("\"triggerOnStateEnded\": true"), 27, "\"triggerOnStateEnded\": true, \"triggerOnEnter\": true");
+    json.replace(json.find("\"triggerOnStateEnded\": true"), 27,
+                 "\"triggerOnStateEnded\": true, \"triggerOnEnter\": true");
     AnimatorStateMachine a(ParseController(json));
     a.SetTrigger("nextSpeech");
     a.Update(0.1);
     const auto* trigger = a.GetBehaviour<ThresholdReleaseBehaviour>("Speech");
     EXPECT_EQ(trigger->releases, 1);
     EXPECT_EQ(trigger->releasedAt, 0.0f);
-    for (int i = 0; i < 15; ++i) a.Update(0.1);
+    for (int i = 0; i < 15; ++i)
+        a.Update(0.1);
     EXPECT_EQ(trigger->releases, 1);
 }
 
@@ -103,8 +111,10 @@ TEST(StateBehaviour, EveryAnimatorHasItsOwnInstances) {
     ASSERT_NE(b, nullptr);
     EXPECT_NE(a, b);
     first.SetTrigger("nextSpeech");
-    for (int i = 0; i < 12; ++i) first.Update(0.1);
-    for (int i = 0; i < 12; ++i) second.Update(0.1);
+    for (int i = 0; i < 12; ++i)
+        first.Update(0.1);
+    for (int i = 0; i < 12; ++i)
+        second.Update(0.1);
     EXPECT_TRUE(a->isTriggered);
     EXPECT_FALSE(b->isTriggered);
     EXPECT_EQ(first.GetBehaviour<ThresholdReleaseBehaviour>("Idle"), nullptr);
@@ -123,7 +133,8 @@ TEST(StateBehaviour, CallbacksReceiveTheAnimatedObjectTheOwnerSet) {
 }
 
 TEST(StateBehaviour, FieldsComeFromTheAssetAndDefaultsStay) {
-    constexpr const char* json = R"({"layers": [{"name": "L", "defaultState": "S", "states": [{"name": "S", "behaviours": [
+    constexpr const char* json =
+        R"({"layers": [{"name": "L", "defaultState": "S", "states": [{"name": "S", "behaviours": [
         {"type": "ThresholdRelease", "stateTimeThreshold": 0.5},
         {"type": "ThresholdRelease", "triggerOnEnter": true}]}]}]})";
     AnimatorStateMachine a(ParseController(json));
@@ -148,7 +159,8 @@ TEST(StateBehaviourRegistry, TheDefaultRegistryLoadsTheGamesTypes) {
     // The game registers its classes into the default registry at start-up.
     class GameBehaviour : public engine::StateMachineBehaviour {};
     auto& registry = engine::StateMachineBehaviourRegistry::Default();
-    if (!registry.Find("AnimationTestGameBehaviour")) registry.Register<GameBehaviour>("AnimationTestGameBehaviour");
+    if (!registry.Find("AnimationTestGameBehaviour"))
+        registry.Register<GameBehaviour>("AnimationTestGameBehaviour");
     auto controller = engine::AnimatorController::Parse(
         R"({"layers": [{"name": "L", "defaultState": "S", "states": [{"name": "S", "behaviours": [{"type": "AnimationTestGameBehaviour"}]}]}]})",
         "default.json");

@@ -12,10 +12,12 @@ public:
         fields.Field("triggerOnStateEnded", triggerOnStateEnded);
         fields.Field("stateTimeThreshold", stateTimeThreshold);
     }
-    void OnStateEnter(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s, engine::GameObject*) override {
+    void OnStateEnter(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s,
+                      engine::GameObject*) override {
         if (triggerOnEnter && !isTriggered) Release(s.normalizedTime);
     }
-    void OnStateUpdate(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s, engine::GameObject*) override {
+    void OnStateUpdate(engine::AnimatorStateMachine&, const engine::AnimatorStateInfo& s,
+                       engine::GameObject*) override {
         if (!triggerOnStateEnded || isTriggered) return;
         if (s.normalizedTime >= stateTimeThreshold) Release(s.normalizedTime);
     }

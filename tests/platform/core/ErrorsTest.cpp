@@ -49,14 +49,16 @@ TEST_F(Errors, AFaultFoundThroughASceneKeepsItsTypeAndItsFile) {
     }
 }
 
-// A component refusing its values names the file of the scene its object came from; one made in code has none.
+// A component refusing its values names the file of the scene its object came from; one made in code has
+// none.
 TEST_F(Errors, AComponentsErrorNamesItsScenesFile) {
     const ContentError fromCode(*Create("Loose")->AddComponent<Recorder>(), "unhappy");
     EXPECT_EQ(fromCode.File(), "");
     EXPECT_EQ(std::string(fromCode.what()), "unhappy");
 
     rt().LoadSceneNow("Park");
-    const ContentError fromFile(*rt().Find("Bench")->GetComponent<Recorder>(), "Recorder on 'Bench' is unhappy");
+    const ContentError fromFile(*rt().Find("Bench")->GetComponent<Recorder>(),
+                                "Recorder on 'Bench' is unhappy");
     EXPECT_EQ(fromFile.File(), Resources::FullPath("Scenes/Park.scene.json"));
     EXPECT_EQ(std::string(fromFile.what()), fromFile.File() + ": Recorder on 'Bench' is unhappy");
 }

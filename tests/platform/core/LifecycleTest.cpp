@@ -51,11 +51,13 @@ TEST_F(Lifecycle, InstantiatedDuringUpdateStartsAfterTheCallerReturnsAndBeforeIt
     Journal().clear();
     Step();
     Calls frame1 = Take();
-    EXPECT_EQ(frame1, (Calls{"Spawner.Start", "Spawner.Update", "Child.Awake",
-                             "Child.OnEnable", "Spawner.returned", "Spawner.LateUpdate"}));
+    EXPECT_EQ(frame1, (Calls{"Spawner.Start", "Spawner.Update", "Child.Awake", "Child.OnEnable",
+                             "Spawner.returned", "Spawner.LateUpdate"}));
     Step();
     Calls frame2 = Take();
-    auto pos = [&](const std::string& s) { return std::find(frame2.begin(), frame2.end(), s) - frame2.begin(); };
+    auto pos = [&](const std::string& s) {
+        return std::find(frame2.begin(), frame2.end(), s) - frame2.begin();
+    };
     EXPECT_LT(pos("Child.Start"), pos("Child.Update"));
     EXPECT_EQ(frame2.front(), "Child.Start");
 }

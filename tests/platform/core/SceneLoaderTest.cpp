@@ -38,7 +38,8 @@ TEST_F(SceneLoading, ARuntimeWithoutALoaderRefusesEveryReadAndKeepsItsScenes) {
     Scene* kept = bare.CreateScene("Kept");
     bare.CreateGameObject("Chair", kept);
     bare.SetBuildList({{"Room", "Scenes/Room"}});
-    const auto prefab = SceneFile::MakeTemplate("Bench.prefab.json", nlohmann::json::parse(R"({"name": "Bench"})"));
+    const auto prefab =
+        SceneFile::MakeTemplate("Bench.prefab.json", nlohmann::json::parse(R"({"name": "Bench"})"));
     struct Case {
         const char* call;
         std::function<void()> run;
@@ -115,7 +116,8 @@ TEST(ResourcesWithoutARuntime, AreRefusedButPathChecksStillAnswer) {
         [] { Resources::Load<TextAsset>("Notes/Note"); },
         [] { Resources::ClearCache(); },
     };
-    for (const auto& use : uses) EXPECT_THROW(use(), UsageError);
+    for (const auto& use : uses)
+        EXPECT_THROW(use(), UsageError);
     EXPECT_TRUE(Resources::IsSafeRelativePath("Scenes/Room.scene.json"));
     EXPECT_FALSE(Resources::IsSafeRelativePath("../Room.scene.json"));
 }

@@ -90,7 +90,8 @@ TEST_F(TransformTest, RootSiblingIndexMatchesTheRootList) {
     auto expectAgreement = [&](const char* when) {
         const auto roots = a->scene()->GetRootGameObjects();
         for (std::size_t i = 0; i < roots.size(); ++i)
-            EXPECT_EQ(roots[i]->transform()->GetSiblingIndex(), static_cast<int>(i)) << when << ": " << roots[i]->name();
+            EXPECT_EQ(roots[i]->transform()->GetSiblingIndex(), static_cast<int>(i))
+                << when << ": " << roots[i]->name();
     };
     expectAgreement("creation order");
     c->transform()->SetSiblingIndex(0);

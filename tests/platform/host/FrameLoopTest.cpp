@@ -18,8 +18,8 @@ class RecordingHost : public engine::FrameHost {
 public:
     std::vector<std::string> calls;
     std::vector<float> steps;
-    long closeInFrame = -1;    // the player closes the window before this frame
-    long stallInFrame = -1;    // a stall (a dragged window) before this frame
+    long closeInFrame = -1; // the player closes the window before this frame
+    long stallInFrame = -1; // a stall (a dragged window) before this frame
     void BeforeFrame() override {
         const long next = engine::Time::frameCount + 1;
         calls.push_back("before " + std::to_string(next));
@@ -37,7 +37,8 @@ using FrameLoopTest = testing_support::RuntimeFixture;
 TEST_F(FrameLoopTest, FixedClockRunsEachFrameBetweenTheHostsStepsAtTheGivenStep) {
     RecordingHost host;
     EXPECT_EQ(engine::RunRendered(rt(), host, engine::FrameClock::Fixed, 0.25f, 3), 3);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"before 1", "after 1", "before 2", "after 2", "before 3", "after 3"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"before 1", "after 1", "before 2", "after 2", "before 3",
+                                                    "after 3"}));
     EXPECT_EQ(host.steps, (std::vector<float>{0.25f, 0.25f, 0.25f}));
 }
 

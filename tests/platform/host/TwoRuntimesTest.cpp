@@ -204,7 +204,8 @@ TEST(TwoRuntimes, OneAfterTheOtherTheSecondStartsWithNothingOfTheFirst) {
     EXPECT_TRUE(engine::Canvas::Enabled().empty());
     EXPECT_EQ(engine::Layers::NameToLayer("Head"), -1) << "only the engine's names";
     EXPECT_EQ(engine::Layers::NameToLayer("UI"), 5);
-    EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 1) << "the first runtime's unwritten value";
+    EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 1)
+        << "the first runtime's unwritten value";
     EXPECT_FALSE(engine::Application::isMobilePlatform());
     EXPECT_FALSE(engine::Application::quitRequested());
     EXPECT_EQ(engine::Application::exitCode(), 0);
@@ -281,7 +282,9 @@ TEST(RuntimeServices, ErrorsNameTheServiceReadably) {
     };
     EXPECT_NE(message([&] { rt.Get<engine::TweenManager>(); }).find("no engine::TweenManager is installed"),
               std::string::npos);
-    EXPECT_NE(message([&] { rt.Install(std::make_unique<engine::Clock>()); }).find("engine::Clock is installed already"),
+    EXPECT_NE(message([&] {
+                  rt.Install(std::make_unique<engine::Clock>());
+              }).find("engine::Clock is installed already"),
               std::string::npos);
 }
 

@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-#include <thread>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -19,8 +19,8 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -128,8 +128,8 @@ protected:
 
 TEST_F(WindowTest, PressesLandOnTheGameScreenAtEverySize) {
     struct Case {
-        glm::ivec2 size;      // the window, as the player resizes it
-        glm::ivec2 pressAt;   // window coordinates, top left
+        glm::ivec2 size;    // the window, as the player resizes it
+        glm::ivec2 pressAt; // window coordinates, top left
     };
     const Case cases[] = {
         {{kW, kH}, {200, 120}},
@@ -159,11 +159,13 @@ TEST_F(WindowTest, FullscreenKeyTogglesAndTheScreenFollows) {
     PressAt({kW / 2, kH / 2}); // keyboard focus follows the pointer on a bare X server
     Release();
     Key(XK_F11);
-    ASSERT_TRUE(PumpUntil([&] { return host_->IsFullscreen() && host_->WindowSize() != glm::ivec2(kW, kH); }));
+    ASSERT_TRUE(
+        PumpUntil([&] { return host_->IsFullscreen() && host_->WindowSize() != glm::ivec2(kW, kH); }));
     EXPECT_EQ(window_->ScreenSize(), host_->DrawableSize());
     EXPECT_EQ(glm::ivec2(engine::Screen::width, engine::Screen::height), host_->DrawableSize());
     window_->ToggleFullscreen();
-    const bool back = PumpUntil([&] { return !host_->IsFullscreen() && host_->WindowSize() == glm::ivec2(kW, kH); });
+    const bool back =
+        PumpUntil([&] { return !host_->IsFullscreen() && host_->WindowSize() == glm::ivec2(kW, kH); });
     ASSERT_TRUE(back) << "fullscreen " << host_->IsFullscreen() << " window " << host_->WindowSize().x << "x"
                       << host_->WindowSize().y;
     EXPECT_EQ(glm::ivec2(engine::Screen::width, engine::Screen::height), host_->DrawableSize());
@@ -177,7 +179,9 @@ TEST_F(WindowTest, ClosingTheWindowRequestsClose) {
 // A window listed a moment ago may be gone when it is asked for its properties (the game opens and
 // closes windows while it starts): that error only means "not this one", not the end of the program,
 // which is what Xlib's own handler makes of it.
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
 
 // The top-level window that process `pid` opened (SDL sets _NET_WM_PID), or 0.
 ::Window WindowOf(Display* d, pid_t pid) {
@@ -201,9 +205,11 @@ int IgnoreXError(Display*, XErrorEvent*) { return 0; }
         int format = 0;
         unsigned long count = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                               &data) == Success && data) {
-            if (count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid) found = children[i];
+        if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                               &after, &data) == Success &&
+            data) {
+            if (count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+                found = children[i];
             XFree(data);
         }
     }
@@ -226,8 +232,8 @@ TEST(GameWindow, ClosingTheWindowQuitsTheGameCleanly) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        execl(QUILL_GAME, "game", "--window", "--size", "270x480", "--seconds", "120", "--quiet", "--data-dir",
-              dir.c_str(), static_cast<char*>(nullptr));
+        execl(QUILL_GAME, "game", "--window", "--size", "270x480", "--seconds", "120", "--quiet",
+              "--data-dir", dir.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     auto waitExit = [&](std::chrono::seconds limit, int& status) {

@@ -55,11 +55,12 @@ TEST_F(InputTest, FirstTouchAlsoDrivesTheMouseButton) {
 }
 
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
-    const char* bad[] = {"x press 1 2", "0.5 jump", "0.5 press 1", "f-1 press 1 2", "0.5 press 1 2 3", "mode pen",
+    const char* bad[] = {"x press 1 2", "0.5 jump", "0.5 press 1", "f-1 press 1 2", "0.5 press 1 2 3",
+                         "mode pen",
                          // nothing out of range or half-given is taken
-                         "inf press 1 2", "nan press 1 2", "1e400 press 1 2", "f1.5 press 1 2", "f99999999999999999999 move 1 2",
-                         "0.5 press 1 inf", "0.5 move nan 2", "0.5 release 3", "0.5 release 3 4 5", "mode touch extra",
-                         "mode"};
+                         "inf press 1 2", "nan press 1 2", "1e400 press 1 2", "f1.5 press 1 2",
+                         "f99999999999999999999 move 1 2", "0.5 press 1 inf", "0.5 move nan 2",
+                         "0.5 release 3", "0.5 release 3 4 5", "mode touch extra", "mode"};
     for (const char* line : bad) {
         try {
             ScriptedInput::Parse(std::string("# ok\n") + line, "drawing.txt");
@@ -70,7 +71,9 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
     }
 }
 
-void Finger(int id, PointerEvent::Kind kind, float x) { Input::Push(PointerEvent{kind, x, 100.0f, id, true}); }
+void Finger(int id, PointerEvent::Kind kind, float x) {
+    Input::Push(PointerEvent{kind, x, 100.0f, id, true});
+}
 using Kind = PointerEvent::Kind;
 
 TEST_F(InputTest, TheDrawingFingerLiftsAndPressesAgainWhileAnotherRests) {

@@ -88,8 +88,8 @@ TEST_F(PhysicsTest, MaxDistanceLimitsTheRay) {
     struct Case {
         float maxDistance;
         bool hits;
-    } cases[] = {{4.4f, false}, {4.5f, true}, {100.0f, true}, {Physics::Infinity, true}, {-1.0f, false},
-                 {std::nanf(""), false}};
+    } cases[] = {{4.4f, false},  {4.5f, true},          {100.0f, true}, {Physics::Infinity, true},
+                 {-1.0f, false}, {std::nanf(""), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxDistance);
         // A longer, not normalised direction measures the same distance.
@@ -333,7 +333,8 @@ TEST_F(PhysicsTest, CollidersReadFromSceneFiles) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->gameObject()->name(), "Head");
     EXPECT_NEAR(hit->distance, 8.0f, 1e-4f);
-    EXPECT_FALSE(Physics::Raycast(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 50.0f, Layers::GetMask({"Default"})));
+    EXPECT_FALSE(
+        Physics::Raycast(glm::vec3(0, 1, 0), glm::vec3(0, 0, 1), 50.0f, Layers::GetMask({"Default"})));
 
     try {
         LoadSceneJson(nlohmann::json::parse(

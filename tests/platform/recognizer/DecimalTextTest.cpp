@@ -14,8 +14,16 @@ using engine::recognizer::DecimalText;
 
 TEST(DecimalText, ParsesDecimalNumbersOnly) {
     const std::pair<const char*, float> good[] = {
-        {"0", 0.0f},       {"-0", -0.0f},   {"12", 12.0f},    {"+3.5", 3.5f},        {"-.25", -0.25f},
-        {"7.", 7.0f},      {"1e3", 1000.0f}, {"1E-05", 1e-5f}, {"0.1", 0.1f},         {"340282346638528859811704183484516925440", std::numeric_limits<float>::max()},
+        {"0", 0.0f},
+        {"-0", -0.0f},
+        {"12", 12.0f},
+        {"+3.5", 3.5f},
+        {"-.25", -0.25f},
+        {"7.", 7.0f},
+        {"1e3", 1000.0f},
+        {"1E-05", 1e-5f},
+        {"0.1", 0.1f},
+        {"340282346638528859811704183484516925440", std::numeric_limits<float>::max()},
         {"16777217", 16777216.0f}, // rounds once, to even
     };
     for (const auto& [text, value] : good) {
@@ -24,9 +32,10 @@ TEST(DecimalText, ParsesDecimalNumbersOnly) {
         EXPECT_EQ(*parsed, value) << text;
         EXPECT_EQ(std::signbit(*parsed), std::signbit(value)) << text;
     }
-    const char* bad[] = {"", "abc", "1,5", " 1", "1 ", "1.2.3", ".", "-", "+", "e5", "1e", "1e+",
-                         "0x10", "nan", "NaN", "inf", "-Infinity", "1e39", "--1", "1f"};
-    for (const char* text : bad) EXPECT_FALSE(DecimalText::ParseFloat(text).has_value()) << text;
+    const char* bad[] = {"",   "abc", "1,5",  " 1",  "1 ",  "1.2.3", ".",         "-",    "+",   "e5",
+                         "1e", "1e+", "0x10", "nan", "NaN", "inf",   "-Infinity", "1e39", "--1", "1f"};
+    for (const char* text : bad)
+        EXPECT_FALSE(DecimalText::ParseFloat(text).has_value()) << text;
 }
 
 TEST(DecimalText, ParsesWholeNumbersInRange) {
@@ -67,8 +76,9 @@ TEST(DecimalText, CLibraryPathMatchesCharconv) {
             EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << text;
         }
     };
-    for (const char* t : {"0", "-0", "0.1", "1e-05", "1E+3", ".5", "5.", "3.4028235e38", "3.40282357e38", "1e39",
-                          "1e-40", "1.4e-45", "7e-46", "1e-50", "0e-99", "123456789012345678901234567890"})
+    for (const char* t :
+         {"0", "-0", "0.1", "1e-05", "1E+3", ".5", "5.", "3.4028235e38", "3.40282357e38", "1e39", "1e-40",
+          "1.4e-45", "7e-46", "1e-50", "0e-99", "123456789012345678901234567890"})
         sameParse(t);
     std::mt19937 rng(11);
     std::uniform_int_distribution<std::uint32_t> bits;

@@ -1,5 +1,5 @@
-#include "RecognizerTestData.h"
 #include "platform/recognizer/FastClassifier.h"
+#include "RecognizerTestData.h"
 #include "platform/recognizer/Recognizer.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,8 @@ void ExpectSameAnswers(const std::vector<PointCloud>& templates, const std::vect
             const Result quick = fast.Classify(drawings[i]);
             ASSERT_EQ(plain[i].gestureClass, quick.gestureClass) << path << ", " << what << " drawing " << i;
             ASSERT_EQ(recognizer_test::Bits(plain[i].score), recognizer_test::Bits(quick.score))
-                << path << ", " << what << " drawing " << i << ": " << plain[i].score << " vs " << quick.score;
+                << path << ", " << what << " drawing " << i << ": " << plain[i].score << " vs "
+                << quick.score;
             ASSERT_EQ(recognizer_test::Bits(m.score), recognizer_test::Bits(quick.score));
             ASSERT_EQ(m.templateIndex, plainIndex[i]) << path << ", " << what << " drawing " << i;
         }
@@ -65,7 +66,8 @@ std::vector<PointCloud> RecordedClouds(const std::string& participant) {
 // (ties), an empty name, an unusable cloud.
 std::vector<PointCloud> MixedTemplates(const std::vector<PointCloud>& recorded, std::size_t every) {
     std::vector<PointCloud> templates;
-    for (std::size_t i = 0; i < recorded.size(); i += every) templates.push_back(recorded[i]);
+    for (std::size_t i = 0; i < recorded.size(); i += every)
+        templates.push_back(recorded[i]);
     for (const char* f : {"heart.xml", "check.xml", "cross.xml"})
         templates.emplace_back(f, recognizer_test::RawPoints(recognizer_test::DataFile(f)));
     templates.push_back(templates[1]);
@@ -95,9 +97,11 @@ TEST(FastClassifier, AgreesWithThePlainPathOnRandomDrawings) {
     }
     randomTemplates.push_back(randomTemplates[3]); // an exact tie
     std::vector<PointCloud> drawings;
-    for (int i = 0; i < RandomDrawings; ++i) drawings.emplace_back("", recognizer_test::RandomDrawing(rng));
+    for (int i = 0; i < RandomDrawings; ++i)
+        drawings.emplace_back("", recognizer_test::RandomDrawing(rng));
     // Some drawings equal a template, so distances of 0 and exact ties occur.
-    for (int i = 0; i < 24; i += 4) drawings.push_back(randomTemplates[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 24; i += 4)
+        drawings.push_back(randomTemplates[static_cast<std::size_t>(i)]);
     ExpectSameAnswers(randomTemplates, drawings, "random templates");
     ExpectSameAnswers(MixedTemplates(RecordedClouds("s02"), 30), drawings, "recorded templates");
 }
@@ -106,7 +110,8 @@ TEST(FastClassifier, AgreesWithThePlainPathOnRecordedDrawings) {
     const auto all = RecordedClouds("");
     ASSERT_GE(all.size(), 1000u);
     std::vector<PointCloud> drawings;
-    for (std::size_t i = 0; i < all.size(); i += EveryRecorded) drawings.push_back(all[i]);
+    for (std::size_t i = 0; i < all.size(); i += EveryRecorded)
+        drawings.push_back(all[i]);
     ExpectSameAnswers(MixedTemplates(RecordedClouds("s03"), 20), drawings, "recorded");
 }
 
@@ -116,7 +121,8 @@ TEST(FastClassifier, ReportsTheTemplateIndex) {
         PointCloud("Heart", recognizer_test::RawPoints(recognizer_test::DataFile("heart.xml")))};
     const FastClassifier fast(templates);
     EXPECT_EQ(fast.TemplateCount(), 2);
-    const auto m = fast.ClassifyIndex(PointCloud("", recognizer_test::RawPoints(recognizer_test::DataFile("heart.xml"))));
+    const auto m = fast.ClassifyIndex(
+        PointCloud("", recognizer_test::RawPoints(recognizer_test::DataFile("heart.xml"))));
     EXPECT_EQ(m.templateIndex, 1);
     EXPECT_EQ(m.score, 1.0f);
     EXPECT_EQ(fast.ClassifyIndex(PointCloud()).templateIndex, -1);

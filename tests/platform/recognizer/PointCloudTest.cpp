@@ -1,6 +1,6 @@
+#include "platform/recognizer/PointCloud.h"
 #include "RecognizerTestData.h"
 #include "platform/recognizer/Geometry.h"
-#include "platform/recognizer/PointCloud.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,8 @@ namespace {
 // long at y = -1000. Points every 10 px.
 std::vector<Point> TwoStrokes(int first, int second, bool sameStrokeId = false) {
     std::vector<Point> points;
-    for (int x = 0; x <= first; x += 10) points.push_back({static_cast<float>(x), 0.0f, 0});
+    for (int x = 0; x <= first; x += 10)
+        points.push_back({static_cast<float>(x), 0.0f, 0});
     for (int x = 0; x <= second; x += 10)
         points.push_back({static_cast<float>(x), -1000.0f, sameStrokeId ? 0 : 1});
     return points;
@@ -78,7 +79,8 @@ TEST(PointCloud, ResampledPointsSpreadOverStrokesInProportionToTheirLengths) {
     const PointCloud joined("", TwoStrokes(300, 100, true));
     int between = 0;
     for (const Point& p : joined.Points())
-        if (p.y != joined.Points().front().y && std::abs(p.y - (joined.Points().front().y - 1.0f)) > 1e-3f) ++between;
+        if (p.y != joined.Points().front().y && std::abs(p.y - (joined.Points().front().y - 1.0f)) > 1e-3f)
+            ++between;
     EXPECT_GT(between, 0);
 }
 
@@ -131,8 +133,10 @@ TEST(PointCloud, BuildsTheSamePointsAsTheStepByStepFunctions) {
     std::mt19937 rng(7);
     std::vector<std::vector<Point>> drawings;
     const auto files = recognizer_test::UnistrokeFiles();
-    for (std::size_t i = 0; i < files.size(); i += 7) drawings.push_back(recognizer_test::RawPoints(files[i]));
-    for (int i = 0; i < 200; ++i) drawings.push_back(recognizer_test::RandomDrawing(rng));
+    for (std::size_t i = 0; i < files.size(); i += 7)
+        drawings.push_back(recognizer_test::RawPoints(files[i]));
+    for (int i = 0; i < 200; ++i)
+        drawings.push_back(recognizer_test::RandomDrawing(rng));
     drawings.push_back({{3, 3, 0}, {3, 3, 0}});
     for (const auto& raw : drawings) {
         const auto scaled = Geometry::Scale(raw);
@@ -142,8 +146,10 @@ TEST(PointCloud, BuildsTheSamePointsAsTheStepByStepFunctions) {
         for (int k = 0; k < PointCloud::SamplingResolution; ++k) {
             const Point& a = cloud.Points()[static_cast<std::size_t>(k)];
             const Point& b = resampled[static_cast<std::size_t>(k)];
-            ASSERT_EQ(recognizer_test::Bits(a.x), recognizer_test::Bits(b.x)) << raw.size() << " points, " << k;
-            ASSERT_EQ(recognizer_test::Bits(a.y), recognizer_test::Bits(b.y)) << raw.size() << " points, " << k;
+            ASSERT_EQ(recognizer_test::Bits(a.x), recognizer_test::Bits(b.x))
+                << raw.size() << " points, " << k;
+            ASSERT_EQ(recognizer_test::Bits(a.y), recognizer_test::Bits(b.y))
+                << raw.size() << " points, " << k;
             ASSERT_EQ(a.strokeId, b.strokeId);
         }
     }

@@ -1,6 +1,6 @@
+#include "platform/recognizer/Recognizer.h"
 #include "RecognizerTestData.h"
 #include "platform/recognizer/FastClassifier.h"
-#include "platform/recognizer/Recognizer.h"
 #include "platform/recognizer/TemplateReader.h"
 
 #include <gtest/gtest.h>
@@ -52,11 +52,14 @@ TEST_F(RecognizerTest, OnATieTheEarlierTemplateWins) {
     const auto wobbly = Mapped(heart, [](float x, float y) { return std::pair{x + std::sin(y) * 8, y}; });
     for (const auto& points : {heart, wobbly}) {
         const PointCloud candidate("", points);
-        EXPECT_EQ(Both(candidate, {PointCloud("First", heart), PointCloud("Second", heart)}).gestureClass, "First");
-        EXPECT_EQ(Both(candidate, {PointCloud("Second", heart), PointCloud("First", heart)}).gestureClass, "Second");
-        EXPECT_EQ(Both(candidate, {PointCloud("Check", check), PointCloud("A", heart), PointCloud("B", heart)})
-                      .gestureClass,
-                  "A");
+        EXPECT_EQ(Both(candidate, {PointCloud("First", heart), PointCloud("Second", heart)}).gestureClass,
+                  "First");
+        EXPECT_EQ(Both(candidate, {PointCloud("Second", heart), PointCloud("First", heart)}).gestureClass,
+                  "Second");
+        EXPECT_EQ(
+            Both(candidate, {PointCloud("Check", check), PointCloud("A", heart), PointCloud("B", heart)})
+                .gestureClass,
+            "A");
     }
 }
 
@@ -65,7 +68,8 @@ TEST_F(RecognizerTest, WithoutAWinnerTheResultIsNoMatchWithScoreZero) {
     const std::pair<const char*, std::vector<PointCloud>> cases[] = {
         {"no templates", {}},
         {"the winner has an empty name", {PointCloud("", heart), PointCloud("Check", check)}},
-        {"only unusable templates", {PointCloud("Dot", std::vector<Point>{{1, 1, 0}}), PointCloud("Empty", {})}},
+        {"only unusable templates",
+         {PointCloud("Dot", std::vector<Point>{{1, 1, 0}}), PointCloud("Empty", {})}},
     };
     for (const auto& [what, set] : cases) {
         const Result r = Both(candidate, set);
@@ -77,7 +81,8 @@ TEST_F(RecognizerTest, WithoutAWinnerTheResultIsNoMatchWithScoreZero) {
 }
 
 TEST_F(RecognizerTest, UnusableTemplatesAreSkipped) {
-    std::vector<PointCloud> set = {PointCloud("Dot", std::vector<Point>{{1, 1, 0}}), PointCloud("Heart", heart)};
+    std::vector<PointCloud> set = {PointCloud("Dot", std::vector<Point>{{1, 1, 0}}),
+                                   PointCloud("Heart", heart)};
     const Result r = Both(PointCloud("", heart), set);
     EXPECT_EQ(r.gestureClass, "Heart");
     EXPECT_EQ(r.score, 1.0f);
@@ -99,12 +104,17 @@ TEST_F(RecognizerTest, SizeAndPlaceDoNotMatter) {
     for (const auto& [points, name] : {std::pair{heart, "Heart"}, {check, "Check"}, {cross, "Cross"}}) {
         const Result original = Both(PointCloud("", points), templates);
         for (const float k : {0.25f, 2.0f, 8.0f}) {
-            const Result r = Both(PointCloud("", Mapped(points, [k](float x, float y) { return std::pair{x * k, y * k}; })),
+            const Result r = Both(PointCloud("", Mapped(points,
+                                                        [k](float x, float y) {
+                                                            return std::pair{x * k, y * k};
+                                                        })),
                                   templates);
             EXPECT_EQ(r.gestureClass, name);
             EXPECT_EQ(r.score, original.score);
         }
-        const auto moved = Mapped(points, [](float x, float y) { return std::pair{x * 0.37f + 611, y * 0.37f - 1234}; });
+        const auto moved = Mapped(points, [](float x, float y) {
+            return std::pair{x * 0.37f + 611, y * 0.37f - 1234};
+        });
         const Result r = Both(PointCloud("", moved), templates);
         EXPECT_EQ(r.gestureClass, name);
         EXPECT_NEAR(r.score, 1.0f, 1e-4f);
@@ -139,7 +149,8 @@ TEST(RecognizerOnRecordedDrawings, EachDrawingFindsItselfAndMostFindTheirSymbol)
         if (file.find("/s01/") == std::string::npos) continue;
         const auto data = TemplateReader::ReadDataFile(file);
         std::string symbol = data.name;
-        while (!symbol.empty() && std::isdigit(static_cast<unsigned char>(symbol.back()))) symbol.pop_back();
+        while (!symbol.empty() && std::isdigit(static_cast<unsigned char>(symbol.back())))
+            symbol.pop_back();
         if (!first.count(symbol))
             first.emplace(symbol, PointCloud(symbol, data.points));
         else
@@ -147,13 +158,16 @@ TEST(RecognizerOnRecordedDrawings, EachDrawingFindsItselfAndMostFindTheirSymbol)
     }
     ASSERT_EQ(first.size(), 16u);
     std::vector<PointCloud> set;
-    for (const auto& [symbol, cloud] : first) set.push_back(cloud);
+    for (const auto& [symbol, cloud] : first)
+        set.push_back(cloud);
     const FastClassifier fast(set);
     for (const PointCloud& t : set) {
-        const Result r = fast.Classify(PointCloud("", std::vector<Point>(t.Points().begin(), t.Points().end())));
+        const Result r =
+            fast.Classify(PointCloud("", std::vector<Point>(t.Points().begin(), t.Points().end())));
         EXPECT_EQ(r.gestureClass, t.Name());
     }
     int correct = 0;
-    for (const auto& [symbol, cloud] : others) correct += fast.Classify(cloud).gestureClass == symbol;
+    for (const auto& [symbol, cloud] : others)
+        correct += fast.Classify(cloud).gestureClass == symbol;
     EXPECT_GT(correct, static_cast<int>(others.size() * 0.9)) << correct << " of " << others.size();
 }

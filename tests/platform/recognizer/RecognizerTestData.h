@@ -19,8 +19,12 @@ namespace recognizer_test {
 using engine::recognizer::Point;
 using engine::recognizer::PointCloud;
 
-inline std::string DataFile(const std::string& name) { return std::string(RECOGNIZER_TEST_DATA_DIR) + "/" + name; }
-inline std::string UnistrokeDir() { return std::string(QUILL_SHARED_DATA_DIR) + "/unistroke-logs"; }
+inline std::string DataFile(const std::string& name) {
+    return std::string(RECOGNIZER_TEST_DATA_DIR) + "/" + name;
+}
+inline std::string UnistrokeDir() {
+    return std::string(QUILL_SHARED_DATA_DIR) + "/unistroke-logs";
+}
 
 inline std::vector<std::string> UnistrokeFiles() {
     std::vector<std::string> files;

@@ -1,6 +1,6 @@
+#include "platform/recognizer/TemplateReader.h"
 #include "RecognizerTestData.h"
 #include "platform/recognizer/TemplateError.h"
-#include "platform/recognizer/TemplateReader.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@ using engine::recognizer::TemplateReader;
 namespace {
 
 std::string Template(const std::string& name, const std::string& body) {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Gesture Name=\"" + name + "\">\n" + body + "</Gesture>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Gesture Name=\"" + name + "\">\n" + body +
+           "</Gesture>\n";
 }
 const std::string TwoPoints = "<Stroke><Point X=\"0\" Y=\"0\"/><Point X=\"10\" Y=\"5\"/></Stroke>\n";
 
@@ -50,11 +51,12 @@ TEST(TemplateReader, NumbersStrokesFromMinusOneAndKeepsDocumentOrder) {
 
 TEST(TemplateReader, ActsOnStartTagsAnywhereAndIgnoresEverythingElse) {
     // Nested elements, unknown elements and attributes, comments, text, a BOM; the last name wins.
-    const std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made by hand -->\n"
-                            "<Root Version=\"2\"><Gesture Name=\"First\" Subject=\"1\"/>\n"
-                            "<Group><Stroke/><Other><Point X=\"1\" Y=\"1\" T=\"99\" Pressure=\"0.5\"/></Other>"
-                            "text<Point Y=\"3\" X=\"2\">ignored</Point></Group>"
-                            "<Gesture Name=\"Second_one~4\"/></Root>";
+    const std::string xml =
+        "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- made by hand -->\n"
+        "<Root Version=\"2\"><Gesture Name=\"First\" Subject=\"1\"/>\n"
+        "<Group><Stroke/><Other><Point X=\"1\" Y=\"1\" T=\"99\" Pressure=\"0.5\"/></Other>"
+        "text<Point Y=\"3\" X=\"2\">ignored</Point></Group>"
+        "<Gesture Name=\"Second_one~4\"/></Root>";
     const auto data = TemplateReader::ReadData(xml, "n.xml");
     EXPECT_EQ(data.name, "Second one");
     const std::vector<Point> expected = {{1, 1, 0}, {2, 3, 0}};
@@ -68,13 +70,15 @@ TEST(TemplateReader, ReadsEveryRecordedDrawing) {
         const auto cloud = TemplateReader::ReadFile(file);
         EXPECT_TRUE(cloud.IsUsable()) << file;
         EXPECT_FALSE(cloud.Name().empty()) << file;
-        for (const Point& p : TemplateReader::ReadDataFile(file).points) ASSERT_EQ(p.strokeId, -1) << file;
+        for (const Point& p : TemplateReader::ReadDataFile(file).points)
+            ASSERT_EQ(p.strokeId, -1) << file;
     }
 }
 
 TEST(TemplateReader, PredefinedAndNumericEntitiesAndSkippedSectionsAreRead) {
-    const std::string xml = "<?xml version=\"1.0\"?><!-- a & b < c --><Gesture Name=\"a&amp;b&#33;&#x21;&lt;&apos;&quot;&gt;\">"
-                            "<![CDATA[ & < ]]><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>";
+    const std::string xml =
+        "<?xml version=\"1.0\"?><!-- a & b < c --><Gesture Name=\"a&amp;b&#33;&#x21;&lt;&apos;&quot;&gt;\">"
+        "<![CDATA[ & < ]]><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>";
     EXPECT_EQ(TemplateReader::ReadData(xml, "ok.xml").name, "a&b!!<'\">");
 }
 
@@ -88,11 +92,14 @@ TEST(TemplateReader, RejectsMalformedTemplatesWithAMessageNamingTheSource) {
         {Template("a", "<Point X=\"1\" X=\"2\" Y=\"1\"/>"), "attribute \"X\" repeated"},
         {"<Gesture Name=\"a&foo;\"><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>",
          "undefined entity '&foo;'"},
-        {Template("a", "<Point X=\"1\" Y=\"1\"/>&nbsp;<Point X=\"2\" Y=\"2\"/>"), "undefined entity '&nbsp;'"},
+        {Template("a", "<Point X=\"1\" Y=\"1\"/>&nbsp;<Point X=\"2\" Y=\"2\"/>"),
+         "undefined entity '&nbsp;'"},
         {"<Gesture Name=\"a<b\"><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>",
          "a raw '<' in an attribute value"},
-        {Template("a", "<Point X=\"1\" Y=\"1\"/> AT&T <Point X=\"2\" Y=\"2\"/>"), "a '&' that starts no entity"},
-        {"<Gesture><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>", "\"Gesture\" without \"Name\""},
+        {Template("a", "<Point X=\"1\" Y=\"1\"/> AT&T <Point X=\"2\" Y=\"2\"/>"),
+         "a '&' that starts no entity"},
+        {"<Gesture><Point X=\"1\" Y=\"1\"/><Point X=\"2\" Y=\"2\"/></Gesture>",
+         "\"Gesture\" without \"Name\""},
         {Template("a", "<Point Y=\"1\"/>"), "\"Point\" without \"X\""},
         {Template("a", "<Point X=\"1\"/>"), "\"Point\" without \"Y\""},
         {Template("a", "<Point X=\"abc\" Y=\"1\"/>"), "\"X\" = \"abc\", which is not a decimal number"},
@@ -117,13 +124,14 @@ TEST(TemplateReader, RejectsMalformedTemplatesWithAMessageNamingTheSource) {
 
 TEST(TemplateReader, ErrorsTellTheLine) {
     const std::string xml = Template("a", "<Point X=\"1\" Y=\"1\"/>\n<Point X=\"2\" Y=\"oops\"/>\n");
-    EXPECT_NE(ErrorOf([&] { TemplateReader::Read(xml, "f.xml"); }).find("f.xml: line 4: "), std::string::npos);
+    EXPECT_NE(ErrorOf([&] { TemplateReader::Read(xml, "f.xml"); }).find("f.xml: line 4: "),
+              std::string::npos);
 }
 
 TEST(TemplateReader, AcceptsTheNumberFormsAuthoringToolsWrite) {
-    const std::string xml =
-        Template("n", "<Stroke><Point X=\"-1.5\" Y=\"+2\"/><Point X=\".5\" Y=\"3.\"/><Point X=\"1E-05\" Y=\"2e3\"/>"
-                      "</Stroke>");
+    const std::string xml = Template(
+        "n", "<Stroke><Point X=\"-1.5\" Y=\"+2\"/><Point X=\".5\" Y=\"3.\"/><Point X=\"1E-05\" Y=\"2e3\"/>"
+             "</Stroke>");
     const std::vector<Point> expected = {{-1.5f, 2, 0}, {0.5f, 3, 0}, {1e-5f, 2000, 0}};
     EXPECT_EQ(TemplateReader::ReadData(xml, "n.xml").points, expected);
 }

@@ -1,6 +1,6 @@
+#include "platform/recognizer/TemplateWriter.h"
 #include "platform/recognizer/TemplateError.h"
 #include "platform/recognizer/TemplateReader.h"
-#include "platform/recognizer/TemplateWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ TEST(TemplateWriter, WritesTheCanonicalLayout) {
 }
 
 TEST(TemplateWriter, WhatItWritesReadsBackAsTheSameCloud) {
-    const std::vector<Point> points = {{0.1f, 0.2f, -1}, {10.3f, 4.7f, -1}, {-7.25f, 3e7f, 2}, {1e-7f, 2, 2}, {5, 5, 9}};
+    const std::vector<Point> points = {
+        {0.1f, 0.2f, -1}, {10.3f, 4.7f, -1}, {-7.25f, 3e7f, 2}, {1e-7f, 2, 2}, {5, 5, 9}};
     const auto data = TemplateReader::ReadData(TemplateWriter::Write("Fish & <Chips> \"x\"\tz", points), "w");
     EXPECT_EQ(data.name, "Fish & <Chips> \"x\"\tz");
     ASSERT_EQ(data.points.size(), points.size());

@@ -81,13 +81,17 @@ TEST_F(Serialize, ErrorsNameFileObjectAndField) {
     const BadCase cases[] = {
         {"unknown type", R"({"objects": [{"name": "Door", "components": [{"type": "Nope"}]}]})",
          "object 'Door', field 'components[0]': unknown component type 'Nope'"},
-        {"unknown field", R"({"objects": [{"name": "Door", "components": [{"type": "Everything", "sped": 1}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "Door", "components": [{"type": "Everything", "sped": 1}]}]})",
          "object 'Door', component Everything, field 'sped': unknown field"},
-        {"wrong type", R"({"objects": [{"name": "Door", "components": [{"type": "Everything", "number": "3"}]}]})",
+        {"wrong type",
+         R"({"objects": [{"name": "Door", "components": [{"type": "Everything", "number": "3"}]}]})",
          "component Everything, field 'number': expected an integer, got a string"},
-        {"float into int", R"({"objects": [{"name": "D", "components": [{"type": "Everything", "number": 1.5}]}]})",
+        {"float into int",
+         R"({"objects": [{"name": "D", "components": [{"type": "Everything", "number": 1.5}]}]})",
          "field 'number': expected an integer"},
-        {"dangling", R"({"objects": [{"name": "D", "components": [{"type": "Everything", "target": {"ref": "x"}}]}]})",
+        {"dangling",
+         R"({"objects": [{"name": "D", "components": [{"type": "Everything", "target": {"ref": "x"}}]}]})",
          "field 'target': dangling reference: no object or component with id 'x'"},
         {"wrong component", R"({"objects": [{"id": "a", "name": "A"}, {"name": "D",
            "components": [{"type": "Everything", "recorder": {"ref": "a"}}]}]})",
@@ -96,7 +100,8 @@ TEST_F(Serialize, ErrorsNameFileObjectAndField) {
            "entries": [{"sceneName": "S"}, {"sceneName": 4}]}]}]})",
          "field 'entries[1].sceneName': expected a string"},
         {"duplicate id", R"({"objects": [{"id": "a"}, {"id": "a"}]})", "id 'a' is used twice"},
-        {"object key", R"({"objects": [{"name": "D", "colour": 1}]})", "object 'D', field 'colour': unknown field"},
+        {"object key", R"({"objects": [{"name": "D", "colour": 1}]})",
+         "object 'D', field 'colour': unknown field"},
         {"binding method", R"({"objects": [{"id": "r", "components": [{"type": "Recorder"}]}, {"name": "D",
            "components": [{"type": "Everything", "onDone": [{"target": {"ref": "r"}, "component": "Recorder",
            "method": "Nope"}]}]}]})",
@@ -109,7 +114,8 @@ TEST_F(Serialize, ErrorsNameFileObjectAndField) {
            "components": [{"type": "Everything", "onDone": [{"target": {"ref": "r"}, "component": "Recorder",
            "method": "PingObject", "arg": {"ref": "nobody"}}]}]}]})",
          "onDone[0].arg': dangling reference"},
-        {"vector size", R"({"objects": [{"name": "D", "components": [{"type": "Everything", "offset": [1, 2]}]}]})",
+        {"vector size",
+         R"({"objects": [{"name": "D", "components": [{"type": "Everything", "offset": [1, 2]}]}]})",
          "field 'offset': expected an array of 3 numbers"},
         {"second transform", R"({"objects": [{"name": "D", "components": [{"type": "Transform"}]}]})",
          "object 'D', field 'components[0]': every object has its one Transform; set it under \"transform\""},
@@ -146,8 +152,9 @@ struct LevelSO : ScriptableObject {
 
 TEST_F(Serialize, DataAssetsLoadByResourcePathAndMissingOnesAreNone) {
     auto dir = dataDir() / "content";
-    testing_support::WriteFile(dir, "LevelData/LevelData_1.json",
-                               R"({"data": {"title": "One", "scenarios": [{"sceneName": "A"}]}, "notes": "Notes/n"})");
+    testing_support::WriteFile(
+        dir, "LevelData/LevelData_1.json",
+        R"({"data": {"title": "One", "scenarios": [{"sceneName": "A"}]}, "notes": "Notes/n"})");
     testing_support::WriteFile(dir, "Notes/n.txt", "hello");
     testing_support::WriteFile(dir, "LevelData/LevelData_2.json", R"({"data": {"titel": "Two"}})");
     Resources::SetContentRoot(dir.string());
@@ -163,7 +170,8 @@ TEST_F(Serialize, DataAssetsLoadByResourcePathAndMissingOnesAreNone) {
         Resources::Load<LevelSO>("LevelData/LevelData_2");
         ADD_FAILURE() << "no error";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("LevelData_2.json: field 'data.titel': unknown field"), std::string::npos)
+        EXPECT_NE(std::string(e.what()).find("LevelData_2.json: field 'data.titel': unknown field"),
+                  std::string::npos)
             << e.what();
     }
     EXPECT_THROW(Resources::Load<LevelSO>("../outside"), ContentError);
@@ -175,8 +183,8 @@ TEST_F(Serialize, LayerMasksReadNamesNumbersAndBits) {
     Layers::Declare({{"Head", 8}, {"Props", 9}}, "build.json");
     struct Case {
         const char* value;
-        int mask;            // when error is null
-        const char* error;   // fragment of the message
+        int mask;          // when error is null
+        const char* error; // fragment of the message
     };
     const Case cases[] = {
         {R"(["Head"])", 1 << 8, nullptr},
@@ -193,8 +201,9 @@ TEST_F(Serialize, LayerMasksReadNamesNumbersAndBits) {
         {R"([true])", 0, "field 'layers[0]': expected a layer name or number"},
     };
     for (const Case& c : cases) {
-        std::string scene = std::string(R"({"objects": [{"name": "Face", "components": [{"type": "Everything", "layers": )") +
-                            c.value + "}]}]}";
+        std::string scene =
+            std::string(R"({"objects": [{"name": "Face", "components": [{"type": "Everything", "layers": )") +
+            c.value + "}]}]}";
         try {
             Scene* s = LoadSceneJson(json::parse(scene), "Masks");
             if (c.error) {
@@ -218,7 +227,8 @@ TEST_F(Serialize, LayerMasksReadNamesNumbersAndBits) {
 TEST_F(Serialize, BuildListDeclaresLayerNames) {
     auto dir = dataDir() / "content";
     Resources::SetContentRoot(dir.string());
-    testing_support::WriteFile(dir, "build.json", R"({"scenes": ["Scenes/A"], "layers": {"Head": 8, "Props": 31}})");
+    testing_support::WriteFile(dir, "build.json",
+                               R"({"scenes": ["Scenes/A"], "layers": {"Head": 8, "Props": 31}})");
     rt().LoadBuildList();
     EXPECT_EQ(Layers::NameToLayer("Head"), 8);
     EXPECT_EQ(Layers::NameToLayer("Props"), 31);
@@ -227,13 +237,17 @@ TEST_F(Serialize, BuildListDeclaresLayerNames) {
     EXPECT_EQ(rt().Find("Skull")->layer(), 8);
 
     const BadCase cases[] = {
-        {"out of range", R"({"scenes": [], "layers": {"Head": 32}})", "layers: layer 'Head': number 32 is outside 0..31"},
+        {"out of range", R"({"scenes": [], "layers": {"Head": 32}})",
+         "layers: layer 'Head': number 32 is outside 0..31"},
         {"negative", R"({"scenes": [], "layers": {"Head": -1}})", "layer 'Head': number -1 is outside 0..31"},
-        {"not a number", R"({"scenes": [], "layers": {"Head": "8"}})", "layer 'Head': expected a layer number 0..31"},
+        {"not a number", R"({"scenes": [], "layers": {"Head": "8"}})",
+         "layer 'Head': expected a layer number 0..31"},
         {"not an object", R"({"scenes": [], "layers": ["Head"]})", "layers: expected {"},
         {"number twice", R"({"scenes": [], "layers": {"Head": 8, "Face": 8}})", "layer 8 is already named"},
-        {"engine layer", R"({"scenes": [], "layers": {"Head": 5}})", "layer 'Head': layer 5 is the engine's 'UI'"},
-        {"engine name", R"({"scenes": [], "layers": {"UI": 9}})", "layer 'UI': the engine already names layer 5 so"},
+        {"engine layer", R"({"scenes": [], "layers": {"Head": 5}})",
+         "layer 'Head': layer 5 is the engine's 'UI'"},
+        {"engine name", R"({"scenes": [], "layers": {"UI": 9}})",
+         "layer 'UI': the engine already names layer 5 so"},
         {"empty name", R"({"scenes": [], "layers": {"": 9}})", "a layer name is empty"},
     };
     for (const BadCase& c : cases) {

@@ -50,9 +50,9 @@ TEST_F(SettingsTest, CorruptFilesGiveDefaultsAndOneLogLine) {
 
 TEST_F(SettingsTest, DamageTheParserRefusesGivesDefaults) {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const std::string cases[] = {"{\"CurrentLevelDataIndex\": 2, \"CurrentLevelDataIndex\": 3}",
-                                 "{\"CurrentLevelDataIndex\": 1e400}",
-                                 "{\"CurrentLevelDataIndex\": 18446744073709551615}", "{\"a\": " + deep + "}"};
+    const std::string cases[] = {
+        "{\"CurrentLevelDataIndex\": 2, \"CurrentLevelDataIndex\": 3}", "{\"CurrentLevelDataIndex\": 1e400}",
+        "{\"CurrentLevelDataIndex\": 18446744073709551615}", "{\"a\": " + deep + "}"};
     for (const std::string& text : cases) {
         std::ofstream(Settings::FilePath(), std::ios::trunc) << text;
         Settings::SetDataDirectory(dataDir().string());

@@ -25,7 +25,8 @@ TEST_F(TweenRuntime, RoutinesAwaitTweensWhichCompleteInTheTweenStep) {
     owner->StartRoutine(AwaitMove(go->transform(), doneAt));
     Step(30);
     EXPECT_FLOAT_EQ(go->transform()->localPosition().y, 1.0f);
-    // The tween completes in the tween step of frame started+30, after routines ran: the routine sees it next frame.
+    // The tween completes in the tween step of frame started+30, after routines ran: the routine sees it next
+    // frame.
     EXPECT_EQ(doneAt, -1);
     Step();
     EXPECT_EQ(doneAt, started + 31);

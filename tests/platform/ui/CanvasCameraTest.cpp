@@ -62,7 +62,8 @@ TEST_P(CanvasCameraBad, AReferenceToNoCameraIsRefusedNamingFileAndEntry) {
     } catch (const engine::ContentError& e) {
         const std::string what = e.what();
         EXPECT_EQ(e.File(), "Bad.scene.json") << what;
-        for (const char* part : {"Bad.scene.json", "'Panel'", "component Canvas", "worldCamera", GetParam().id, GetParam().says})
+        for (const char* part :
+             {"Bad.scene.json", "'Panel'", "component Canvas", "worldCamera", GetParam().id, GetParam().says})
             EXPECT_NE(what.find(part), std::string::npos) << part << " missing in: " << what;
     }
 }

@@ -13,7 +13,9 @@ namespace {
 using ui_test::UiFixture;
 
 // Records the drag events it is given, as a rotation control reading drags would.
-class DragProbe : public engine::Behaviour, public engine::IBeginDragHandler, public engine::IDragHandler,
+class DragProbe : public engine::Behaviour,
+                  public engine::IBeginDragHandler,
+                  public engine::IDragHandler,
                   public engine::IEndDragHandler {
 public:
     std::vector<std::string> events;
@@ -56,7 +58,8 @@ TEST_F(DragTest, DragEventsReachTheHandlerAndEndOnRelease) {
         ASSERT_GE(probe->events.size(), 3u) << (touch ? "finger" : "mouse");
         EXPECT_EQ(probe->events.front(), "begin");
         EXPECT_EQ(probe->events.back(), "end");
-        EXPECT_EQ(std::count(probe->events.begin(), probe->events.end(), "drag"), 6) << "one per moving frame";
+        EXPECT_EQ(std::count(probe->events.begin(), probe->events.end(), "drag"), 6)
+            << "one per moving frame";
         // Every movement after the press is delivered, the one that crossed the threshold included.
         EXPECT_NEAR(probe->total.x, 300.0f, 1e-3f);
         EXPECT_NEAR(probe->total.y, 60.0f, 1e-3f);

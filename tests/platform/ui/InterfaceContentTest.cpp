@@ -27,8 +27,8 @@ bool Has(const nlohmann::json& object, const std::string& type, const nlohmann::
 }
 
 // Outermost canvases without a screen-size scaler, as "file: object".
-void Check(const nlohmann::json& objects, const std::string& file, bool underCanvas, std::vector<std::string>& bad,
-           int& canvases) {
+void Check(const nlohmann::json& objects, const std::string& file, bool underCanvas,
+           std::vector<std::string>& bad, int& canvases) {
     for (const auto& o : objects) {
         const bool canvas = Has(o, "Canvas");
         if (canvas && !underCanvas) {
@@ -69,9 +69,10 @@ void Buttons(const nlohmann::json& objects, const engine::gfx::Rect& parent, con
         const nlohmann::json* rt = nullptr;
         if (Has(o, "RectTransform", &rt)) {
             const engine::RectTransform d;
-            rect = engine::RectTransform::Layout(parent, Vec2(*rt, "anchorMin", d.anchorMin), Vec2(*rt, "anchorMax", d.anchorMax),
-                                                 Vec2(*rt, "pivot", d.pivot), Vec2(*rt, "anchoredPosition", d.anchoredPosition),
-                                                 Vec2(*rt, "sizeDelta", d.sizeDelta));
+            rect = engine::RectTransform::Layout(
+                parent, Vec2(*rt, "anchorMin", d.anchorMin), Vec2(*rt, "anchorMax", d.anchorMax),
+                Vec2(*rt, "pivot", d.pivot), Vec2(*rt, "anchoredPosition", d.anchoredPosition),
+                Vec2(*rt, "sizeDelta", d.sizeDelta));
         }
         const std::string name = path + "/" + o.value("name", std::string("?"));
         if (Has(o, "Button")) out.emplace_back(name, rect);
@@ -104,7 +105,8 @@ void CanvasButtons(const nlohmann::json& objects, glm::vec2 screen, const std::s
 TEST(InterfaceContent, EveryButtonIsOnScreenAndFingerSizedOnEveryPhone) {
     const auto files = InterfaceFiles();
     std::vector<std::string> seen;
-    for (const glm::vec2 screen : {glm::vec2(720, 1280), glm::vec2(1080, 1920), glm::vec2(1080, 2400), glm::vec2(1440, 3200)}) {
+    for (const glm::vec2 screen :
+         {glm::vec2(720, 1280), glm::vec2(1080, 1920), glm::vec2(1080, 2400), glm::vec2(1440, 3200)}) {
         for (const auto& [file, json] : files) {
             std::vector<std::pair<std::string, engine::gfx::Rect>> buttons;
             std::vector<float> scales;
@@ -125,7 +127,8 @@ TEST(InterfaceContent, EveryButtonIsOnScreenAndFingerSizedOnEveryPhone) {
         }
     }
     for (const char* name : {"StartButton", "ReplayButton", "NextButton", "SubmitButton", "ClearButton"})
-        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.find(name) != std::string::npos; }))
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(),
+                                [&](const std::string& s) { return s.find(name) != std::string::npos; }))
             << name << " is checked";
 }
 
@@ -137,5 +140,6 @@ TEST(InterfaceContent, EveryShippedCanvasScalesWithTheScreen) {
         Check(json["objects"], file, false, bad, canvases);
     }
     EXPECT_GE(canvases, 4) << "the launch scene, the draw and dialogue panels and the scenes have canvases";
-    for (const std::string& b : bad) ADD_FAILURE() << b << " has a canvas that does not scale with the screen";
+    for (const std::string& b : bad)
+        ADD_FAILURE() << b << " has a canvas that does not scale with the screen";
 }

@@ -15,7 +15,8 @@ class RaycastTest : public UiFixture {
 protected:
     std::vector<std::string> NamesAt(glm::vec2 p) {
         std::vector<std::string> out;
-        for (const auto& r : engine::EventSystem::current()->RaycastAll(p)) out.push_back(r.gameObject->name());
+        for (const auto& r : engine::EventSystem::current()->RaycastAll(p))
+            out.push_back(r.gameObject->name());
         return out;
     }
 };
@@ -93,7 +94,9 @@ struct SkipCase {
     std::vector<std::string> hits;
 };
 
-void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const SkipCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class RaycastSkipTest : public RaycastTest, public ::testing::WithParamInterface<SkipCase> {};
 
@@ -107,20 +110,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RaycastSkipTest,
     ::testing::Values(
         SkipCase{"nothing changed", [](engine::Runtime&) {}, {"Popup", "Right", "Left", "Backdrop"}},
-        SkipCase{"inactive object", [](engine::Runtime& r) { r.Find("Right")->SetActive(false); },
+        SkipCase{"inactive object",
+                 [](engine::Runtime& r) { r.Find("Right")->SetActive(false); },
                  {"Popup", "Left", "Backdrop"}},
         SkipCase{"disabled image",
                  [](engine::Runtime& r) { r.Find("Left")->GetComponent<engine::Image>()->SetEnabled(false); },
                  {"Popup", "Right", "Backdrop"}},
-        SkipCase{"not a raycast target",
-                 [](engine::Runtime& r) { r.Find("Popup")->GetComponent<engine::Image>()->raycastTarget = false; },
-                 {"Right", "Left", "Backdrop"}},
-        SkipCase{"disabled canvas",
-                 [](engine::Runtime& r) { r.Find("Front")->GetComponent<engine::Canvas>()->SetEnabled(false); },
-                 {"Right", "Left", "Backdrop"}},
-        SkipCase{"inactive parent", [](engine::Runtime& r) { r.Find("Backdrop")->SetActive(false); }, {"Popup"}},
+        SkipCase{
+            "not a raycast target",
+            [](engine::Runtime& r) { r.Find("Popup")->GetComponent<engine::Image>()->raycastTarget = false; },
+            {"Right", "Left", "Backdrop"}},
+        SkipCase{
+            "disabled canvas",
+            [](engine::Runtime& r) { r.Find("Front")->GetComponent<engine::Canvas>()->SetEnabled(false); },
+            {"Right", "Left", "Backdrop"}},
+        SkipCase{
+            "inactive parent", [](engine::Runtime& r) { r.Find("Backdrop")->SetActive(false); }, {"Popup"}},
         SkipCase{"squashed to nothing",
-                 [](engine::Runtime& r) { r.Find("Right")->transform()->SetLocalScale({0, 1, 1}); },
+                 [](engine::Runtime& r) {
+                     r.Find("Right")->transform()->SetLocalScale({0, 1, 1});
+                 },
                  {"Popup", "Left", "Backdrop"}}));
 
 TEST_F(RaycastTest, CanvasGroupWithoutBlockingLetsHitsThrough) {

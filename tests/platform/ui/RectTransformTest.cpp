@@ -26,16 +26,39 @@ TEST_F(RectTransformTest, AnchorsAndPivotsAtTwoScreenSizes) {
         engine::gfx::Rect onA, onB;
     };
     const Layout cases[] = {
-        {"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 200},
-         {390, 860, 300, 200}, {390, 1100, 300, 200}},
-        {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -50},
-         {50, 25, 980, 1870}, {50, 25, 980, 2350}},
-        {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100},
-         {860, 1790, 200, 100}, {860, 2270, 200, 100}},
-        {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 120},
-         {0, 40, 1080, 120}, {0, 40, 1080, 120}},
-        {"pivot at its corner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10}, {100, 50},
-         {550, 970, 100, 50}, {550, 1210, 100, 50}},
+        {"centre point",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {300, 200},
+         {390, 860, 300, 200},
+         {390, 1100, 300, 200}},
+        {"stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-100, -50},
+         {50, 25, 980, 1870},
+         {50, 25, 980, 2350}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-20, -30},
+         {200, 100},
+         {860, 1790, 200, 100},
+         {860, 2270, 200, 100}},
+        {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {0, 120}, {0, 40, 1080, 120}, {0, 40, 1080, 120}},
+        {"pivot at its corner",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {10, 10},
+         {100, 50},
+         {550, 970, 100, 50},
+         {550, 1210, 100, 50}},
     };
     engine::Canvas* canvas = MakeCanvas("Canvas");
     for (const Layout& c : cases) {
@@ -129,13 +152,14 @@ TEST_F(RectTransformTest, CanvasScalerMatchesWidthHeightOrABlend) {
         {{540, 1920}, 0.0f, 0.5f},
         {{540, 1920}, 1.0f, 1.0f},
         {{1080, 3840}, 1.0f, 2.0f},
-        {{2160, 960}, 0.5f, 1.0f},              // twice as wide, half as high: the blend keeps 1
-        {{540, 1920}, 0.5f, std::sqrt(0.5f)},    // halfway between 0.5 and 1 on a log scale
+        {{2160, 960}, 0.5f, 1.0f},            // twice as wide, half as high: the blend keeps 1
+        {{540, 1920}, 0.5f, std::sqrt(0.5f)}, // halfway between 0.5 and 1 on a log scale
     };
     engine::CanvasScaler scaler;
     for (const Case& c : cases) {
         scaler.matchWidthOrHeight = c.match;
-        EXPECT_NEAR(scaler.ScaleFor(c.screen), c.scale, 1e-5f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+        EXPECT_NEAR(scaler.ScaleFor(c.screen), c.scale, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
     }
     scaler.uiScaleMode = engine::CanvasScaler::ScaleMode::ConstantPixelSize;
     scaler.scaleFactor = 2.0f;

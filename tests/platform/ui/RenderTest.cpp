@@ -40,7 +40,8 @@ protected:
     }
     std::vector<int> VertexAlphas() const {
         std::vector<int> out;
-        for (const auto& x : list.Vertices()) out.push_back(x.color.a);
+        for (const auto& x : list.Vertices())
+            out.push_back(x.color.a);
         return out;
     }
 
@@ -97,9 +98,9 @@ TEST_F(RenderTest, ImagesDrawInHierarchyOrderAcrossCanvases) {
         blues.push_back(v.color.b);
     }
     ASSERT_EQ(reds.size(), 12u);
-    EXPECT_EQ(reds[0], 255);   // the parent first
-    EXPECT_EQ(reds[4], 0);     // then its child
-    EXPECT_EQ(blues[8], 255);  // the higher sorting order last, on top
+    EXPECT_EQ(reds[0], 255);  // the parent first
+    EXPECT_EQ(reds[4], 0);    // then its child
+    EXPECT_EQ(blues[8], 255); // the higher sorting order last, on top
     // Screen space in pixels with the origin bottom-left.
     const glm::mat4& vp = list.Matrix(list.Commands().front());
     const glm::vec4 corner = vp * glm::vec4(1080, 1920, 0, 1);
@@ -119,7 +120,9 @@ struct FillCase {
 };
 
 class FillTest : public RenderTest, public ::testing::WithParamInterface<FillCase> {};
-void PrintTo(const FillCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 TEST_P(FillTest, FillShowsThePartOfTheRectangle) {
     const FillCase& c = GetParam();
@@ -137,7 +140,8 @@ TEST_P(FillTest, FillShowsThePartOfTheRectangle) {
     }
     ExpectRect(Bounds(), c.drawn, c.what);
     float uvMax = 0.0f;
-    for (const auto& v : list.Vertices()) uvMax = std::max(uvMax, v.uv.x);
+    for (const auto& v : list.Vertices())
+        uvMax = std::max(uvMax, v.uv.x);
     EXPECT_NEAR(uvMax, c.uvRight, 1e-4f) << "the picture is revealed, not squeezed";
 }
 
@@ -145,25 +149,47 @@ using T = engine::Image::Type;
 using M = engine::Image::FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillTest,
-    ::testing::Values(FillCase{"simple", T::Simple, M::Horizontal, 0, true, 0.25f, {340, 860, 400, 200}, 1.0f},
-                      FillCase{"quarter from the left", T::Filled, M::Horizontal, 0, true, 0.25f, {340, 860, 100, 200}, 0.25f},
-                      FillCase{"quarter from the right", T::Filled, M::Horizontal, 1, true, 0.25f, {640, 860, 100, 200}, 1.0f},
-                      FillCase{"half from the top", T::Filled, M::Vertical, 1, true, 0.5f, {340, 960, 400, 100}, 1.0f},
-                      FillCase{"radial half clockwise from the bottom", T::Filled, M::Radial360, 0, true, 0.5f,
-                               {340, 860, 200, 200}, 0.5f},
-                      FillCase{"radial half anticlockwise from the bottom", T::Filled, M::Radial360, 0, false, 0.5f,
-                               {540, 860, 200, 200}, 1.0f},
-                      FillCase{"radial quarter clockwise from the top", T::Filled, M::Radial360, 2, true, 0.25f,
-                               {540, 960, 200, 100}, 1.0f},
-                      FillCase{"empty", T::Filled, M::Horizontal, 0, true, 0.0f, {0, 0, 0, 0}, 0.0f},
-                      FillCase{"over-full is full", T::Filled, M::Vertical, 0, true, 3.0f, {340, 860, 400, 200}, 1.0f}));
+    ::testing::Values(
+        FillCase{"simple", T::Simple, M::Horizontal, 0, true, 0.25f, {340, 860, 400, 200}, 1.0f},
+        FillCase{
+            "quarter from the left", T::Filled, M::Horizontal, 0, true, 0.25f, {340, 860, 100, 200}, 0.25f},
+        FillCase{
+            "quarter from the right", T::Filled, M::Horizontal, 1, true, 0.25f, {640, 860, 100, 200}, 1.0f},
+        FillCase{"half from the top", T::Filled, M::Vertical, 1, true, 0.5f, {340, 960, 400, 100}, 1.0f},
+        FillCase{"radial half clockwise from the bottom",
+                 T::Filled,
+                 M::Radial360,
+                 0,
+                 true,
+                 0.5f,
+                 {340, 860, 200, 200},
+                 0.5f},
+        FillCase{"radial half anticlockwise from the bottom",
+                 T::Filled,
+                 M::Radial360,
+                 0,
+                 false,
+                 0.5f,
+                 {540, 860, 200, 200},
+                 1.0f},
+        FillCase{"radial quarter clockwise from the top",
+                 T::Filled,
+                 M::Radial360,
+                 2,
+                 true,
+                 0.25f,
+                 {540, 960, 200, 100},
+                 1.0f},
+        FillCase{"empty", T::Filled, M::Horizontal, 0, true, 0.0f, {0, 0, 0, 0}, 0.0f},
+        FillCase{"over-full is full", T::Filled, M::Vertical, 0, true, 3.0f, {340, 860, 400, 200}, 1.0f}));
 
 class SpriteTest : public RenderTest {
 protected:
     SpriteTest() {
         engine::Resources::SetContentRoot(dataDir().string());
         std::filesystem::create_directories(dataDir() / "Sprites");
-        engine::gfx::Image(4, 2, engine::gfx::Color32{255, 0, 0, 255}).SavePng((dataDir() / "Sprites/Wide.png").string());
+        engine::gfx::Image(4, 2, engine::gfx::Color32{255, 0, 0, 255})
+            .SavePng((dataDir() / "Sprites/Wide.png").string());
         testing_support::WriteFile(dataDir(), "Sprites/Broken.png", "not a picture");
     }
 };
@@ -190,10 +216,13 @@ TEST_F(SpriteTest, MissingAndBrokenPictures) {
     img->SetSprite("Sprites/Broken");
     Frame();
     Frame();
-    EXPECT_EQ(list.Commands().back().texture, engine::gfx::TextureRef::White()) << "drawn as a plain rectangle";
-    EXPECT_EQ(std::count_if(LogLines().begin(), LogLines().end(),
-                            [](const std::string& l) { return l.find("Sprites/Broken") != std::string::npos; }),
-              1) << "logged once";
+    EXPECT_EQ(list.Commands().back().texture, engine::gfx::TextureRef::White())
+        << "drawn as a plain rectangle";
+    EXPECT_EQ(
+        std::count_if(LogLines().begin(), LogLines().end(),
+                      [](const std::string& l) { return l.find("Sprites/Broken") != std::string::npos; }),
+        1)
+        << "logged once";
 
     const std::string scene = R"({"objects": [{"name": "Icon", "components": [
         {"type": "Image", "sprite": "Sprites/Nowhere"}]}]})";
@@ -222,12 +251,14 @@ TEST_F(RenderTest, BadFieldValuesAreLoadErrors) {
         {R"({"type": "RectTransform", "pivot": [0.5]})", "pivot"},
     };
     for (const Case& c : cases) {
-        const std::string scene = std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component + "]}]}";
+        const std::string scene =
+            std::string(R"({"objects": [{"name": "Thing", "components": [)") + c.component + "]}]}";
         try {
             LoadSceneJson(nlohmann::json::parse(scene), "Fields");
             ADD_FAILURE() << "no error for " << c.component;
         } catch (const engine::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("'") + c.field + "'"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("'") + c.field + "'"), std::string::npos)
+                << e.what();
         }
     }
 }

@@ -31,7 +31,9 @@ protected:
         return c;
     }
 
-    engine::EventSystem* MakeEventSystem() { return Create("EventSystem")->AddComponent<engine::EventSystem>(); }
+    engine::EventSystem* MakeEventSystem() {
+        return Create("EventSystem")->AddComponent<engine::EventSystem>();
+    }
 
     // A point-anchored element centred on `centre` (canvas units from the parent's centre).
     engine::GameObject* MakeElement(const std::string& name, engine::Transform* parent, glm::vec2 centre,
@@ -43,7 +45,8 @@ protected:
         return go;
     }
 
-    engine::Image* MakeImage(const std::string& name, engine::Transform* parent, glm::vec2 centre, glm::vec2 size) {
+    engine::Image* MakeImage(const std::string& name, engine::Transform* parent, glm::vec2 centre,
+                             glm::vec2 size) {
         return MakeElement(name, parent, centre, size)->AddComponent<engine::Image>();
     }
 };

@@ -5,7 +5,8 @@
 namespace {
 
 // "a😀b": 'a' is one unit, U+1F600 two (a surrogate pair), 'b' one.
-const std::string kEmoji = "a\xF0\x9F\x98\x80" "b";
+const std::string kEmoji = "a\xF0\x9F\x98\x80"
+                           "b";
 
 TEST(Utf16, LengthCountsSixteenBitUnits) {
     struct Case {
@@ -15,13 +16,16 @@ TEST(Utf16, LengthCountsSixteenBitUnits) {
     const Case cases[] = {
         {"", 0},
         {"Queen", 5},
-        {"\xC3\xA9t\xC3\xA9", 3},   // "été": two-byte characters are one unit each
-        {"\xE2\x82\xAC", 1},        // "€": three bytes, one unit
+        {"\xC3\xA9t\xC3\xA9", 3}, // "été": two-byte characters are one unit each
+        {"\xE2\x82\xAC", 1},      // "€": three bytes, one unit
         {kEmoji, 4},
         {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 4},
-        {"\xFF" "a", 2},            // a stray byte shows as one replacement character
+        {"\xFF"
+         "a",
+         2}, // a stray byte shows as one replacement character
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::Utf16Length(c.text), c.units) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::Utf16Length(c.text), c.units) << c.text;
 }
 
 TEST(Utf16, PrefixCutsByUnitsAndNeverSplitsAPair) {
@@ -38,11 +42,13 @@ TEST(Utf16, PrefixCutsByUnitsAndNeverSplitsAPair) {
         {4, kEmoji},
         {99, kEmoji},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::Utf16Prefix(kEmoji, c.units), c.shown) << "units " << c.units;
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::Utf16Prefix(kEmoji, c.units), c.shown) << "units " << c.units;
 }
 
 TEST(Utf16, PrefixKeepsMalformedBytesAsTheyWere) {
-    const std::string text = "x\xC3" "y"; // a truncated two-byte sequence before 'y'
+    const std::string text = "x\xC3"
+                             "y"; // a truncated two-byte sequence before 'y'
     EXPECT_EQ(engine::Utf16Length(text), 3);
     EXPECT_EQ(engine::Utf16Prefix(text, 2), "x\xC3");
     EXPECT_EQ(engine::Utf16Prefix(text, 3), text);

@@ -23,7 +23,8 @@ float Distance(const PointCloud& a, const PointCloud& b) {
 }
 
 // The old way: every pair matched.
-std::vector<AlikePair> EveryPair(const std::vector<std::optional<PointCloud>>& clouds, const std::vector<float>& mins) {
+std::vector<AlikePair> EveryPair(const std::vector<std::optional<PointCloud>>& clouds,
+                                 const std::vector<float>& mins) {
     std::vector<AlikePair> pairs;
     for (std::size_t i = 0; i < clouds.size(); ++i)
         for (std::size_t j = i + 1; j < clouds.size(); ++j) {
@@ -101,7 +102,8 @@ TEST(AlikePairs, BoundNeverExceedsTheMatchedDistance) {
         EXPECT_EQ(bound, DistanceBound::Lower(bb, ba)) << "drawing " << i;
         EXPECT_LE(DistanceBound::Lower(ba, ba), Distance(a, a)) << "drawing " << i;
         for (const double limit : {0.02, 0.1, 0.2, 0.4, 0.8})
-            EXPECT_EQ(DistanceBound::Exceeds(ba, bb, limit), bound > limit) << "drawing " << i << ", limit " << limit;
+            EXPECT_EQ(DistanceBound::Exceeds(ba, bb, limit), bound > limit)
+                << "drawing " << i << ", limit " << limit;
     }
 }
 
@@ -126,7 +128,7 @@ TEST(AlikePairs, MinimumScoreOfZeroTakesEveryPair) {
     std::fill(set.mins.begin(), set.mins.end(), 0.0f);
     const std::vector<AlikePair> got = FindAlikePairs(set.clouds, set.mins);
     ExpectSamePairs(got, EveryPair(set.clouds, set.mins));
-    const std::size_t read = static_cast<std::size_t>(std::count_if(
-        set.clouds.begin(), set.clouds.end(), [](const auto& c) { return c.has_value(); }));
+    const std::size_t read = static_cast<std::size_t>(
+        std::count_if(set.clouds.begin(), set.clouds.end(), [](const auto& c) { return c.has_value(); }));
     EXPECT_EQ(got.size(), read * (read - 1) / 2);
 }

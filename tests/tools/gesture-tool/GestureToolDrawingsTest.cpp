@@ -44,8 +44,8 @@ protected:
     void TearDown() override { fs::remove_all(root); }
 
     int Tool(const std::string& args, std::string* out = nullptr) {
-        const std::string command = "cd '" + root.string() + "' && '" + GESTURE_TOOL_PATH + "' " + args +
-                                    " >stdout.txt 2>stderr.txt";
+        const std::string command =
+            "cd '" + root.string() + "' && '" + GESTURE_TOOL_PATH + "' " + args + " >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         if (out) *out = Slurp(root / "stdout.txt");
         err = Slurp(root / "stderr.txt");
@@ -65,8 +65,9 @@ protected:
 };
 
 // An L in two strokes: across to the right, then down from its right end.
-constexpr const char* kEll = "f1 press 100 500\nf2 move 200 500\nf3 move 300 500\nf4 release\n"
-                             "f8 press 300 500\nf9 move 300 400\nf10 move 300 300\nf11 move 300 200\nf12 release\n";
+constexpr const char* kEll =
+    "f1 press 100 500\nf2 move 200 500\nf3 move 300 500\nf4 release\n"
+    "f8 press 300 500\nf9 move 300 400\nf10 move 300 300\nf11 move 300 200\nf12 release\n";
 
 } // namespace
 
@@ -134,15 +135,18 @@ TEST_F(GestureToolDrawingsTest, VaryRefusesBadInput) {
 }
 
 TEST_F(GestureToolDrawingsTest, MeasureCountsWhatEachSetRecognisesAsMeant) {
-    Write("content/set.json",
-          R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":0.8,"index":0},)"
-          R"({"gestureName":"Check","gestureTextAsset":"GestureSet/Check","minPassingScore":0.8,"index":1}]})");
+    Write(
+        "content/set.json",
+        R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":0.8,"index":0},)"
+        R"({"gestureName":"Check","gestureTextAsset":"GestureSet/Check","minPassingScore":0.8,"index":1}]})");
     Drawing("d/Heart~1.xml", "heart.xml", "Heart~1");
     Drawing("d/Check~1.xml", "check.xml", "Check~1");
     Drawing("d/Check~2.xml", "heart.xml", "Check~2"); // meant as a check, drawn as a heart
     std::string out;
     EXPECT_EQ(Tool("measure content/set.json d", &out), 1) << err;
-    EXPECT_NE(out.find("Check\t1/2\tlowest 1\tmissed Check~2.xml as \"Heart\" 1 accepted\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Check\t1/2\tlowest 1\tmissed Check~2.xml as \"Heart\" 1 accepted\n"),
+              std::string::npos)
+        << out;
     EXPECT_NE(out.find("Heart\t1/1\tlowest 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("content/set.json\t2/3 recognised as drawn\n"), std::string::npos) << out;
 

@@ -42,7 +42,8 @@ std::string Slurp(const fs::path& p) {
 
 std::string ShellQuote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
 }
 
@@ -57,8 +58,8 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "content" / "GestureSet");
         fs::create_directories(root / "content" / "Sets");
-        for (const auto& [from, to] : {std::pair{"heart.xml", "Heart.xml"}, {"check.xml", "Check.xml"},
-                                       {"cross.xml", "Cross.xml"}})
+        for (const auto& [from, to] :
+             {std::pair{"heart.xml", "Heart.xml"}, {"check.xml", "Check.xml"}, {"cross.xml", "Cross.xml"}})
             fs::copy_file(DataFile(from), root / "content" / "GestureSet" / to);
     }
     void TearDown() override { fs::remove_all(root); }
@@ -66,7 +67,8 @@ protected:
     ToolRun Tool(const std::vector<std::string>& args, const std::string& input = "") {
         std::ofstream(root / "stdin.txt", std::ios::binary) << input;
         std::string command = "cd " + ShellQuote(root.string()) + " && " + ShellQuote(GESTURE_TOOL_PATH);
-        for (const std::string& a : args) command += " " + ShellQuote(a);
+        for (const std::string& a : args)
+            command += " " + ShellQuote(a);
         command += " <stdin.txt >stdout.txt 2>stderr.txt";
         const int status = std::system(command.c_str());
         ToolRun r;
@@ -84,16 +86,20 @@ protected:
 
     // A set with Heart (index 0) and Check (index 1), minimum scores as given.
     std::string HeartCheckSet(const std::string& heartMin = "0.9", const std::string& checkMin = "0.9") {
-        return WriteFile("content/Sets/set.json",
-                         R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":)" +
-                             heartMin + R"(,"index":0},{"gestureName":"Check","gestureTextAsset":"GestureSet/Check","minPassingScore":)" +
-                             checkMin + R"(,"index":1}],"useCustomDrawArea":false,"customRectSize":{"x":0,"y":0,"width":0,"height":0}})");
+        return WriteFile(
+            "content/Sets/set.json",
+            R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":)" +
+                heartMin +
+                R"(,"index":0},{"gestureName":"Check","gestureTextAsset":"GestureSet/Check","minPassingScore":)" +
+                checkMin +
+                R"(,"index":1}],"useCustomDrawArea":false,"customRectSize":{"x":0,"y":0,"width":0,"height":0}})");
     }
 
     // A drawing file with the heart's points moved about a little.
     std::string WobblyHeart() {
         std::vector<Point> points = recognizer_test::RawPoints(DataFile("heart.xml"));
-        for (Point& p : points) p.x += 6.0f * std::sin(p.y * 0.1f);
+        for (Point& p : points)
+            p.x += 6.0f * std::sin(p.y * 0.1f);
         return WriteFile("drawings/wobbly.xml", TemplateWriter::Write("ignored name", points));
     }
 
@@ -103,7 +109,8 @@ protected:
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
     return lines;
 }
 
@@ -111,7 +118,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(GestureToolTest, ClassifyPrintsOneLinePerDrawing) {
     const std::string set = HeartCheckSet();
-    const ToolRun ok = Tool({"classify", set, "content/GestureSet/Heart.xml", "content/GestureSet/Check.xml"});
+    const ToolRun ok =
+        Tool({"classify", set, "content/GestureSet/Heart.xml", "content/GestureSet/Check.xml"});
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(ok.out, "content/GestureSet/Heart.xml\tHeart\t1\taccepted\n"
                       "content/GestureSet/Check.xml\tCheck\t1\taccepted\n");
@@ -120,9 +128,11 @@ TEST_F(GestureToolTest, ClassifyPrintsOneLinePerDrawing) {
     // The cross is nearest to one of them but far below 0.9; the expected line comes from the library.
     const std::vector<PointCloud> templates = {TemplateReader::ReadFile(DataFile("heart.xml")),
                                                TemplateReader::ReadFile(DataFile("check.xml"))};
-    const auto expected = FastClassifier(templates).Classify(PointCloud("", recognizer_test::RawPoints(DataFile("cross.xml"))));
+    const auto expected =
+        FastClassifier(templates).Classify(PointCloud("", recognizer_test::RawPoints(DataFile("cross.xml"))));
     ASSERT_LT(expected.score, 0.9f);
-    const ToolRun rejected = Tool({"classify", set, "content/GestureSet/Cross.xml", "content/GestureSet/Heart.xml"});
+    const ToolRun rejected =
+        Tool({"classify", set, "content/GestureSet/Cross.xml", "content/GestureSet/Heart.xml"});
     EXPECT_EQ(rejected.code, 1);
     EXPECT_EQ(Lines(rejected.out).at(0), "content/GestureSet/Cross.xml\t" + expected.gestureClass + "\t" +
                                              DecimalText::FormatG9(expected.score) + "\trejected");
@@ -131,9 +141,10 @@ TEST_F(GestureToolTest, ClassifyPrintsOneLinePerDrawing) {
 
 TEST_F(GestureToolTest, AScoreEqualToTheMinimumIsAccepted) {
     const std::string drawing = WobblyHeart();
-    const auto r = FastClassifier(std::vector<PointCloud>{TemplateReader::ReadFile(DataFile("heart.xml")),
-                                                          TemplateReader::ReadFile(DataFile("check.xml"))})
-                       .Classify(PointCloud("", TemplateReader::ReadDataFile((root / drawing).string()).points));
+    const auto r =
+        FastClassifier(std::vector<PointCloud>{TemplateReader::ReadFile(DataFile("heart.xml")),
+                                               TemplateReader::ReadFile(DataFile("check.xml"))})
+            .Classify(PointCloud("", TemplateReader::ReadDataFile((root / drawing).string()).points));
     ASSERT_EQ(r.gestureClass, "Heart");
     ASSERT_LT(r.score, 1.0f);
     const std::string exact = DecimalText::FormatG9(r.score);
@@ -155,18 +166,21 @@ TEST_F(GestureToolTest, ClassifyAgainstAFolderOrWithAGivenContentRoot) {
     EXPECT_EQ(folder.out, "content/GestureSet/Cross.xml\tCross\t1\taccepted\n");
 
     // A set outside any "content" folder needs --content.
-    const std::string set = WriteFile("elsewhere/set.json",
-                                      R"({"gestureDatas":[{"gestureName":"Cross","gestureTextAsset":"GestureSet/Cross"}]})");
+    const std::string set =
+        WriteFile("elsewhere/set.json",
+                  R"({"gestureDatas":[{"gestureName":"Cross","gestureTextAsset":"GestureSet/Cross"}]})");
     const ToolRun lost = Tool({"classify", set, "content/GestureSet/Cross.xml"});
     EXPECT_EQ(lost.code, 2);
-    EXPECT_NE(lost.err.find("elsewhere/set.json: cannot find the content root"), std::string::npos) << lost.err;
+    EXPECT_NE(lost.err.find("elsewhere/set.json: cannot find the content root"), std::string::npos)
+        << lost.err;
     const ToolRun given = Tool({"--content", "content", "classify", set, "content/GestureSet/Cross.xml"});
     EXPECT_EQ(given.code, 0) << given.err;
     EXPECT_EQ(given.out, "content/GestureSet/Cross.xml\tCross\t1\taccepted\n");
 }
 
 TEST_F(GestureToolTest, DegenerateDrawingsAreRejectedAndUnreadableOnesReported) {
-    const std::string dot = WriteFile("drawings/dot.xml", "<Gesture Name=\"d\"><Point X=\"1\" Y=\"1\"/></Gesture>");
+    const std::string dot =
+        WriteFile("drawings/dot.xml", "<Gesture Name=\"d\"><Point X=\"1\" Y=\"1\"/></Gesture>");
     const std::string none = WriteFile("drawings/none.xml", "<Gesture Name=\"d\"/>");
     const ToolRun r = Tool({"classify", HeartCheckSet(), dot, "drawings/missing.xml", none});
     EXPECT_EQ(r.code, 2);
@@ -198,12 +212,12 @@ TEST_F(GestureToolTest, CheckPassesAGoodSet) {
 TEST_F(GestureToolTest, CheckReportsEveryProblem) {
     // A near copy of the heart under another name, a wrong name, a repeated name, a broken template.
     std::vector<Point> twin = recognizer_test::RawPoints(DataFile("heart.xml"));
-    for (Point& p : twin) p.y += 3.0f * std::cos(p.x);
+    for (Point& p : twin)
+        p.y += 3.0f * std::cos(p.x);
     WriteFile("content/GestureSet/Twin.xml", TemplateWriter::Write("Twin", twin));
     WriteFile("content/GestureSet/Dot.xml", "<Gesture Name=\"Dot\"><Point X=\"1\" Y=\"1\"/></Gesture>");
-    const std::string set = WriteFile(
-        "content/Sets/bad.json",
-        R"({"gestureDatas":[
+    const std::string set = WriteFile("content/Sets/bad.json",
+                                      R"({"gestureDatas":[
             {"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":0.8},
             {"gestureName":"Twin","gestureTextAsset":"GestureSet/Twin","minPassingScore":0.95},
             {"gestureName":"Love","gestureTextAsset":"GestureSet/Check"},
@@ -228,7 +242,8 @@ TEST_F(GestureToolTest, CheckReportsEveryProblem) {
 }
 
 TEST_F(GestureToolTest, RecordWritesTheCanonicalTemplate) {
-    const std::string input = "# a small L\n0 0 0\n\n0 10 0   # down\n  5.5 10 0\n# second stroke\n20 -1e1 1\n";
+    const std::string input =
+        "# a small L\n0 0 0\n\n0 10 0   # down\n  5.5 10 0\n# second stroke\n20 -1e1 1\n";
     const ToolRun r = Tool({"record", "Ell_shape~2", "ell.xml"}, input);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "ell.xml: 4 points, reads back as \"Ell shape\"\n");
@@ -271,28 +286,45 @@ TEST_F(GestureToolTest, BadUsageAndBadSetsExitWithTwoAndOneClearLine) {
         {{"draw"}, "unknown command \"draw\""},
         {{"classify", HeartCheckSet()}, "classify needs a SET and at least one DRAWING"},
         {{"classify", "content/Sets/none.json", drawing}, "content/Sets/none.json: cannot open the file"},
-        {{"classify", set("{\"gestureDatas\":["), drawing}, "content/Sets/s.json: not a valid JSON gesture set"},
+        {{"classify", set("{\"gestureDatas\":["), drawing},
+         "content/Sets/s.json: not a valid JSON gesture set"},
         {{"classify", set(R"({"gestureDatas":[],"extra":1})"), drawing}, "s.json: unknown key \"extra\""},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","scale":1}]})"), drawing},
+        {{"classify",
+          set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","scale":1}]})"),
+          drawing},
          "s.json: entry 0: unknown key \"scale\""},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":"0.9"}]})"), drawing},
+        {{"classify",
+          set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":"0.9"}]})"),
+          drawing},
          "s.json: entry 0: \"minPassingScore\" must be a number, not string"},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":90}]})"), drawing},
+        {{"classify",
+          set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","minPassingScore":90}]})"),
+          drawing},
          "\"minPassingScore\" is 90, outside 0 to 1"},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","index":0.5}]})"), drawing},
+        {{"classify",
+          set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Heart","index":0.5}]})"),
+          drawing},
          "entry 0: \"index\" must be a whole number"},
         {{"classify", set(R"({"gestureDatas":[{"gestureTextAsset":"GestureSet/Heart"}]})"), drawing},
          "entry 0: \"gestureName\" is missing"},
         {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart"}]})"), drawing},
          "entry 0 \"Heart\": \"gestureTextAsset\" is missing"},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"../content/GestureSet/Heart"}]})"), drawing},
+        {{"classify",
+          set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"../content/GestureSet/Heart"}]})"),
+          drawing},
          "\"gestureTextAsset\" \"../content/GestureSet/Heart\" uses \"..\""},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"/etc/passwd"}]})"), drawing},
+        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"/etc/passwd"}]})"),
+          drawing},
          "is absolute"},
-        {{"classify", set(R"({"useCustomDrawArea":1})"), drawing}, "\"useCustomDrawArea\" must be true or false"},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Nope"}]})"), drawing},
-         "s.json: entry 0 \"Heart\": " + (root / "content" / "GestureSet" / "Nope.xml").string() + ": cannot open"},
-        {{"classify", set(R"({"gestureDatas":[{"gestureName":"A","gestureTextAsset":"GestureSet/Heart"},{"gestureName":"A","gestureTextAsset":"GestureSet/Check"}]})"), drawing},
+        {{"classify", set(R"({"useCustomDrawArea":1})"), drawing},
+         "\"useCustomDrawArea\" must be true or false"},
+        {{"classify",
+          set(R"({"gestureDatas":[{"gestureName":"Heart","gestureTextAsset":"GestureSet/Nope"}]})"), drawing},
+         "s.json: entry 0 \"Heart\": " + (root / "content" / "GestureSet" / "Nope.xml").string() +
+             ": cannot open"},
+        {{"classify",
+          set(R"({"gestureDatas":[{"gestureName":"A","gestureTextAsset":"GestureSet/Heart"},{"gestureName":"A","gestureTextAsset":"GestureSet/Check"}]})"),
+          drawing},
          "entry 1 \"A\": the name is already used by entry 0"},
         {{"check"}, "check needs exactly one SET"},
         {{"points"}, "points needs exactly one FILE"},
@@ -309,7 +341,8 @@ TEST_F(GestureToolTest, BadUsageAndBadSetsExitWithTwoAndOneClearLine) {
         }
         const ToolRun r = Tool(c.args);
         std::string shown;
-        for (const auto& a : c.args) shown += a + " ";
+        for (const auto& a : c.args)
+            shown += a + " ";
         EXPECT_EQ(r.code, 2) << shown;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << shown << "\n -> " << r.err;
         EXPECT_EQ(r.err.rfind("gesture-tool: ", 0), 0u) << r.err;
@@ -331,12 +364,14 @@ TEST_F(GestureToolTest, BenchPrintsMedianMicrosecondsOnTheChosenKernel) {
     const std::string set = HeartCheckSet();
     const std::string drawing = WobblyHeart();
     for (const std::string& path : FastClassifier::Paths()) {
-        const ToolRun r = Tool({"bench", set, drawing, "content/GestureSet/Cross.xml", "--rounds", "3", "--path", path});
+        const ToolRun r =
+            Tool({"bench", set, drawing, "content/GestureSet/Cross.xml", "--rounds", "3", "--path", path});
         ASSERT_EQ(r.code, 0) << path << ": " << r.err;
         const auto lines = Lines(r.out);
         ASSERT_EQ(lines.size(), 3u) << r.out;
         EXPECT_EQ(lines[0], "templates 2 drawings 2 rounds 3 path " + path);
-        for (const auto& [line, label] : {std::pair{lines[1], "match_us "}, {lines[2], "normalise_match_us "}}) {
+        for (const auto& [line, label] :
+             {std::pair{lines[1], "match_us "}, {lines[2], "normalise_match_us "}}) {
             ASSERT_EQ(line.rfind(label, 0), 0u) << line;
             EXPECT_GT(std::stod(line.substr(std::string(label).size())), 0.0) << line;
         }

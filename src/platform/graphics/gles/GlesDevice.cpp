@@ -8,9 +8,9 @@
 #include <GLES3/gl3.h>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/core/ContentError.h"
 #include "platform/graphics/gles/GlesError.h"
 #include "platform/graphics/model/DrawListCheck.h"
-#include "platform/core/ContentError.h"
 
 // The headers hold GL names and locations in plain types.
 static_assert(std::is_same_v<GLuint, unsigned int> && std::is_same_v<GLint, int>);
@@ -89,9 +89,7 @@ void SetFilter(TextureFilter filter) {
 } // namespace
 
 GlesDevice::GlesDevice(GlesHost& host)
-    : host_(host),
-      sprite_("sprite", kSpriteVs, kSpriteFs),
-      copy_("copy", kBlitVs, kCopyFs),
+    : host_(host), sprite_("sprite", kSpriteVs, kSpriteFs), copy_("copy", kBlitVs, kCopyFs),
       kawase_("kawase", kBlitVs, kKawaseFs) {
     spriteViewProj_ = sprite_.Uniform("uViewProjection");
     spriteTex_ = sprite_.Uniform("uTexture");
@@ -111,7 +109,8 @@ GlesDevice::GlesDevice(GlesHost& host)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, uv)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
 
@@ -133,11 +132,13 @@ GlesDevice::GlesDevice(GlesHost& host)
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     const GLenum err = glGetError();
-    if (err != GL_NO_ERROR) throw GlesError("GLES device setup failed (GL error " + std::to_string(err) + ")");
+    if (err != GL_NO_ERROR)
+        throw GlesError("GLES device setup failed (GL error " + std::to_string(err) + ")");
 }
 
 GlesDevice::~GlesDevice() {
-    for (auto& [id, tex] : textures_) glDeleteTextures(1, &tex.id);
+    for (auto& [id, tex] : textures_)
+        glDeleteTextures(1, &tex.id);
     GlesTargetPool::Destroy(screen_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
@@ -157,11 +158,13 @@ TextureId GlesDevice::LoadTexture(const Image& image, TextureFilter filter) {
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.size.x, t.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratch_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.size.x, t.size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 scratch_.data());
     SetFilter(filter);
     if (glGetError() != GL_NO_ERROR) {
         glDeleteTextures(1, &t.id);
-        throw GlesError("cannot create a " + std::to_string(t.size.x) + "x" + std::to_string(t.size.y) + " texture");
+        throw GlesError("cannot create a " + std::to_string(t.size.x) + "x" + std::to_string(t.size.y) +
+                        " texture");
     }
     const TextureId id = nextId_++;
     textures_[id] = t;
@@ -178,7 +181,9 @@ void GlesDevice::UnloadTexture(TextureId id) {
     textures_.erase(it);
 }
 
-bool GlesDevice::HasTexture(TextureId id) const { return textures_.count(id) != 0; }
+bool GlesDevice::HasTexture(TextureId id) const {
+    return textures_.count(id) != 0;
+}
 
 GLuint GlesDevice::Resolve(TextureRef ref, glm::ivec2* size) const {
     if (ref.kind == TextureRef::Kind::Target) {
@@ -193,7 +198,9 @@ GLuint GlesDevice::Resolve(TextureRef ref, glm::ivec2* size) const {
 
 void GlesDevice::ApplyBlend(BlendMode mode) {
     switch (mode) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); return;
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        return;
     case BlendMode::Alpha:
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -223,7 +230,8 @@ void GlesDevice::Upload(const DrawList& list) {
         iboBytes_ = ibytes + ibytes / 2;
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(iboBytes_), nullptr, GL_STREAM_DRAW);
     }
-    if (ibytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.Indices().data());
+    if (ibytes)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), list.Indices().data());
 }
 
 void GlesDevice::Execute(const DrawList& list) {
@@ -266,13 +274,18 @@ void GlesDevice::Execute(const DrawList& list) {
 
     for (const DrawCommand& c : list.Commands()) {
         switch (c.type) {
-        case CommandType::SetTarget: bindTarget(c.target); break;
+        case CommandType::SetTarget:
+            bindTarget(c.target);
+            break;
         case CommandType::Clear:
             glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
             glClear(GL_COLOR_BUFFER_BIT);
             break;
-        case CommandType::SetViewProjection: viewProjection = list.Matrix(c); break;
-        case CommandType::Marker: break;
+        case CommandType::SetViewProjection:
+            viewProjection = list.Matrix(c);
+            break;
+        case CommandType::Marker:
+            break;
         case CommandType::Draw:
             use(sprite_);
             glUniformMatrix4fv(spriteViewProj_, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -298,7 +311,8 @@ void GlesDevice::Execute(const DrawList& list) {
             } else if (c.shader == BlitShaderId::Kawase) {
                 use(kawase_);
                 glUniform1i(kawaseTex_, 0);
-                glUniform2f(kawaseTexel_, 1.0f / static_cast<float>(size.x), 1.0f / static_cast<float>(size.y));
+                glUniform2f(kawaseTexel_, 1.0f / static_cast<float>(size.x),
+                            1.0f / static_cast<float>(size.y));
                 glUniform1f(kawaseOffset_, list.Param(c, "_offset"));
             } else {
                 use(copy_);
@@ -319,7 +333,8 @@ void GlesDevice::Execute(const DrawList& list) {
 void GlesDevice::Resize(glm::ivec2 size) {
     if (size == screen_.size) return;
     if (size.x < 1 || size.y < 1)
-        throw GlesError("cannot resize the screen to " + std::to_string(size.x) + "x" + std::to_string(size.y));
+        throw GlesError("cannot resize the screen to " + std::to_string(size.x) + "x" +
+                        std::to_string(size.y));
     host_.MakeCurrent();
     GlesTargetPool::Target next = GlesTargetPool::Create(size);
     GlesTargetPool::Destroy(screen_);
@@ -360,7 +375,9 @@ Image GlesDevice::ReadPixels() {
     return img;
 }
 
-void GlesDevice::SavePng(const std::string& path) { ReadPixels().SavePng(path); }
+void GlesDevice::SavePng(const std::string& path) {
+    ReadPixels().SavePng(path);
+}
 
 void GlesDevice::Finish() {
     host_.MakeCurrent();

@@ -82,7 +82,6 @@ private:
     std::vector<std::size_t> frameTargets_; // draw-list handle - 1 -> pool index
     std::vector<std::uint8_t> scratch_;
     std::vector<ContentProgram> contentPrograms_; // by shader id
-
 };
 
 } // namespace engine::gfx

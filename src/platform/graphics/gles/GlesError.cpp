@@ -4,7 +4,8 @@ namespace engine::gfx {
 
 namespace {
 std::string OneLine(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ')) s.pop_back();
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+        s.pop_back();
     std::string out;
     out.reserve(s.size());
     for (char c : s) {

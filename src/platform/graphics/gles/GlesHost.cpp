@@ -3,10 +3,10 @@
 // The browser's host is GlesHostWeb.cpp.
 #ifndef __EMSCRIPTEN__
 
-#include <SDL2/SDL.h>
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -44,19 +44,21 @@ void PinGraphicsDrivers() {
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* out) -> int {
             const char* name = info->dlpi_name;
-            if (name && std::strstr(name, "_dri.so")) static_cast<std::vector<std::string>*>(out)->push_back(name);
+            if (name && std::strstr(name, "_dri.so"))
+                static_cast<std::vector<std::string>*>(out)->push_back(name);
             return 0;
         },
         &drivers);
-    for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    for (const std::string& d : drivers)
+        dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 } // namespace
 
 GlesHost::GlesHost(const HostOptions& options) {
     if (options.width < 1 || options.height < 1) {
-        throw GlesError("cannot create a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-                        " GLES context: size must be at least 1x1");
+        throw GlesError("cannot create a " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) + " GLES context: size must be at least 1x1");
     }
     size_ = {options.width, options.height};
     std::string why;
@@ -100,13 +102,16 @@ bool GlesHost::TrySdl(const HostOptions& options, std::string& why) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
-    else if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                               options.height, flags);
+    if (options.offscreen)
+        flags |= SDL_WINDOW_HIDDEN;
+    else if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.width, options.height, flags);
     if (window_) context_ = SDL_GL_CreateContext(window_);
     if (!window_ || !context_) {
-        why = std::string(window_ ? "SDL_GL_CreateContext failed: " : "SDL_CreateWindow failed: ") + SDL_GetError();
+        why = std::string(window_ ? "SDL_GL_CreateContext failed: " : "SDL_CreateWindow failed: ") +
+              SDL_GetError();
         if (window_) SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -125,7 +130,8 @@ void GlesHost::CreateEgl() {
     if (HasExtension(clientExt, "EGL_MESA_platform_surfaceless")) {
         auto getPlatformDisplay =
             reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
-        if (getPlatformDisplay) display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (getPlatformDisplay)
+            display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     }
     if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     if (display == EGL_NO_DISPLAY) throw GlesError("no EGL display");
@@ -133,12 +139,18 @@ void GlesHost::CreateEgl() {
     eglDisplay_ = display;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) throw GlesError(EglErrorText("eglBindAPI(GLES) failed"));
 
-    const bool surfaceless = HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
-    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT,
-                                    EGL_SURFACE_TYPE,    surfaceless ? 0 : EGL_PBUFFER_BIT,
-                                    EGL_RED_SIZE,        8,
-                                    EGL_GREEN_SIZE,      8,
-                                    EGL_BLUE_SIZE,       8,
+    const bool surfaceless =
+        HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE,
+                                    EGL_OPENGL_ES3_BIT,
+                                    EGL_SURFACE_TYPE,
+                                    surfaceless ? 0 : EGL_PBUFFER_BIT,
+                                    EGL_RED_SIZE,
+                                    8,
+                                    EGL_GREEN_SIZE,
+                                    8,
+                                    EGL_BLUE_SIZE,
+                                    8,
                                     EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;
@@ -156,7 +168,8 @@ void GlesHost::CreateEgl() {
         if (surface == EGL_NO_SURFACE) throw GlesError(EglErrorText("eglCreatePbufferSurface failed"));
         eglSurface_ = surface;
     }
-    if (!eglMakeCurrent(display, surface, surface, context)) throw GlesError(EglErrorText("eglMakeCurrent failed"));
+    if (!eglMakeCurrent(display, surface, surface, context))
+        throw GlesError(EglErrorText("eglMakeCurrent failed"));
     backend_ = Backend::Egl;
     PinGraphicsDrivers();
     // The event pump still works (user events, quit) without a window.
@@ -179,7 +192,9 @@ glm::ivec2 GlesHost::DrawableSize() const {
     return {w, h};
 }
 
-bool GlesHost::HasWindow() const { return window_ != nullptr; }
+bool GlesHost::HasWindow() const {
+    return window_ != nullptr;
+}
 
 glm::ivec2 GlesHost::WindowSize() const {
     if (!window_) return size_;
@@ -189,7 +204,8 @@ glm::ivec2 GlesHost::WindowSize() const {
 }
 
 void GlesHost::SetFullscreen(bool on) {
-    if (window_ && backend_ == Backend::SdlWindow) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (window_ && backend_ == Backend::SdlWindow)
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool GlesHost::IsFullscreen() const {
@@ -198,10 +214,14 @@ bool GlesHost::IsFullscreen() const {
 
 std::string GlesHost::BackendName() const {
     switch (backend_) {
-    case Backend::SdlWindow: return "sdl-window";
-    case Backend::SdlOffscreen: return "sdl-offscreen";
-    case Backend::Egl: return eglSurface_ ? "egl-pbuffer" : "egl-surfaceless";
-    case Backend::WebGl: return "webgl2";
+    case Backend::SdlWindow:
+        return "sdl-window";
+    case Backend::SdlOffscreen:
+        return "sdl-offscreen";
+    case Backend::Egl:
+        return eglSurface_ ? "egl-pbuffer" : "egl-surfaceless";
+    case Backend::WebGl:
+        return "webgl2";
     }
     return "?";
 }

@@ -43,16 +43,20 @@ public:
     GlesHost(const GlesHost&) = delete;
     GlesHost& operator=(const GlesHost&) = delete;
 
-    glm::ivec2 Size() const { return size_; }        // the frame the device renders at start
-    glm::ivec2 DrawableSize() const;                 // the window's pixels now (HiDPI), or Size()
-    glm::ivec2 WindowSize() const;                   // the window in SDL's window coordinates, or Size()
+    glm::ivec2 Size() const { return size_; } // the frame the device renders at start
+    glm::ivec2 DrawableSize() const;          // the window's pixels now (HiDPI), or Size()
+    glm::ivec2 WindowSize() const;            // the window in SDL's window coordinates, or Size()
 #ifndef __EMSCRIPTEN__
-    SDL_Window* Window() const { return window_; }
+    SDL_Window* Window() const {
+        return window_;
+    }
 #endif
     // Desktop fullscreen (the display's own mode) or back to the window; no-op without a window.
     void SetFullscreen(bool on);
     bool IsFullscreen() const;
-    Backend GetBackend() const { return backend_; }
+    Backend GetBackend() const {
+        return backend_;
+    }
     std::string BackendName() const;
     bool HasWindow() const;
     std::string Renderer() const; // GL_RENDERER and GL_VERSION, for logs
@@ -65,7 +69,9 @@ public:
     // The canvas's backing store in pixels; the caller keeps it at its CSS size x pixel ratio.
     void SetDrawableSize(glm::ivec2 size);
 #endif
-    bool QuitRequested() const { return quit_; }
+    bool QuitRequested() const {
+        return quit_;
+    }
 
     // Shows the default framebuffer (swap). The device's Present() fills it first.
     void Swap();

@@ -15,8 +15,8 @@ constexpr const char* kCanvas = "#canvas";
 
 GlesHost::GlesHost(const HostOptions& options) {
     if (options.width < 1 || options.height < 1) {
-        throw GlesError("cannot create a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-                        " WebGL context: size must be at least 1x1");
+        throw GlesError("cannot create a " + std::to_string(options.width) + "x" +
+                        std::to_string(options.height) + " WebGL context: size must be at least 1x1");
     }
     size_ = drawable_ = {options.width, options.height};
     emscripten_set_canvas_element_size(kCanvas, size_.x, size_.y);
@@ -27,13 +27,15 @@ GlesHost::GlesHost(const HostOptions& options) {
     a.alpha = false;
     a.depth = false;
     a.stencil = false;
-    // The frame is drawn into the device's own target and blitted; a multisampled canvas could not take the blit.
+    // The frame is drawn into the device's own target and blitted; a multisampled canvas could not take the
+    // blit.
     a.antialias = false;
     a.premultipliedAlpha = false;
     a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(kCanvas, &a);
-    if (ctx <= 0) throw GlesError("cannot create a WebGL 2 context on " + std::string(kCanvas) + " (error " +
-                                  std::to_string(static_cast<int>(ctx)) + "): the browser has no WebGL 2");
+    if (ctx <= 0)
+        throw GlesError("cannot create a WebGL 2 context on " + std::string(kCanvas) + " (error " +
+                        std::to_string(static_cast<int>(ctx)) + "): the browser has no WebGL 2");
     webgl_ = static_cast<int>(ctx);
     emscripten_webgl_make_context_current(ctx);
     backend_ = Backend::WebGl;
@@ -43,11 +45,19 @@ GlesHost::~GlesHost() {
     if (webgl_ > 0) emscripten_webgl_destroy_context(static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(webgl_));
 }
 
-bool GlesHost::HasWindow() const { return true; }
-glm::ivec2 GlesHost::DrawableSize() const { return drawable_; }
-glm::ivec2 GlesHost::WindowSize() const { return drawable_; }
+bool GlesHost::HasWindow() const {
+    return true;
+}
+glm::ivec2 GlesHost::DrawableSize() const {
+    return drawable_;
+}
+glm::ivec2 GlesHost::WindowSize() const {
+    return drawable_;
+}
 void GlesHost::SetFullscreen(bool) {}
-bool GlesHost::IsFullscreen() const { return false; }
+bool GlesHost::IsFullscreen() const {
+    return false;
+}
 
 void GlesHost::SetDrawableSize(glm::ivec2 size) {
     if (size.x < 1 || size.y < 1 || size == drawable_) return;
@@ -55,7 +65,9 @@ void GlesHost::SetDrawableSize(glm::ivec2 size) {
     drawable_ = size;
 }
 
-std::string GlesHost::BackendName() const { return "webgl2"; }
+std::string GlesHost::BackendName() const {
+    return "webgl2";
+}
 
 std::string GlesHost::Renderer() const {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -59,7 +59,9 @@ GlesProgram::GlesProgram(const std::string& name, const char* vertexSource, cons
     }
 }
 
-int GlesProgram::Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+int GlesProgram::Uniform(const char* name) const {
+    return glGetUniformLocation(program_, name);
+}
 
 GlesProgram::~GlesProgram() {
     if (program_) glDeleteProgram(program_);

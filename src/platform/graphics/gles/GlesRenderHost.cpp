@@ -69,7 +69,9 @@ void GlesRenderHost::AfterFrame(long frame) {
         device_->EndOffscreenFrame();
 }
 
-std::string GlesRenderHost::Describe() const { return host_->BackendName() + " (" + host_->Renderer() + ")"; }
+std::string GlesRenderHost::Describe() const {
+    return host_->BackendName() + " (" + host_->Renderer() + ")";
+}
 
 } // namespace engine::gfx
 

@@ -9,7 +9,8 @@
 namespace engine::gfx {
 
 GlesTargetPool::~GlesTargetPool() {
-    for (Target& t : targets_) Destroy(t);
+    for (Target& t : targets_)
+        Destroy(t);
 }
 
 GlesTargetPool::Target GlesTargetPool::Create(glm::ivec2 size) {

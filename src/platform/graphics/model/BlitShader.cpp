@@ -43,8 +43,10 @@ std::optional<BlitShaderId> BlitShader::Find(std::string_view name) {
 
 std::string_view BlitShader::Name(BlitShaderId id) {
     switch (id) {
-    case BlitShaderId::Copy: return "copy";
-    case BlitShaderId::Kawase: return "kawase";
+    case BlitShaderId::Copy:
+        return "copy";
+    case BlitShaderId::Kawase:
+        return "kawase";
     }
     if (const Registered* r = Get(id)) return r->name;
     return "?";
@@ -52,8 +54,10 @@ std::string_view BlitShader::Name(BlitShaderId id) {
 
 std::span<const std::string_view> BlitShader::FloatParams(BlitShaderId id) {
     switch (id) {
-    case BlitShaderId::Copy: return kCopyParams;
-    case BlitShaderId::Kawase: return kKawaseParams;
+    case BlitShaderId::Copy:
+        return kCopyParams;
+    case BlitShaderId::Kawase:
+        return kKawaseParams;
     }
     if (const Registered* r = Get(id)) return r->floatViews;
     return {};
@@ -67,13 +71,16 @@ BlitShaderId BlitShader::Register(const std::string& name, const std::string& so
     const std::size_t first = code.find_first_not_of(" \t\r\n");
     if (first == std::string::npos || code.compare(first, 15, "#version 300 es") != 0)
         fail("must start with \"#version 300 es\" (GLSL ES 3.00, for GLES 3.0 and WebGL 2)");
-    if (!std::regex_search(code, std::regex(R"(uniform\s+(lowp\s+|mediump\s+|highp\s+)?sampler2D\s+_MainTex\s*;)")))
+    if (!std::regex_search(code,
+                           std::regex(R"(uniform\s+(lowp\s+|mediump\s+|highp\s+)?sampler2D\s+_MainTex\s*;)")))
         fail("declares no \"uniform sampler2D _MainTex;\" to read the copy's source from");
     if (!std::regex_search(code, std::regex(R"(out\s+(lowp\s+|mediump\s+|highp\s+)?vec4\s+fragColor\s*;)")))
         fail("declares no \"out vec4 fragColor;\"");
     std::vector<std::string> floats;
-    const std::regex floatDecl(R"(uniform\s+(lowp\s+|mediump\s+|highp\s+)?float\s+([A-Za-z_][A-Za-z0-9_]*)\s*;)");
-    for (auto it = std::sregex_iterator(code.begin(), code.end(), floatDecl); it != std::sregex_iterator(); ++it)
+    const std::regex floatDecl(
+        R"(uniform\s+(lowp\s+|mediump\s+|highp\s+)?float\s+([A-Za-z_][A-Za-z0-9_]*)\s*;)");
+    for (auto it = std::sregex_iterator(code.begin(), code.end(), floatDecl); it != std::sregex_iterator();
+         ++it)
         floats.push_back((*it)[2].str());
     if (floats.size() > MaxFloatParams)
         fail("reads " + std::to_string(floats.size()) + " floats; a copy passes at most " +

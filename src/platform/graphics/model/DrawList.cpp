@@ -1,7 +1,7 @@
 #include "platform/graphics/model/DrawList.h"
 
-#include <stdexcept>
 #include "platform/core/ContentError.h"
+#include <stdexcept>
 
 namespace engine::gfx {
 
@@ -28,7 +28,7 @@ void DrawList::Clear() {
 TargetHandle DrawList::RequestTarget(int width, int height) {
     if (width < 1 || height < 1) {
         throw UsageError("render target size must be at least 1x1, got " + std::to_string(width) + "x" +
-                                    std::to_string(height));
+                         std::to_string(height));
     }
     targetSizes_.emplace_back(width, height);
     return static_cast<TargetHandle>(targetSizes_.size());
@@ -37,7 +37,7 @@ TargetHandle DrawList::RequestTarget(int width, int height) {
 void DrawList::CheckTargetHandle(TargetHandle target, const char* what) const {
     if (target > targetSizes_.size()) {
         throw UsageError(std::string(what) + ": render target " + std::to_string(target) +
-                                    " was not requested in this frame");
+                         " was not requested in this frame");
     }
 }
 
@@ -45,12 +45,12 @@ void DrawList::CheckNotFeedback(TextureRef texture, const char* what) const {
     if (texture.kind == TextureRef::Kind::Target) {
         if (texture.id == 0) {
             throw UsageError(std::string(what) +
-                                        ": the screen cannot be sampled; render into a requested target instead");
+                             ": the screen cannot be sampled; render into a requested target instead");
         }
         CheckTargetHandle(texture.id, what);
         if (texture.id == target_) {
             throw UsageError(std::string(what) + ": render target " + std::to_string(texture.id) +
-                                        " is sampled while it is the current target");
+                             " is sampled while it is the current target");
         }
     }
 }
@@ -151,25 +151,26 @@ void DrawList::Blit(TextureRef source, std::string_view shader, std::initializer
                     BlendMode blend) {
     auto id = BlitShader::Find(shader);
     if (!id) {
-        throw UsageError("Blit: unknown built-in shader '" + std::string(shader) +
-                                    "' (known: copy, kawase)");
+        throw UsageError("Blit: unknown built-in shader '" + std::string(shader) + "' (known: copy, kawase)");
     }
     CheckNotFeedback(source, "Blit");
     auto wanted = BlitShader::FloatParams(*id);
     for (const ShaderFloat& f : floats) {
         bool known = false;
-        for (std::string_view w : wanted) known = known || w == f.name;
+        for (std::string_view w : wanted)
+            known = known || w == f.name;
         if (!known) {
             throw UsageError("Blit: shader '" + std::string(shader) + "' has no float parameter '" +
-                                        std::string(f.name) + "'");
+                             std::string(f.name) + "'");
         }
     }
     for (std::string_view w : wanted) {
         bool given = false;
-        for (const ShaderFloat& f : floats) given = given || w == f.name;
+        for (const ShaderFloat& f : floats)
+            given = given || w == f.name;
         if (!given) {
             throw UsageError("Blit: shader '" + std::string(shader) + "' needs the float parameter '" +
-                                        std::string(w) + "'");
+                             std::string(w) + "'");
         }
     }
 

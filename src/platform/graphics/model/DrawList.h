@@ -68,7 +68,7 @@ public:
     std::span<const Vertex> Vertices() const { return vertices_; }
     std::span<const std::uint32_t> Indices() const { return indices_; }
     std::span<const glm::ivec2> TargetSizes() const { return targetSizes_; } // index = handle - 1
-    glm::ivec2 TargetSize(TargetHandle target) const;                       // target != 0
+    glm::ivec2 TargetSize(TargetHandle target) const;                        // target != 0
     const glm::mat4& Matrix(const DrawCommand& cmd) const { return matrices_[cmd.index]; }
     std::string_view MarkerName(const DrawCommand& cmd) const;
     std::span<const BlitParam> Params(const DrawCommand& cmd) const;

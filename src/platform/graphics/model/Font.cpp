@@ -10,8 +10,8 @@
 #include <glm/vec4.hpp>
 #include <stb/stb_truetype.h>
 
-#include "platform/graphics/model/TextLayout.h"
 #include "platform/core/ContentError.h"
+#include "platform/graphics/model/TextLayout.h"
 
 namespace engine::gfx {
 
@@ -28,8 +28,9 @@ constexpr int kSlotCount = kAsciiCount + kLatin1Count + static_cast<int>(kExtras
 std::vector<unsigned char> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw ContentError(path, "font file not found or unreadable (install fonts-dejavu-core or set QUILL_FONT "
-                                 "to a TrueType file)");
+        throw ContentError(path,
+                           "font file not found or unreadable (install fonts-dejavu-core or set QUILL_FONT "
+                           "to a TrueType file)");
     }
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
@@ -45,7 +46,8 @@ std::string Font::DefaultPath() {
 Font Font::Load(const std::string& path) {
     std::vector<unsigned char> ttf = ReadFile(path);
     stbtt_fontinfo info;
-    if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 || !stbtt_InitFont(&info, ttf.data(), 0)) {
+    if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
+        !stbtt_InitFont(&info, ttf.data(), 0)) {
         throw ContentError(path, "not a TrueType font");
     }
 
@@ -70,8 +72,10 @@ Font Font::Load(const std::string& path) {
         for (std::size_t b = 0; b < kBakeSizes.size(); ++b) {
             stbtt_packedchar* chars = packed[b].data();
             ranges.push_back(stbtt_pack_range{kBakeSizes[b], 0x20, nullptr, kAsciiCount, chars, 0, 0});
-            ranges.push_back(stbtt_pack_range{kBakeSizes[b], 0xA0, nullptr, kLatin1Count, chars + kAsciiCount, 0, 0});
-            ranges.push_back(stbtt_pack_range{kBakeSizes[b], 0, extras.data(), static_cast<int>(extras.size()),
+            ranges.push_back(
+                stbtt_pack_range{kBakeSizes[b], 0xA0, nullptr, kLatin1Count, chars + kAsciiCount, 0, 0});
+            ranges.push_back(stbtt_pack_range{kBakeSizes[b], 0, extras.data(),
+                                              static_cast<int>(extras.size()),
                                               chars + kAsciiCount + kLatin1Count, 0, 0});
         }
         stbtt_pack_context pc;
@@ -79,7 +83,8 @@ Font Font::Load(const std::string& path) {
             throw ContentError(path, "cannot bake the font atlas");
         }
         stbtt_PackSetOversampling(&pc, 1, 1);
-        const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        const int ok =
+            stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
         if (attempt == 2) throw ContentError(path, "the font atlas does not fit in 2048x4096");
@@ -89,7 +94,8 @@ Font Font::Load(const std::string& path) {
     // White glyphs whose alpha is the coverage, so vertex colour tints them.
     font.atlas_ = Image(width, height, Color32{255, 255, 255, 0});
     auto& px = font.atlas_.Pixels();
-    for (std::size_t i = 0; i < alpha.size(); ++i) px[i * 4 + 3] = alpha[i];
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        px[i * 4 + 3] = alpha[i];
 
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (std::size_t b = 0; b < kBakeSizes.size(); ++b) {
@@ -98,17 +104,18 @@ Font Font::Load(const std::string& path) {
         bake.glyphs.resize(kSlotCount);
         for (int s = 0; s < kSlotCount; ++s) {
             const stbtt_packedchar& pc = packed[b][s];
-            bake.glyphs[s] = Glyph{pc.xoff, pc.yoff, pc.xoff2, pc.yoff2,
-                                   pc.x0 / w, 1.0f - pc.y0 / h, pc.x1 / w, 1.0f - pc.y1 / h, pc.xadvance};
+            bake.glyphs[s] = Glyph{pc.xoff,          pc.yoff,   pc.xoff2,         pc.yoff2,   pc.x0 / w,
+                                   1.0f - pc.y0 / h, pc.x1 / w, 1.0f - pc.y1 / h, pc.xadvance};
         }
         font.bakes_.push_back(std::move(bake));
     }
     // A code point the font itself lacks would bake as an empty box; treat it as missing.
     font.present_.resize(kSlotCount);
     for (int s = 0; s < kSlotCount; ++s) {
-        char32_t cp = s < kAsciiCount                   ? static_cast<char32_t>(0x20 + s)
-                      : s < kAsciiCount + kLatin1Count ? static_cast<char32_t>(0xA0 + s - kAsciiCount)
-                                                       : static_cast<char32_t>(kExtras[s - kAsciiCount - kLatin1Count]);
+        char32_t cp = s < kAsciiCount ? static_cast<char32_t>(0x20 + s)
+                      : s < kAsciiCount + kLatin1Count
+                          ? static_cast<char32_t>(0xA0 + s - kAsciiCount)
+                          : static_cast<char32_t>(kExtras[s - kAsciiCount - kLatin1Count]);
         font.present_[s] = cp == U' ' || stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0;
     }
     return font;
@@ -139,9 +146,13 @@ int Font::RawSlot(char32_t cp) {
     return -1;
 }
 
-bool Font::HasGlyph(char32_t codepoint) const { return Slot(codepoint) >= 0; }
+bool Font::HasGlyph(char32_t codepoint) const {
+    return Slot(codepoint) >= 0;
+}
 
-float Font::LineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * size; }
+float Font::LineHeight(float size) const {
+    return (ascent_ - descent_ + lineGap_) * size;
+}
 
 const Font::Bake& Font::BakeFor(float size) const {
     for (const Bake& b : bakes_) {
@@ -171,16 +182,17 @@ TextMetrics Font::Layout(DrawList* list, const glm::mat4& model, const Rect& box
     // Scratch reused between calls: steady-state frames allocate nothing.
     thread_local std::vector<TextItem> items;
     thread_local std::vector<TextLine> lines;
-    text_layout::Decode(utf8, bake.glyphs[space].advance * scale,
-                        [&](char32_t cp, TextItem& item) {
-                            int s = Slot(cp);
-                            if (s < 0) s = question;
-                            if (s < 0) return false; // a font without '?' shows nothing there
-                            item = {s == space ? TextItem::Kind::Space : TextItem::Kind::Glyph, s,
-                                    bake.glyphs[s].advance * scale};
-                            return true;
-                        },
-                        items);
+    text_layout::Decode(
+        utf8, bake.glyphs[space].advance * scale,
+        [&](char32_t cp, TextItem& item) {
+            int s = Slot(cp);
+            if (s < 0) s = question;
+            if (s < 0) return false; // a font without '?' shows nothing there
+            item = {s == space ? TextItem::Kind::Space : TextItem::Kind::Glyph, s,
+                    bake.glyphs[s].advance * scale};
+            return true;
+        },
+        items);
     text_layout::Wrap(items, style.wrap ? box.width : 0.0f, lines);
     const float lineHeight = LineHeight(style.size) * style.lineSpacing;
     TextMetrics m = text_layout::Measure(lines, lineHeight);
@@ -201,7 +213,8 @@ int Font::Emit(DrawList& list, const glm::mat4& model, const Bake& bake, float s
     int total = 0;
     for (const TextLine& line : lines) {
         std::size_t quads = 0;
-        for (std::size_t k = line.begin; k < line.end; ++k) quads += items[k].kind == TextItem::Kind::Glyph;
+        for (std::size_t k = line.begin; k < line.end; ++k)
+            quads += items[k].kind == TextItem::Kind::Glyph;
         if (quads == 0) continue;
 
         auto g = list.Allocate(static_cast<std::uint32_t>(quads * 4), static_cast<std::uint32_t>(quads * 6));
@@ -217,10 +230,12 @@ int Font::Emit(DrawList& list, const glm::mat4& model, const Bake& bake, float s
                 const glm::vec2 c[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
                 const glm::vec2 uv[4] = {{gl.u0, gl.v1}, {gl.u1, gl.v1}, {gl.u1, gl.v0}, {gl.u0, gl.v0}};
                 for (int v = 0; v < 4; ++v)
-                    g.vertices[q * 4 + v] = Vertex{glm::vec3(model * glm::vec4(c[v], 0.0f, 1.0f)), uv[v], color};
+                    g.vertices[q * 4 + v] =
+                        Vertex{glm::vec3(model * glm::vec4(c[v], 0.0f, 1.0f)), uv[v], color};
                 const std::uint32_t b = g.baseVertex + static_cast<std::uint32_t>(q * 4);
                 const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-                for (int v = 0; v < 6; ++v) g.indices[q * 6 + v] = b + idx[v];
+                for (int v = 0; v < 6; ++v)
+                    g.indices[q * 6 + v] = b + idx[v];
                 ++q;
             }
             x += item.advance;

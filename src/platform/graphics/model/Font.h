@@ -77,8 +77,8 @@ private:
     Image atlas_;
     std::vector<Bake> bakes_;
     std::vector<bool> present_; // per slot: the font has the glyph
-    float ascent_ = 0.0f;  // per pixel of size
-    float descent_ = 0.0f; // negative, per pixel of size
+    float ascent_ = 0.0f;       // per pixel of size
+    float descent_ = 0.0f;      // negative, per pixel of size
     float lineGap_ = 0.0f;
     TextureId texture_ = 0;
 };

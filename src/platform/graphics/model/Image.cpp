@@ -4,9 +4,9 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/core/ContentError.h"
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
-#include "platform/core/ContentError.h"
 
 namespace engine::gfx {
 
@@ -26,7 +26,7 @@ Image::Image(int width, int height, Color32 fill) {
 Color32 Image::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         throw UsageError("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
-                                std::to_string(width_) + "x" + std::to_string(height_) + " image");
+                         std::to_string(width_) + "x" + std::to_string(height_) + " image");
     }
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return Color32{p[0], p[1], p[2], p[3]};
@@ -35,7 +35,7 @@ Color32 Image::At(int x, int y) const {
 void Image::Set(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         throw UsageError("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") outside " +
-                                std::to_string(width_) + "x" + std::to_string(height_) + " image");
+                         std::to_string(width_) + "x" + std::to_string(height_) + " image");
     }
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = c.r;

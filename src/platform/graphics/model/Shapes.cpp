@@ -49,7 +49,9 @@ std::vector<glm::vec2>& ScratchPoints() {
     return v;
 }
 
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 bool InTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     // Counter-clockwise triangle; points on an edge count as inside so that a vertex touching
@@ -66,11 +68,14 @@ std::size_t Shapes::AddRect(DrawList& list, const glm::mat4& model, const Rect& 
 std::size_t Shapes::AddSprite(DrawList& list, const glm::mat4& model, const Rect& rect, const Rect& uv,
                               Color32 color) {
     auto g = list.Allocate(4, 6);
-    const glm::vec2 c[4] = {{rect.x, rect.y}, {rect.Right(), rect.y}, {rect.Right(), rect.Top()}, {rect.x, rect.Top()}};
+    const glm::vec2 c[4] = {
+        {rect.x, rect.y}, {rect.Right(), rect.y}, {rect.Right(), rect.Top()}, {rect.x, rect.Top()}};
     const glm::vec2 t[4] = {{uv.x, uv.y}, {uv.Right(), uv.y}, {uv.Right(), uv.Top()}, {uv.x, uv.Top()}};
-    for (int i = 0; i < 4; ++i) g.vertices[i] = Vertex{Transform(model, {c[i], 0.0f}), t[i], color};
+    for (int i = 0; i < 4; ++i)
+        g.vertices[i] = Vertex{Transform(model, {c[i], 0.0f}), t[i], color};
     const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-    for (int i = 0; i < 6; ++i) g.indices[i] = g.baseVertex + idx[i];
+    for (int i = 0; i < 6; ++i)
+        g.indices[i] = g.baseVertex + idx[i];
     return 2;
 }
 
@@ -128,7 +133,8 @@ std::size_t Shapes::AddPolygon(DrawList& list, const glm::mat4& model, std::span
 
     const Rect bounds{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     const std::size_t maxTris = points.size() - 2;
-    auto g = list.Allocate(static_cast<std::uint32_t>(points.size()), static_cast<std::uint32_t>(maxTris * 3));
+    auto g =
+        list.Allocate(static_cast<std::uint32_t>(points.size()), static_cast<std::uint32_t>(maxTris * 3));
     for (std::size_t i = 0; i < points.size(); ++i) {
         g.vertices[i] = Vertex{Transform(model, {points[i], 0.0f}), UvIn(bounds, kFullUv, points[i]), color};
     }
@@ -145,7 +151,8 @@ std::size_t Shapes::AddPolygon(DrawList& list, const glm::mat4& model, std::span
     std::size_t sinceLastEar = 0;
     while (remaining.size() > 3) {
         const std::size_t n = remaining.size();
-        const std::uint32_t ia = remaining[(i + n - 1) % n], ib = remaining[i % n], ic = remaining[(i + 1) % n];
+        const std::uint32_t ia = remaining[(i + n - 1) % n], ib = remaining[i % n],
+                            ic = remaining[(i + 1) % n];
         const glm::vec2 a = points[ia], b = points[ib], c = points[ic];
         const float turn = Cross(b - a, c - b);
         bool ear = false;
@@ -305,10 +312,18 @@ std::size_t Shapes::AddFilledImage(DrawList& list, const glm::mat4& model, const
     // sit at exact eighths of a turn and the fill reaches them at amounts 1/8, 3/8, ...
     float startTurn = 0.0f; // clockwise from the top
     switch (origin) {
-    case FillOrigin::Top: startTurn = 0.0f; break;
-    case FillOrigin::Right: startTurn = 0.25f; break;
-    case FillOrigin::Bottom: startTurn = 0.5f; break;
-    case FillOrigin::Left: startTurn = 0.75f; break;
+    case FillOrigin::Top:
+        startTurn = 0.0f;
+        break;
+    case FillOrigin::Right:
+        startTurn = 0.25f;
+        break;
+    case FillOrigin::Bottom:
+        startTurn = 0.5f;
+        break;
+    case FillOrigin::Left:
+        startTurn = 0.75f;
+        break;
     }
     const float dir = clockwise ? 1.0f : -1.0f;
     const glm::vec2 center{rect.x + 0.5f * rect.width, rect.y + 0.5f * rect.height};
@@ -323,7 +338,8 @@ std::size_t Shapes::AddFilledImage(DrawList& list, const glm::mat4& model, const
     // Corners lie at odd eighths of a turn from the top; every start side is a quarter turn
     // from the top, so the first corner is always an eighth of a turn after the start.
     const float cornerTurn = 0.125f;
-    for (float t = cornerTurn; t < amount - 1e-6f; t += 0.25f) ring.push_back(boundary(t));
+    for (float t = cornerTurn; t < amount - 1e-6f; t += 0.25f)
+        ring.push_back(boundary(t));
     ring.push_back(boundary(amount));
     return Fan(list, model, center, ring, false, rect, uv, color);
 }
@@ -333,34 +349,35 @@ namespace {
 std::vector<glm::vec2> MakeOutline(ParticleShape shape) {
     std::vector<glm::vec2> ring;
     switch (shape) {
-        case ParticleShape::Square:
-            ring = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-            break;
-        case ParticleShape::Circle:
-            for (int i = 0; i < 20; ++i) {
-                const float a = 2.0f * kPi * static_cast<float>(i) / 20.0f;
-                ring.push_back(0.5f * glm::vec2(std::cos(a), std::sin(a)));
-            }
-            break;
-        case ParticleShape::Star:
-            // Five points, the first straight up; the inner corners at 0.45 of the tips keep it chubby
-            // enough to read at a few pixels.
-            for (int i = 0; i < 10; ++i) {
-                const float a = kPi / 2.0f + kPi * static_cast<float>(i) / 5.0f;
-                ring.push_back((i % 2 ? 0.225f : 0.5f) * glm::vec2(std::cos(a), std::sin(a)));
-            }
-            break;
-        case ParticleShape::Heart:
-            // The classic heart curve (16 sin^3 t, 13 cos t - 5 cos 2t - 2 cos 3t - cos 4t), scaled into the
-            // quad and centred on its bounds; from that centre every ray leaves it once, so a fan fills it.
-            // Walked with t falling, which goes round counter-clockwise.
-            for (int i = 0; i < 32; ++i) {
-                const float t = -2.0f * kPi * static_cast<float>(i) / 32.0f;
-                const float x = 16.0f * std::pow(std::sin(t), 3.0f);
-                const float y = 13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
-                ring.push_back(glm::vec2(x, y + 2.6f) / 34.0f);
-            }
-            break;
+    case ParticleShape::Square:
+        ring = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+        break;
+    case ParticleShape::Circle:
+        for (int i = 0; i < 20; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / 20.0f;
+            ring.push_back(0.5f * glm::vec2(std::cos(a), std::sin(a)));
+        }
+        break;
+    case ParticleShape::Star:
+        // Five points, the first straight up; the inner corners at 0.45 of the tips keep it chubby
+        // enough to read at a few pixels.
+        for (int i = 0; i < 10; ++i) {
+            const float a = kPi / 2.0f + kPi * static_cast<float>(i) / 5.0f;
+            ring.push_back((i % 2 ? 0.225f : 0.5f) * glm::vec2(std::cos(a), std::sin(a)));
+        }
+        break;
+    case ParticleShape::Heart:
+        // The classic heart curve (16 sin^3 t, 13 cos t - 5 cos 2t - 2 cos 3t - cos 4t), scaled into the
+        // quad and centred on its bounds; from that centre every ray leaves it once, so a fan fills it.
+        // Walked with t falling, which goes round counter-clockwise.
+        for (int i = 0; i < 32; ++i) {
+            const float t = -2.0f * kPi * static_cast<float>(i) / 32.0f;
+            const float x = 16.0f * std::pow(std::sin(t), 3.0f);
+            const float y =
+                13.0f * std::cos(t) - 5.0f * std::cos(2 * t) - 2.0f * std::cos(3 * t) - std::cos(4 * t);
+            ring.push_back(glm::vec2(x, y + 2.6f) / 34.0f);
+        }
+        break;
     }
     return ring;
 }
@@ -368,10 +385,12 @@ std::vector<glm::vec2> MakeOutline(ParticleShape shape) {
 } // namespace
 
 std::span<const glm::vec2> Shapes::ParticleOutline(ParticleShape shape) {
-    static const std::vector<glm::vec2> outlines[] = {MakeOutline(ParticleShape::Square), MakeOutline(ParticleShape::Circle),
-                                                      MakeOutline(ParticleShape::Star), MakeOutline(ParticleShape::Heart)};
+    static const std::vector<glm::vec2> outlines[] = {
+        MakeOutline(ParticleShape::Square), MakeOutline(ParticleShape::Circle),
+        MakeOutline(ParticleShape::Star), MakeOutline(ParticleShape::Heart)};
     const auto i = static_cast<std::size_t>(shape);
-    return i < std::size(outlines) ? std::span<const glm::vec2>(outlines[i]) : std::span<const glm::vec2>(outlines[0]);
+    return i < std::size(outlines) ? std::span<const glm::vec2>(outlines[i])
+                                   : std::span<const glm::vec2>(outlines[0]);
 }
 
 std::size_t Shapes::AddParticles(DrawList& list, const glm::mat4& model, std::span<const Particle> particles,
@@ -388,12 +407,13 @@ std::size_t Shapes::AddParticles(DrawList& list, const glm::mat4& model, std::sp
             const float c = std::cos(pt.rotation), s = std::sin(pt.rotation);
             auto place = [&](glm::vec2 k) {
                 const glm::vec2 r{k.x * c - k.y * s, k.x * s + k.y * c};
-                return Vertex{Transform(model, pt.position + (right * r.x + up * r.y) * pt.size), UvIn(quad, uv, k),
-                              pt.color};
+                return Vertex{Transform(model, pt.position + (right * r.x + up * r.y) * pt.size),
+                              UvIn(quad, uv, k), pt.color};
             };
             Vertex* v = g.vertices + p * (n + 1);
             v[0] = place({0.0f, 0.0f});
-            for (std::size_t k = 0; k < n; ++k) v[k + 1] = place(ring[k]);
+            for (std::size_t k = 0; k < n; ++k)
+                v[k + 1] = place(ring[k]);
             const std::uint32_t b = g.baseVertex + static_cast<std::uint32_t>(p * (n + 1));
             std::uint32_t* idx = g.indices + p * n * 3;
             for (std::size_t k = 0; k < n; ++k) {
@@ -418,7 +438,8 @@ std::size_t Shapes::AddParticles(DrawList& list, const glm::mat4& model, std::sp
         }
         const std::uint32_t b = g.baseVertex + static_cast<std::uint32_t>(p * 4);
         const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
-        for (int k = 0; k < 6; ++k) g.indices[p * 6 + k] = b + idx[k];
+        for (int k = 0; k < 6; ++k)
+            g.indices[p * 6 + k] = b + idx[k];
     }
     return particles.size() * 2;
 }

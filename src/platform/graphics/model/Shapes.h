@@ -58,14 +58,15 @@ public:
                                    bool closed = false);
     // An image shown up to `amount` (clamped to [0, 1]); the uvs follow the visible part, so
     // the picture is revealed, not squeezed.
-    static std::size_t AddFilledImage(DrawList& list, const glm::mat4& model, const Rect& rect, const Rect& uv,
-                                      Color32 color, FillMethod method, FillOrigin origin, float amount,
-                                      bool clockwise = true);
+    static std::size_t AddFilledImage(DrawList& list, const glm::mat4& model, const Rect& rect,
+                                      const Rect& uv, Color32 color, FillMethod method, FillOrigin origin,
+                                      float amount, bool clockwise = true);
     // Camera-facing quads, or the given shape inside each quad: right/up are the camera's axes in the
     // model's space. uvs span the quad whatever the shape, so a picture shows through the outline.
-    static std::size_t AddParticles(DrawList& list, const glm::mat4& model, std::span<const Particle> particles,
-                                    const Rect& uv = kFullUv, glm::vec3 right = {1.0f, 0.0f, 0.0f},
-                                    glm::vec3 up = {0.0f, 1.0f, 0.0f}, ParticleShape shape = ParticleShape::Square);
+    static std::size_t AddParticles(DrawList& list, const glm::mat4& model,
+                                    std::span<const Particle> particles, const Rect& uv = kFullUv,
+                                    glm::vec3 right = {1.0f, 0.0f, 0.0f}, glm::vec3 up = {0.0f, 1.0f, 0.0f},
+                                    ParticleShape shape = ParticleShape::Square);
     // The outline of a particle shape in the quad's own frame ([-0.5, 0.5] on both axes), counter-clockwise
     // and seen from the centre one point after another, so a fan from the centre fills it exactly.
     static std::span<const glm::vec2> ParticleOutline(ParticleShape shape);

@@ -42,7 +42,8 @@ void Wrap(const std::vector<TextItem>& items, float maxWidth, std::vector<TextLi
             // The current word starts the next line; the spaces before it end with this one.
             const std::size_t wordStart = at.lastBreak;
             std::size_t end = wordStart;
-            while (end > lineStart && items[end - 1].kind == Kind::Space) --end;
+            while (end > lineStart && items[end - 1].kind == Kind::Space)
+                --end;
             lines.push_back(TextLine{lineStart, end, at.widthAtBreak, {}});
             lineStart = wordStart;
             at = Progress{};
@@ -60,7 +61,8 @@ TextMetrics Measure(const std::vector<TextLine>& lines, float lineHeight) {
     TextMetrics m;
     m.lines = static_cast<int>(lines.size());
     m.height = lineHeight * static_cast<float>(lines.size());
-    for (const TextLine& line : lines) m.width = std::max(m.width, line.width);
+    for (const TextLine& line : lines)
+        m.width = std::max(m.width, line.width);
     return m;
 }
 

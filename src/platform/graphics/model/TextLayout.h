@@ -28,8 +28,8 @@ struct TextItem {
 struct TextLine {
     std::size_t begin = 0; // items [begin, end); the spaces a wrap broke at belong to no line
     std::size_t end = 0;
-    float width = 0.0f;   // up to the end of its last word: trailing spaces do not count
-    glm::vec2 pen{};      // after Place: where the first item starts, on the baseline
+    float width = 0.0f; // up to the end of its last word: trailing spaces do not count
+    glm::vec2 pen{};    // after Place: where the first item starts, on the baseline
 };
 
 namespace text_layout {
@@ -37,8 +37,8 @@ namespace text_layout {
 // '\n' is a break, '\t' a space four spaces wide, '\r' and other control characters are dropped, and a
 // malformed byte decodes as U+FFFD. `itemOf(codepoint)` gives the item of any other code point (the font
 // answers with its fallback glyph for what it lacks, or false to drop it): bool itemOf(char32_t, TextItem&).
-template <class ItemOf> void Decode(std::string_view utf8, float spaceAdvance, ItemOf&& itemOf,
-                                    std::vector<TextItem>& items) {
+template <class ItemOf>
+void Decode(std::string_view utf8, float spaceAdvance, ItemOf&& itemOf, std::vector<TextItem>& items) {
     items.clear();
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t cp = Utf8::Next(utf8, pos);

@@ -6,7 +6,7 @@
 
 namespace engine::gfx {
 
-using TextureId = std::uint32_t;   // owned by the device; 0 is the built-in white texture
+using TextureId = std::uint32_t;    // owned by the device; 0 is the built-in white texture
 using TargetHandle = std::uint32_t; // 0 is the screen; others come from DrawList::RequestTarget
 
 struct TextureRef {

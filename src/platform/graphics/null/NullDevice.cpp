@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/graphics/model/DrawListCheck.h"
 #include "platform/core/ContentError.h"
+#include "platform/graphics/model/DrawListCheck.h"
 
 namespace engine::gfx {
 
@@ -24,7 +24,9 @@ void NullDevice::UnloadTexture(TextureId id) {
     }
 }
 
-bool NullDevice::HasTexture(TextureId id) const { return id == 0 || textures_.count(id) != 0; }
+bool NullDevice::HasTexture(TextureId id) const {
+    return id == 0 || textures_.count(id) != 0;
+}
 
 void NullDevice::Execute(const DrawList& list) {
     DrawListCheck::Validate(list, *this);
@@ -50,13 +52,18 @@ void NullDevice::Execute(const DrawList& list) {
     for (const DrawCommand& c : list.Commands()) {
         PassStats& p = f.passes[passCount - 1];
         switch (c.type) {
-        case CommandType::Marker: beginPass(list.MarkerName(c)); break;
+        case CommandType::Marker:
+            beginPass(list.MarkerName(c));
+            break;
         case CommandType::SetTarget:
             ++p.targetChanges;
             target = c.target;
             break;
-        case CommandType::Clear: ++p.clears; break;
-        case CommandType::SetViewProjection: break;
+        case CommandType::Clear:
+            ++p.clears;
+            break;
+        case CommandType::SetViewProjection:
+            break;
         case CommandType::Draw:
             ++p.drawCalls;
             p.triangles += c.indexCount / 3;
@@ -79,7 +86,8 @@ void NullDevice::Execute(const DrawList& list) {
                 same = b.floats.count(std::string(list.ParamName(prm))) != 0;
             }
             if (!same) b.floats.clear();
-            for (const BlitParam& prm : params) b.floats[std::string(list.ParamName(prm))] = prm.value;
+            for (const BlitParam& prm : params)
+                b.floats[std::string(list.ParamName(prm))] = prm.value;
             break;
         }
         }

@@ -13,13 +13,17 @@ void Bounds::SetMinMax(const glm::vec3& min, const glm::vec3& max) {
     extents_ = (max - min) * 0.5f;
 }
 
-void Bounds::Encapsulate(const glm::vec3& point) { SetMinMax(glm::min(min(), point), glm::max(max(), point)); }
+void Bounds::Encapsulate(const glm::vec3& point) {
+    SetMinMax(glm::min(min(), point), glm::max(max(), point));
+}
 
 void Bounds::Encapsulate(const Bounds& other) {
     SetMinMax(glm::min(min(), other.min()), glm::max(max(), other.max()));
 }
 
-void Bounds::Expand(float amount) { extents_ += glm::vec3(amount * 0.5f); }
+void Bounds::Expand(float amount) {
+    extents_ += glm::vec3(amount * 0.5f);
+}
 
 bool Bounds::Contains(const glm::vec3& p) const {
     const glm::vec3 lo = min(), hi = max();

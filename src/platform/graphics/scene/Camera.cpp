@@ -13,12 +13,16 @@
 namespace engine {
 Camera::Camera() = default;
 
-Camera::~Camera() { listing_.Remove(this); }
+Camera::~Camera() {
+    listing_.Remove(this);
+}
 
 // Every camera the runtime has taken in, active or not: whether one counts is decided when asked, so a
 // component that looks for the main camera while its scene file is being woken finds it even if the
 // camera's object comes later in the file (and has had no OnEnable yet).
-void Camera::OnRegistered(Runtime& rt) { listing_.AddTo(this, rt); }
+void Camera::OnRegistered(Runtime& rt) {
+    listing_.AddTo(this, rt);
+}
 
 Camera* Camera::main() {
     Camera* best = nullptr;
@@ -91,7 +95,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
         ny = local.y / (local.z * tanHalf);
     }
     const glm::ivec2 px = pixelSize();
-    return {(nx + 1.0f) * 0.5f * static_cast<float>(px.x), (ny + 1.0f) * 0.5f * static_cast<float>(px.y), local.z};
+    return {(nx + 1.0f) * 0.5f * static_cast<float>(px.x), (ny + 1.0f) * 0.5f * static_cast<float>(px.y),
+            local.z};
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec3& screen) const {

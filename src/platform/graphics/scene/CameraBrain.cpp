@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void CameraBrain::LateUpdate() { ManualUpdate(Time::deltaTime); }
+void CameraBrain::LateUpdate() {
+    ManualUpdate(Time::deltaTime);
+}
 
 void CameraBrain::ManualUpdate(float dt) {
     Camera* cam = GetComponent<Camera>();
@@ -54,7 +56,9 @@ void CameraBrain::ManualUpdate(float dt) {
     if (cam) cam->fieldOfView = fov;
 }
 
-void CameraBrain::SetNextBlendTime(float seconds) { nextBlendTime_ = seconds < 0.0f ? -1.0f : seconds; }
+void CameraBrain::SetNextBlendTime(float seconds) {
+    nextBlendTime_ = seconds < 0.0f ? -1.0f : seconds;
+}
 
 CameraBrain* CameraBrain::main() {
     Camera* cam = Camera::main();

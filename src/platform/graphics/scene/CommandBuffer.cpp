@@ -28,7 +28,9 @@ void CommandBuffer::SetGlobalFloat(int nameId, float value) {
     ops_.push_back(op);
 }
 
-void CommandBuffer::SetGlobalFloat(const std::string& n, float value) { SetGlobalFloat(Shader::PropertyToID(n), value); }
+void CommandBuffer::SetGlobalFloat(const std::string& n, float value) {
+    SetGlobalFloat(Shader::PropertyToID(n), value);
+}
 
 void CommandBuffer::SetGlobalTexture(int nameId, RenderTargetIdentifier target) {
     Op op;
@@ -56,7 +58,8 @@ void CommandBuffer::ClearRenderTarget(const glm::vec4& color) {
     ops_.push_back(op);
 }
 
-void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier target, const Material* material) {
+void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier target,
+                         const Material* material) {
     Op op;
     op.type = OpType::Blit;
     op.source = source;

@@ -20,8 +20,15 @@ class Material;
 
 class CommandBuffer {
 public:
-    enum class OpType { GetTemporaryRT, ReleaseTemporaryRT, SetGlobalFloat, SetGlobalTexture, SetRenderTarget,
-                        ClearRenderTarget, Blit };
+    enum class OpType {
+        GetTemporaryRT,
+        ReleaseTemporaryRT,
+        SetGlobalFloat,
+        SetGlobalTexture,
+        SetRenderTarget,
+        ClearRenderTarget,
+        Blit
+    };
     struct Op {
         OpType type = OpType::Blit;
         int id = 0; // property id
@@ -37,7 +44,8 @@ public:
     std::string name;
 
     void GetTemporaryRT(int nameId, int width, int height, int depthBuffer = 0,
-                        FilterMode filter = FilterMode::Bilinear, RenderTextureFormat format = RenderTextureFormat::ARGB32);
+                        FilterMode filter = FilterMode::Bilinear,
+                        RenderTextureFormat format = RenderTextureFormat::ARGB32);
     void ReleaseTemporaryRT(int nameId);
     void SetGlobalFloat(int nameId, float value);
     void SetGlobalFloat(const std::string& name, float value);
@@ -48,7 +56,8 @@ public:
     // Draws `source` over the whole of `target` through the material's built-in shader ("copy"
     // without a material). Float properties the shader reads come from the material, else from the
     // globals as they stand when this copy runs.
-    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier target, const Material* material = nullptr);
+    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier target,
+              const Material* material = nullptr);
 
     void Clear() { ops_.clear(); }
     const std::vector<Op>& ops() const { return ops_; }

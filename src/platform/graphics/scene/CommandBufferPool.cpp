@@ -11,9 +11,13 @@ namespace engine {
 CommandBufferPool::CommandBufferPool() = default;
 CommandBufferPool::~CommandBufferPool() = default;
 
-CommandBufferPool& CommandBufferPool::Of(Runtime& rt) { return rt.Ensure<CommandBufferPool>(); }
+CommandBufferPool& CommandBufferPool::Of(Runtime& rt) {
+    return rt.Ensure<CommandBufferPool>();
+}
 
-CommandBuffer* CommandBufferPool::Get(const std::string& name) { return Of(Runtime::Get()).Take(name); }
+CommandBuffer* CommandBufferPool::Get(const std::string& name) {
+    return Of(Runtime::Get()).Take(name);
+}
 
 void CommandBufferPool::Release(CommandBuffer* buffer) {
     if (!buffer) return;

@@ -1,5 +1,6 @@
 #include "platform/graphics/scene/GraphicsTypes.h"
 
+#include "platform/core/Registry.h"
 #include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/CameraBrain.h"
 #include "platform/graphics/scene/LineRenderer.h"
@@ -10,7 +11,6 @@
 #include "platform/graphics/scene/SpriteRenderer.h"
 #include "platform/graphics/scene/Texture.h"
 #include "platform/graphics/scene/VirtualCamera.h"
-#include "platform/core/Registry.h"
 
 namespace engine {
 
@@ -24,8 +24,10 @@ void RegisterGraphicsTypes() {
     r.Add<SpriteRenderer>("SpriteRenderer").Base<Renderer>();
     r.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer").Base<Renderer>();
     r.Add<LineRenderer>("LineRenderer").Base<Renderer>();
-    r.Add<ParticleSystem>("ParticleSystem").Base<Renderer>().Method("Play", &ParticleSystem::Play).Method(
-        "Stop", &ParticleSystem::Stop);
+    r.Add<ParticleSystem>("ParticleSystem")
+        .Base<Renderer>()
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop);
     Texture::RegisterLoader();
 }
 

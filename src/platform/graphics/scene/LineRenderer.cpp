@@ -10,7 +10,9 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 void LineRenderer::ReservePositions(int count) {
     const size_t n = static_cast<size_t>(std::max(0, count));
@@ -20,8 +22,9 @@ void LineRenderer::ReservePositions(int count) {
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index < 0 || index >= positionCount()) {
-        Log::Write("LineRenderer on '" + gameObject()->name() + "': SetPosition index " + std::to_string(index) +
-                   " is outside the " + std::to_string(positionCount()) + " positions; ignored");
+        Log::Write("LineRenderer on '" + gameObject()->name() + "': SetPosition index " +
+                   std::to_string(index) + " is outside the " + std::to_string(positionCount()) +
+                   " positions; ignored");
         return;
     }
     positions_[static_cast<size_t>(index)] = position;
@@ -40,14 +43,16 @@ void LineRenderer::WorldPositions(std::vector<glm::vec3>& out) const {
     out.assign(positions_.begin(), positions_.end());
     if (useWorldSpace) return;
     const glm::mat4& m = transform()->localToWorldMatrix();
-    for (glm::vec3& p : out) p = glm::vec3(m * glm::vec4(p, 1.0f));
+    for (glm::vec3& p : out)
+        p = glm::vec3(m * glm::vec4(p, 1.0f));
 }
 
 Bounds LineRenderer::bounds() const {
     WorldPositions(scratch_);
     if (scratch_.empty()) return Bounds(transform()->position(), glm::vec3(0.0f));
     Bounds b(scratch_[0], glm::vec3(0.0f));
-    for (const glm::vec3& p : scratch_) b.Encapsulate(p);
+    for (const glm::vec3& p : scratch_)
+        b.Encapsulate(p);
     b.Expand(std::max(std::abs(startWidth), std::abs(endWidth)));
     return b;
 }
@@ -59,19 +64,21 @@ void LineRenderer::Draw(gfx::DrawList& list, const RenderView& view) const {
     glm::mat4 model(1.0f);
     if (alignment == Alignment::View) {
         WorldPositions(scratch_);
-        for (glm::vec3& p : scratch_) p = glm::vec3(view.worldToCamera * glm::vec4(p, 1.0f));
+        for (glm::vec3& p : scratch_)
+            p = glm::vec3(view.worldToCamera * glm::vec4(p, 1.0f));
         model = view.cameraToWorld;
     } else {
         scratch_.assign(positions_.begin(), positions_.end());
         model = transform()->localToWorldMatrix();
         if (useWorldSpace) {
             const glm::mat4 inv = glm::inverse(model);
-            for (glm::vec3& p : scratch_) p = glm::vec3(inv * glm::vec4(p, 1.0f));
+            for (glm::vec3& p : scratch_)
+                p = glm::vec3(inv * glm::vec4(p, 1.0f));
         }
     }
     if (startWidth == endWidth && startColor == endColor) {
-        gfx::Shapes::AddPolyline(list, model, scratch_, startWidth, gfx::Color32::FromFloat(startColor * tint),
-                                 gfx::LineJoin::Miter, loop);
+        gfx::Shapes::AddPolyline(list, model, scratch_, startWidth,
+                                 gfx::Color32::FromFloat(startColor * tint), gfx::LineJoin::Miter, loop);
         return;
     }
     // Tapering or fading: one piece per segment, each with its own width and colour.

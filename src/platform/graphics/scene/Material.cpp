@@ -17,8 +17,10 @@ float Material::GetFloat(const std::string& property, float fallback) const {
 }
 
 void Material::SetTexture(const std::string& property, std::shared_ptr<const Texture> texture) {
-    if (property == "_MainTex") mainTexture = texture;
-    else textures_[property] = std::move(texture);
+    if (property == "_MainTex")
+        mainTexture = texture;
+    else
+        textures_[property] = std::move(texture);
 }
 
 std::shared_ptr<const Texture> Material::GetTexture(const std::string& property) const {
@@ -48,8 +50,8 @@ void Material::Serialize(Archive& ar) {
         std::ifstream in;
         if (Resources::IsSafeRelativePath(file)) in.open(Resources::FullPath(file), std::ios::binary);
         if (!in)
-            ar.Fail("shader", "unknown built-in shader '" + shader + "' (known: copy, kawase) and no shader file " +
-                                  file);
+            ar.Fail("shader", "unknown built-in shader '" + shader +
+                                  "' (known: copy, kawase) and no shader file " + file);
         std::ostringstream text;
         text << in.rdbuf();
         try {

@@ -33,8 +33,8 @@ public:
     glm::vec4 color{1.0f};
     std::shared_ptr<const Texture> mainTexture;
     gfx::BlendMode blend = gfx::BlendMode::Alpha;
-    int renderQueue = -1;   // -1: the renderer's own choice
-    std::string shader;     // for copies: "copy" (also when empty), "kawase", or content/<shader>.frag
+    int renderQueue = -1; // -1: the renderer's own choice
+    std::string shader;   // for copies: "copy" (also when empty), "kawase", or content/<shader>.frag
     // When the pipeline has a global texture of this name this frame, draws sample it instead of
     // mainTexture (a panel behind a blur, for instance).
     std::string globalTexture;

@@ -37,7 +37,8 @@ void Mesh::Blend(std::span<const float> weights, std::vector<glm::vec3>& out) co
         const float w = weights[s] / 100.0f;
         if (w == 0.0f) continue;
         const auto& d = blendShapes[s].deltaVertices;
-        for (size_t i = 0; i < out.size() && i < d.size(); ++i) out[i] += d[i] * w;
+        for (size_t i = 0; i < out.size() && i < d.size(); ++i)
+            out[i] += d[i] * w;
     }
 }
 

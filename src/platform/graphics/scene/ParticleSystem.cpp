@@ -77,7 +77,8 @@ glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
 void ParticleSystem::Simulate(float dt) {
     if (particles_.empty()) return;
     dt = std::max(0.0f, dt);
-    for (Particle& p : particles_) p.age += dt;
+    for (Particle& p : particles_)
+        p.age += dt;
     // Keeps the order of the survivors, so what tests and draws see does not shuffle.
     particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
                                     [](const Particle& p) { return p.age >= p.lifetime; }),
@@ -85,12 +86,15 @@ void ParticleSystem::Simulate(float dt) {
     if (particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() {
+    Simulate(Time::deltaTime);
+}
 
 Bounds ParticleSystem::bounds() const {
     if (particles_.empty()) return Bounds(transform()->position(), glm::vec3(0.0f));
     Bounds b(PositionOf(particles_[0]), glm::vec3(0.0f));
-    for (const Particle& p : particles_) b.Encapsulate(PositionOf(p));
+    for (const Particle& p : particles_)
+        b.Encapsulate(PositionOf(p));
     b.Expand(startSize);
     return b;
 }
@@ -105,7 +109,8 @@ void ParticleSystem::Draw(gfx::DrawList& list, const RenderView& view) const {
         quads_[i].rotation = 0.0f;
         quads_[i].color = gfx::Color32::FromFloat(ColorOf(particles_[i]) * tint);
     }
-    gfx::Shapes::AddParticles(list, glm::mat4(1.0f), quads_, gfx::kFullUv, view.right, view.up, particleShape);
+    gfx::Shapes::AddParticles(list, glm::mat4(1.0f), quads_, gfx::kFullUv, view.right, view.up,
+                              particleShape);
 }
 
 void ParticleSystem::Serialize(Archive& ar) {

@@ -21,8 +21,6 @@ enum class RenderPassEvent : int {
 };
 
 // Any number is a point in the frame (see above), not only the named ones.
-template <> struct EnumScan<RenderPassEvent> {
-    static constexpr bool anyValue = true;
-};
+template <> struct EnumScan<RenderPassEvent> { static constexpr bool anyValue = true; };
 
 } // namespace engine

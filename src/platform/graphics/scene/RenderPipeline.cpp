@@ -23,9 +23,9 @@
 namespace engine {
 namespace {
 
-constexpr std::array<RenderPassEvent, 5> kPoints = {RenderPassEvent::BeforeRendering, RenderPassEvent::AfterOpaque,
-                                                    RenderPassEvent::AfterTransparent, RenderPassEvent::BeforeUI,
-                                                    RenderPassEvent::AfterUI};
+constexpr std::array<RenderPassEvent, 5> kPoints = {
+    RenderPassEvent::BeforeRendering, RenderPassEvent::AfterOpaque, RenderPassEvent::AfterTransparent,
+    RenderPassEvent::BeforeUI, RenderPassEvent::AfterUI};
 
 // The six planes of the view volume (inside: dot(n, p) + d >= 0), from the view-projection matrix.
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
@@ -52,7 +52,8 @@ std::map<std::string, RenderPipeline::FeatureFactory>& FeatureTypes() {
 
 } // namespace
 
-RenderPipeline::RenderPipeline(gfx::Device& device) : device_(device), frameCmd_(std::make_unique<CommandBuffer>()) {
+RenderPipeline::RenderPipeline(gfx::Device& device)
+    : device_(device), frameCmd_(std::make_unique<CommandBuffer>()) {
     frameCmd_->name = "Frame";
 }
 
@@ -76,11 +77,16 @@ RenderPipeline* RenderPipeline::Current() {
 
 const char* RenderPipeline::StageName(RenderPassEvent point) {
     switch (point) {
-    case RenderPassEvent::BeforeRendering: return "BeforeRendering";
-    case RenderPassEvent::AfterOpaque: return "AfterOpaque";
-    case RenderPassEvent::AfterTransparent: return "AfterTransparent";
-    case RenderPassEvent::BeforeUI: return "BeforeUI";
-    case RenderPassEvent::AfterUI: return "AfterUI";
+    case RenderPassEvent::BeforeRendering:
+        return "BeforeRendering";
+    case RenderPassEvent::AfterOpaque:
+        return "AfterOpaque";
+    case RenderPassEvent::AfterTransparent:
+        return "AfterTransparent";
+    case RenderPassEvent::BeforeUI:
+        return "BeforeUI";
+    case RenderPassEvent::AfterUI:
+        return "AfterUI";
     }
     return "?";
 }
@@ -118,7 +124,8 @@ void RenderPipeline::RemoveFeature(const ScriptableRendererFeature* feature) {
 }
 
 void RenderPipeline::RecreateFeatures() {
-    for (auto& f : features_) f->Create();
+    for (auto& f : features_)
+        f->Create();
 }
 
 void RenderPipeline::RegisterFeatureType(const std::string& typeName, FeatureFactory factory) {
@@ -129,7 +136,8 @@ void RenderPipeline::LoadFeatures(ContentValue value, const std::string& file) {
     const nlohmann::json& data = JsonOf(value);
     if (!data.is_object()) throw ContentError(file, "pipeline data must be an object with \"features\"");
     for (auto it = data.begin(); it != data.end(); ++it)
-        if (it.key() != "features") throw ContentError(file, "unknown key '" + it.key() + "' (known: features)");
+        if (it.key() != "features")
+            throw ContentError(file, "unknown key '" + it.key() + "' (known: features)");
     std::vector<std::shared_ptr<ScriptableRendererFeature>> loaded;
     if (data.contains("features")) {
         const auto& list = data.at("features");
@@ -143,24 +151,29 @@ void RenderPipeline::LoadFeatures(ContentValue value, const std::string& file) {
             auto f = FeatureTypes().find(type);
             if (f == FeatureTypes().end()) {
                 std::string known;
-                for (auto& [n, _] : FeatureTypes()) known += (known.empty() ? "" : ", ") + n;
-                throw ContentError(file, where + ": unknown feature type '" + type + "' (known: " + known + ")");
+                for (auto& [n, _] : FeatureTypes())
+                    known += (known.empty() ? "" : ", ") + n;
+                throw ContentError(file,
+                                   where + ": unknown feature type '" + type + "' (known: " + known + ")");
             }
             auto feature = f->second();
             ReadContext ctx;
             ctx.file = file;
-            ctx.object = "features[" + std::to_string(i) + "]"; // names the entry in checks a feature makes itself
+            ctx.object =
+                "features[" + std::to_string(i) + "]"; // names the entry in checks a feature makes itself
             ctx.component = type;
             Archive ar(ValueOf(entry), ctx, "features[" + std::to_string(i) + "]");
             ar.Consume("type");
             feature->Serialize(ar);
             ar.CheckNoUnknownKeys();
-            for (auto& fix : ctx.fixups) fix();
+            for (auto& fix : ctx.fixups)
+                fix();
             loaded.push_back(std::move(feature));
         }
     }
     features_.clear();
-    for (auto& f : loaded) AddFeature(std::move(f));
+    for (auto& f : loaded)
+        AddFeature(std::move(f));
 }
 
 void RenderPipeline::LoadAsset(const std::string& resourcePath) {
@@ -189,7 +202,8 @@ void RenderPipeline::SetGlobalTexture(const std::string& name, gfx::TextureRef t
 const gfx::TextureRef* RenderPipeline::FindGlobalTexture(int nameId) const {
     auto it = globalTextures_.find(nameId);
     if (it == globalTextures_.end()) return nullptr;
-    if (it->second.ref.kind == gfx::TextureRef::Kind::Target && it->second.frame != frameSerial_) return nullptr;
+    if (it->second.ref.kind == gfx::TextureRef::Kind::Target && it->second.frame != frameSerial_)
+        return nullptr;
     return &it->second.ref;
 }
 
@@ -205,7 +219,8 @@ gfx::TextureRef RenderPipeline::TextureFor(const std::shared_ptr<const Texture>&
     if (!texture || texture->image.Empty()) return gfx::TextureRef::White();
     auto it = textures_.find(texture.get());
     if (it != textures_.end()) {
-        if (auto live = it->second.asset.lock(); live == texture) return gfx::TextureRef::Texture(it->second.id);
+        if (auto live = it->second.asset.lock(); live == texture)
+            return gfx::TextureRef::Texture(it->second.id);
         // Same address, new asset: the old one is gone.
         if (device_.HasTexture(it->second.id)) device_.UnloadTexture(it->second.id);
         textures_.erase(it);
@@ -217,7 +232,8 @@ gfx::TextureRef RenderPipeline::TextureFor(const std::shared_ptr<const Texture>&
 
 gfx::TextureRef RenderPipeline::MaterialTexture(const Material& material) {
     if (!material.globalTexture.empty()) {
-        if (const gfx::TextureRef* t = FindGlobalTexture(Shader::PropertyToID(material.globalTexture))) return *t;
+        if (const gfx::TextureRef* t = FindGlobalTexture(Shader::PropertyToID(material.globalTexture)))
+            return *t;
     }
     return TextureFor(material.mainTexture);
 }
@@ -237,13 +253,15 @@ void RenderPipeline::SweepTextures() {
 
 gfx::TargetHandle RenderPipeline::Resolve(const RenderTargetIdentifier& id) const {
     switch (id.kind) {
-    case RenderTargetIdentifier::Kind::CameraTarget: return info_.cameraTarget;
+    case RenderTargetIdentifier::Kind::CameraTarget:
+        return info_.cameraTarget;
     case RenderTargetIdentifier::Kind::Temporary:
         for (auto& [name, handle] : temporaries_)
             if (name == id.id) return handle;
         throw UsageError("render target '" + Shader::PropertyName(id.id) +
                          "' was not requested with GetTemporaryRT in this frame");
-    case RenderTargetIdentifier::Kind::None: break;
+    case RenderTargetIdentifier::Kind::None:
+        break;
     }
     throw UsageError("a render target identifier was used without naming a target");
 }
@@ -260,46 +278,66 @@ void RenderPipeline::ExecuteCommandBuffer(const CommandBuffer& cmd) {
                                    [&](const auto& t) { return t.first == op.id; });
             if (it != temporaries_.end() && list_.TargetSize(it->second) == glm::ivec2(w, h)) break;
             const gfx::TargetHandle handle = list_.RequestTarget(w, h);
-            if (it != temporaries_.end()) it->second = handle;
-            else temporaries_.emplace_back(op.id, handle);
+            if (it != temporaries_.end())
+                it->second = handle;
+            else
+                temporaries_.emplace_back(op.id, handle);
             break;
         }
         case Op::ReleaseTemporaryRT:
             std::erase_if(temporaries_, [&](const auto& t) { return t.first == op.id; });
             break;
-        case Op::SetGlobalFloat: globalFloats_[op.id] = op.value; break;
-        case Op::SetGlobalTexture: SetGlobalTexture(op.id, gfx::TextureRef::Target(Resolve(op.source))); break;
-        case Op::SetRenderTarget: list_.SetTarget(Resolve(op.target)); break;
-        case Op::ClearRenderTarget: list_.ClearColor(op.color); break;
+        case Op::SetGlobalFloat:
+            globalFloats_[op.id] = op.value;
+            break;
+        case Op::SetGlobalTexture:
+            SetGlobalTexture(op.id, gfx::TextureRef::Target(Resolve(op.source)));
+            break;
+        case Op::SetRenderTarget:
+            list_.SetTarget(Resolve(op.target));
+            break;
+        case Op::ClearRenderTarget:
+            list_.ClearColor(op.color);
+            break;
         case Op::Blit: {
             const gfx::TargetHandle src = Resolve(op.source);
-            if (src == 0) throw UsageError("command buffer '" + cmd.name + "': the screen cannot be read by a copy");
+            if (src == 0)
+                throw UsageError("command buffer '" + cmd.name + "': the screen cannot be read by a copy");
             list_.SetTarget(Resolve(op.target));
             const std::string& shaderName =
                 op.material && !op.material->shader.empty() ? op.material->shader : std::string("copy");
             auto shader = gfx::BlitShader::Find(shaderName);
             if (!shader)
-                throw UsageError("material '" + op.material->name + "' names no built-in shader ('" + shaderName +
-                                 "')");
+                throw UsageError("material '" + op.material->name + "' names no built-in shader ('" +
+                                 shaderName + "')");
             auto params = gfx::BlitShader::FloatParams(*shader);
             std::array<float, 4> values{};
-            if (params.size() > values.size()) throw UsageError("shader '" + shaderName + "' reads too many floats");
+            if (params.size() > values.size())
+                throw UsageError("shader '" + shaderName + "' reads too many floats");
             for (size_t i = 0; i < params.size(); ++i) {
                 const std::string pname(params[i]);
                 if (op.material && op.material->HasFloat(pname)) {
                     values[i] = op.material->GetFloat(pname);
-                } else if (auto g = globalFloats_.find(Shader::PropertyToID(pname)); g != globalFloats_.end()) {
+                } else if (auto g = globalFloats_.find(Shader::PropertyToID(pname));
+                           g != globalFloats_.end()) {
                     values[i] = g->second;
                 } else {
-                    throw UsageError("command buffer '" + cmd.name + "': shader '" + shaderName + "' reads '" +
-                                     pname + "', which neither the material nor a global float sets");
+                    throw UsageError("command buffer '" + cmd.name + "': shader '" + shaderName +
+                                     "' reads '" + pname +
+                                     "', which neither the material nor a global float sets");
                 }
             }
             const gfx::TextureRef source = gfx::TextureRef::Target(src);
             switch (params.size()) {
-            case 0: list_.Blit(source, shaderName); break;
-            case 1: list_.Blit(source, shaderName, {{params[0], values[0]}}); break;
-            case 2: list_.Blit(source, shaderName, {{params[0], values[0]}, {params[1], values[1]}}); break;
+            case 0:
+                list_.Blit(source, shaderName);
+                break;
+            case 1:
+                list_.Blit(source, shaderName, {{params[0], values[0]}});
+                break;
+            case 2:
+                list_.Blit(source, shaderName, {{params[0], values[0]}, {params[1], values[1]}});
+                break;
             default:
                 list_.Blit(source, shaderName,
                            {{params[0], values[0]}, {params[1], values[1]}, {params[2], values[2]}});
@@ -424,9 +462,12 @@ void RenderPipeline::CullAndSort(const RenderView& view) {
             ++info_.culled;
             continue;
         }
-        DrawItem item{r, r->sortingOrder, glm::dot(b.center() - view.position, view.forward), r->GetInstanceID()};
-        if (r->IsTransparent()) transparent_.push_back(item);
-        else opaque_.push_back(item);
+        DrawItem item{r, r->sortingOrder, glm::dot(b.center() - view.position, view.forward),
+                      r->GetInstanceID()};
+        if (r->IsTransparent())
+            transparent_.push_back(item);
+        else
+            opaque_.push_back(item);
     }
     // The camera target has no depth buffer: flat shapes cover each other by drawing the far ones first,
     // so the order holds from wherever the camera looks (list order would break once it moves round).
@@ -458,7 +499,8 @@ void RenderPipeline::DrawCamera(const Camera& cam, const RenderView& view, glm::
     RunPoint(RenderPassEvent::AfterTransparent, target, true);
 }
 
-size_t RenderPipeline::DrawQueue(const char* marker, const std::vector<DrawItem>& queue, const RenderView& view) {
+size_t RenderPipeline::DrawQueue(const char* marker, const std::vector<DrawItem>& queue,
+                                 const RenderView& view) {
     list_.Marker(marker);
     for (const DrawItem& d : queue) {
         d.renderer->Draw(list_, view);

@@ -60,7 +60,8 @@ class RenderPipeline {
 public:
     using StageCallback = std::function<void(RenderPipeline& pipeline, gfx::DrawList& list)>;
     using UiDrawer = std::function<void(gfx::DrawList& list, glm::ivec2 screenSize)>;
-    using CameraUiDrawer = std::function<void(gfx::DrawList& list, glm::ivec2 screenSize, const Camera& camera)>;
+    using CameraUiDrawer =
+        std::function<void(gfx::DrawList& list, glm::ivec2 screenSize, const Camera& camera)>;
     using FeatureFactory = std::function<std::shared_ptr<ScriptableRendererFeature>()>;
 
     struct FrameInfo {
@@ -83,7 +84,7 @@ public:
     static RenderPipeline* Current();
 
     // [SECTION] frame
-    void Render();     // BuildFrame, then the device executes the list
+    void Render(); // BuildFrame, then the device executes the list
     // When set, Render draws only in the frames it says yes to (an offscreen run that keeps a few pictures
     // of a long play need not draw the others).
     std::function<bool()> drawThisFrame;
@@ -127,7 +128,9 @@ public:
     void SetGlobalFloat(int nameId, float value) { globalFloats_[nameId] = value; }
     std::optional<float> GetGlobalFloat(const std::string& name) const;
     void SetGlobalTexture(const std::string& name, gfx::TextureRef texture);
-    void SetGlobalTexture(int nameId, gfx::TextureRef texture) { globalTextures_[nameId] = {texture, frameSerial_}; }
+    void SetGlobalTexture(int nameId, gfx::TextureRef texture) {
+        globalTextures_[nameId] = {texture, frameSerial_};
+    }
     std::optional<gfx::TextureRef> GetGlobalTexture(const std::string& name) const;
 
     // [SECTION] textures
@@ -164,8 +167,8 @@ private:
 
     // The stages of BuildFrame, in the order it runs them (see [SECTION] frame above).
     void BeginFrame();
-    void CollectPasses(glm::ivec2 screen);     // features' passes by event; the camera target if any
-    RenderView ViewOf(const Camera& cam);      // and the frame's view-projection
+    void CollectPasses(glm::ivec2 screen);    // features' passes by event; the camera target if any
+    RenderView ViewOf(const Camera& cam);     // and the frame's view-projection
     void CullAndSort(const RenderView& view); // renderers in view into the opaque and transparent queues
     void DrawCamera(const Camera& cam, const RenderView& view, glm::ivec2 screen);
     size_t DrawQueue(const char* marker, const std::vector<DrawItem>& queue, const RenderView& view);

@@ -6,13 +6,21 @@
 #include "platform/serialize/Archive.h"
 
 namespace engine {
-Renderer::~Renderer() { listing_.Remove(this); }
+Renderer::~Renderer() {
+    listing_.Remove(this);
+}
 
-const std::vector<Renderer*>& Renderer::All() { return ListedInCurrent<Renderer>(); }
+const std::vector<Renderer*>& Renderer::All() {
+    return ListedInCurrent<Renderer>();
+}
 
-void Renderer::OnEnable() { listing_.Add(this); }
+void Renderer::OnEnable() {
+    listing_.Add(this);
+}
 
-void Renderer::OnDisable() { listing_.Remove(this); }
+void Renderer::OnDisable() {
+    listing_.Remove(this);
+}
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     shared_ = std::move(m);
@@ -40,7 +48,8 @@ glm::vec4 Renderer::BindMaterial(gfx::DrawList& list, const RenderView& view) co
     }
     gfx::TextureRef tex = view.pipeline ? view.pipeline->MaterialTexture(*m) : gfx::TextureRef::White();
     // Never sample what is being drawn into (a global pointing at the current target).
-    if (tex.kind == gfx::TextureRef::Kind::Target && tex.id == list.CurrentTarget()) tex = gfx::TextureRef::White();
+    if (tex.kind == gfx::TextureRef::Kind::Target && tex.id == list.CurrentTarget())
+        tex = gfx::TextureRef::White();
     list.SetMaterial(tex, m->blend);
     return m->color;
 }

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) { pipeline_.ExecuteCommandBuffer(cmd); }
+void ScriptableRenderContext::ExecuteCommandBuffer(const CommandBuffer& cmd) {
+    pipeline_.ExecuteCommandBuffer(cmd);
+}
 
 } // namespace engine

@@ -31,14 +31,18 @@ void ShapeRenderer::Draw(gfx::DrawList& list, const RenderView& view) const {
     const glm::mat4& model = transform()->localToWorldMatrix();
     const gfx::Rect rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
     switch (shape) {
-    case ShapeType::Rectangle: gfx::Shapes::AddRect(list, model, rect, c); break;
+    case ShapeType::Rectangle:
+        gfx::Shapes::AddRect(list, model, rect, c);
+        break;
     case ShapeType::RoundedRectangle:
         gfx::Shapes::AddRoundedRect(list, model, rect, cornerRadius, std::max(1, segments / 4), c);
         break;
     case ShapeType::Ellipse:
         gfx::Shapes::AddEllipse(list, model, glm::vec2(0.0f), size * 0.5f, std::max(3, segments), c);
         break;
-    case ShapeType::Polygon: gfx::Shapes::AddPolygon(list, model, points, c); break;
+    case ShapeType::Polygon:
+        gfx::Shapes::AddPolygon(list, model, points, c);
+        break;
     }
 }
 

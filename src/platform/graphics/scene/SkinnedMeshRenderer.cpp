@@ -18,8 +18,9 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<const Mesh> mesh) {
 
 bool SkinnedMeshRenderer::CheckIndex(int index, const char* what) const {
     if (index >= 0 && static_cast<size_t>(index) < weights_.size()) return true;
-    Log::Write(std::string("SkinnedMeshRenderer on '") + gameObject()->name() + "': " + what + " blend shape " +
-               std::to_string(index) + " of " + std::to_string(weights_.size()) + " ignored");
+    Log::Write(std::string("SkinnedMeshRenderer on '") + gameObject()->name() + "': " + what +
+               " blend shape " + std::to_string(index) + " of " + std::to_string(weights_.size()) +
+               " ignored");
     return false;
 }
 
@@ -39,8 +40,10 @@ float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {
 
 const std::vector<glm::vec3>& SkinnedMeshRenderer::vertices() const {
     if (dirty_) {
-        if (mesh_) mesh_->Blend(weights_, blended_);
-        else blended_.clear();
+        if (mesh_)
+            mesh_->Blend(weights_, blended_);
+        else
+            blended_.clear();
         dirty_ = false;
     }
     return blended_;
@@ -51,7 +54,8 @@ Bounds SkinnedMeshRenderer::bounds() const {
     const glm::mat4& m = transform()->localToWorldMatrix();
     if (v.empty()) return Bounds(transform()->position(), glm::vec3(0.0f));
     Bounds b(glm::vec3(m * glm::vec4(v[0], 1.0f)), glm::vec3(0.0f));
-    for (const glm::vec3& p : v) b.Encapsulate(glm::vec3(m * glm::vec4(p, 1.0f)));
+    for (const glm::vec3& p : v)
+        b.Encapsulate(glm::vec3(m * glm::vec4(p, 1.0f)));
     if (mesh_->isPolyline()) b.Expand(mesh_->lineWidth * glm::length(glm::vec3(m[0])));
     return b;
 }
@@ -65,7 +69,8 @@ void SkinnedMeshRenderer::Draw(gfx::DrawList& list, const RenderView& view) cons
         gfx::Shapes::AddPolyline(list, model, v, mesh_->lineWidth, c);
         return;
     }
-    auto g = list.Allocate(static_cast<std::uint32_t>(v.size()), static_cast<std::uint32_t>(mesh_->triangles.size()));
+    auto g = list.Allocate(static_cast<std::uint32_t>(v.size()),
+                           static_cast<std::uint32_t>(mesh_->triangles.size()));
     for (size_t i = 0; i < v.size(); ++i) {
         g.vertices[i].position = glm::vec3(model * glm::vec4(v[i], 1.0f));
         g.vertices[i].uv = mesh_->uv.empty() ? glm::vec2(0.0f) : mesh_->uv[i];
@@ -87,7 +92,8 @@ void SkinnedMeshRenderer::Serialize(Archive& ar) {
         if (w.size() > weights_.size())
             ar.Fail("blendShapeWeights", std::to_string(w.size()) + " weights for a mesh with " +
                                              std::to_string(weights_.size()) + " blend shapes");
-        for (size_t i = 0; i < w.size(); ++i) weights_[i] = std::clamp(w[i], 0.0f, 100.0f);
+        for (size_t i = 0; i < w.size(); ++i)
+            weights_[i] = std::clamp(w[i], 0.0f, 100.0f);
         dirty_ = true;
     } else {
         ar.Consume("blendShapeWeights");

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-std::shared_ptr<const Texture> Texture::FromImage(std::string name, gfx::Image image, gfx::TextureFilter filter) {
+std::shared_ptr<const Texture> Texture::FromImage(std::string name, gfx::Image image,
+                                                  gfx::TextureFilter filter) {
     auto t = std::make_shared<Texture>();
     t->name = std::move(name);
     t->image = std::move(image);
@@ -20,7 +21,8 @@ std::shared_ptr<const Texture> Texture::LoadFile(const std::string& resourcePath
     const std::string full = Resources::FullPath(resourcePath + ".png");
     std::error_code ec;
     if (!std::filesystem::is_regular_file(full, ec)) return nullptr;
-    return FromImage(resourcePath, gfx::Image::LoadPng(full)); // a picture that cannot be read is a ContentError
+    return FromImage(resourcePath,
+                     gfx::Image::LoadPng(full)); // a picture that cannot be read is a ContentError
 }
 
 void Texture::RegisterLoader() {

@@ -13,16 +13,22 @@ struct VirtualCameraActivations {
 };
 } // namespace
 
-VirtualCamera::~VirtualCamera() { listing_.Remove(this); }
+VirtualCamera::~VirtualCamera() {
+    listing_.Remove(this);
+}
 
-const std::vector<VirtualCamera*>& VirtualCamera::All() { return ListedInCurrent<VirtualCamera>(); }
+const std::vector<VirtualCamera*>& VirtualCamera::All() {
+    return ListedInCurrent<VirtualCamera>();
+}
 
 void VirtualCamera::OnEnable() {
     activation_ = ++runtime().Ensure<VirtualCameraActivations>().last;
     listing_.Add(this);
 }
 
-void VirtualCamera::OnDisable() { listing_.Remove(this); }
+void VirtualCamera::OnDisable() {
+    listing_.Remove(this);
+}
 
 VirtualCamera* VirtualCamera::Highest() {
     VirtualCamera* best = nullptr;

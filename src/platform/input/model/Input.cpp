@@ -58,31 +58,52 @@ void ApplyMouse(State& s, const PointerEvent& e, int button) {
 
 } // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button >= 0 && button < 3 && S().buttons[button].down; }
-bool Input::GetMouseButton(int button) { return button >= 0 && button < 3 && S().buttons[button].held; }
-bool Input::GetMouseButtonUp(int button) { return button >= 0 && button < 3 && S().buttons[button].up; }
-glm::vec3 Input::mousePosition() { return S().mouse; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+bool Input::GetMouseButtonDown(int button) {
+    return button >= 0 && button < 3 && S().buttons[button].down;
+}
+bool Input::GetMouseButton(int button) {
+    return button >= 0 && button < 3 && S().buttons[button].held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button >= 0 && button < 3 && S().buttons[button].up;
+}
+glm::vec3 Input::mousePosition() {
+    return S().mouse;
+}
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
+const std::vector<Touch>& Input::touches() {
+    return S().touches;
+}
 
 Touch Input::GetTouch(int index) {
     if (index < 0 || index >= touchCount())
-        throw UsageError("GetTouch(" + std::to_string(index) + ") with " + std::to_string(touchCount()) + " touches");
+        throw UsageError("GetTouch(" + std::to_string(index) + ") with " + std::to_string(touchCount()) +
+                         " touches");
     return S().touches[static_cast<size_t>(index)];
 }
 
-void Input::Push(const PointerEvent& e) { Writable().queue.push_back(e); }
-void Input::AddSource(std::shared_ptr<InputSource> source) { Writable().sources.push_back(std::move(source)); }
+void Input::Push(const PointerEvent& e) {
+    Writable().queue.push_back(e);
+}
+void Input::AddSource(std::shared_ptr<InputSource> source) {
+    Writable().sources.push_back(std::move(source));
+}
 void Input::ClearSources() {
     if (State* s = Runtime::FindInCurrent<State>()) s->sources.clear();
 }
 
-void Input::BeginFrame(double time, long frame) { Begin(Writable(), time, frame); }
+void Input::BeginFrame(double time, long frame) {
+    Begin(Writable(), time, frame);
+}
 
 namespace {
 void Begin(State& s, double time, long frame) {
-    for (auto& src : s.sources) src->Poll(time, frame);
-    for (auto& b : s.buttons) b.down = b.up = false;
+    for (auto& src : s.sources)
+        src->Poll(time, frame);
+    for (auto& b : s.buttons)
+        b.down = b.up = false;
     // Touches that ended last frame are gone; the rest are stationary until an event says otherwise.
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
                                    [](const Touch& t) {
@@ -98,20 +119,24 @@ void Begin(State& s, double time, long frame) {
             ApplyMouse(s, e, e.pointer);
             continue;
         }
-        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& t) { return t.fingerId == e.pointer; });
+        auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                               [&](const Touch& t) { return t.fingerId == e.pointer; });
         glm::vec2 p(e.x, e.y);
         if (e.kind == PointerEvent::Kind::Down) {
             if (it == s.touches.end()) {
                 s.touches.push_back(Touch{e.pointer, p, glm::vec2(0.0f), TouchPhase::Began});
                 it = s.touches.end() - 1;
             } else if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled) {
-                *it = Touch{e.pointer, p, glm::vec2(0.0f), TouchPhase::Began}; // lifted and pressed in one frame
+                *it = Touch{e.pointer, p, glm::vec2(0.0f),
+                            TouchPhase::Began}; // lifted and pressed in one frame
             }
         } else if (it != s.touches.end()) {
             it->deltaPosition += p - it->position;
             it->position = p;
-            if (e.kind == PointerEvent::Kind::Up) it->phase = TouchPhase::Ended;
-            else if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
+            if (e.kind == PointerEvent::Kind::Up)
+                it->phase = TouchPhase::Ended;
+            else if (it->phase != TouchPhase::Began)
+                it->phase = TouchPhase::Moved;
         } else {
             continue; // a finger we never saw go down
         }

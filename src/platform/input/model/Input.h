@@ -26,9 +26,9 @@ struct Touch {
 
 struct PointerEvent {
     enum class Kind { Down, Move, Up } kind = Kind::Move;
-    float x = 0, y = 0;  // pixels, origin bottom left
-    int pointer = 0;     // finger id, or mouse button for mouse events
-    bool touch = false;  // a finger rather than the mouse
+    float x = 0, y = 0; // pixels, origin bottom left
+    int pointer = 0;    // finger id, or mouse button for mouse events
+    bool touch = false; // a finger rather than the mouse
 };
 
 class InputSource {

@@ -37,7 +37,8 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
         if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
         std::istringstream ls(line);
         std::vector<std::string> t;
-        for (std::string w; ls >> w;) t.push_back(w);
+        for (std::string w; ls >> w;)
+            t.push_back(w);
         if (t.empty()) continue;
         auto fail = [&](const std::string& what) -> void {
             throw ContentError::AtLine(source, lineNo, what);
@@ -50,17 +51,20 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
         const std::string& when = t[0];
         if (when == "mode") {
             arity(2, "mode");
-            if (t[1] == "touch") touch = true;
-            else if (t[1] == "mouse") touch = false;
-            else fail("mode is 'touch' or 'mouse', got '" + Clip(t[1], 40) + "'");
+            if (t[1] == "touch")
+                touch = true;
+            else if (t[1] == "mouse")
+                touch = false;
+            else
+                fail("mode is 'touch' or 'mouse', got '" + Clip(t[1], 40) + "'");
             continue;
         }
         Event e;
         double number = 0;
         if (when[0] == 'f') {
             e.byFrame = true;
-            if (!FiniteNumber(when.substr(1), number) || number < 0 || number != std::floor(number) || number > 1e12 ||
-                when.find_first_not_of("0123456789", 1) != std::string::npos)
+            if (!FiniteNumber(when.substr(1), number) || number < 0 || number != std::floor(number) ||
+                number > 1e12 || when.find_first_not_of("0123456789", 1) != std::string::npos)
                 fail("bad frame number '" + Clip(when, 40) + "'");
             e.frame = static_cast<long>(number);
         } else {

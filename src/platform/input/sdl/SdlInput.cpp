@@ -39,10 +39,17 @@ bool SdlInput::Handle(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
         mouse(PointerEvent::Kind::Move, e.motion.x, e.motion.y, 0);
         return true;
-    case SDL_FINGERDOWN: finger(PointerEvent::Kind::Down, e.tfinger); return true;
-    case SDL_FINGERMOTION: finger(PointerEvent::Kind::Move, e.tfinger); return true;
-    case SDL_FINGERUP: finger(PointerEvent::Kind::Up, e.tfinger); return true;
-    default: return false;
+    case SDL_FINGERDOWN:
+        finger(PointerEvent::Kind::Down, e.tfinger);
+        return true;
+    case SDL_FINGERMOTION:
+        finger(PointerEvent::Kind::Move, e.tfinger);
+        return true;
+    case SDL_FINGERUP:
+        finger(PointerEvent::Kind::Up, e.tfinger);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -45,7 +45,8 @@ void SdlWindow::Pump() {
     host_.PollEvents([this](const SDL_Event& e) {
         switch (e.type) {
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) FollowSize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                FollowSize();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_ = true;
             break;
         case SDL_KEYDOWN:
@@ -53,7 +54,9 @@ void SdlWindow::Pump() {
                                   (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 ToggleFullscreen();
             break;
-        default: input_.Handle(e); break;
+        default:
+            input_.Handle(e);
+            break;
         }
     });
     if (host_.QuitRequested()) close_ = true;

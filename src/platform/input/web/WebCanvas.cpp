@@ -17,7 +17,8 @@ constexpr const char* kCanvas = "#canvas";
 constexpr int kMaxSide = 4096; // what every WebGL 2 implementation can render to
 } // namespace
 
-WebCanvas::WebCanvas(gfx::GlesHost& host, gfx::GlesDevice& device) : host_(host), device_(device), input_(kCanvas) {
+WebCanvas::WebCanvas(gfx::GlesHost& host, gfx::GlesDevice& device)
+    : host_(host), device_(device), input_(kCanvas) {
     Follow();
 }
 
@@ -29,7 +30,8 @@ glm::ivec2 WebCanvas::PixelSize(glm::vec2 css, double ratio) {
 
 void WebCanvas::Follow() {
     double w = 0, h = 0;
-    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1) return;
+    if (emscripten_get_element_css_size(kCanvas, &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1)
+        return;
     const glm::vec2 css(static_cast<float>(w), static_cast<float>(h));
     const glm::ivec2 px = PixelSize(css, emscripten_get_device_pixel_ratio());
     input_.SetSizes(css, px);

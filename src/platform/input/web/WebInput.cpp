@@ -11,8 +11,10 @@ namespace {
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
     const auto* in = static_cast<const WebInput*>(self);
     PointerEvent::Kind kind = PointerEvent::Kind::Move;
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) kind = PointerEvent::Kind::Down;
-    else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) kind = PointerEvent::Kind::Up;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
+        kind = PointerEvent::Kind::Down;
+    else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
+        kind = PointerEvent::Kind::Up;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;

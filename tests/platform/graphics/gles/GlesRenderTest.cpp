@@ -187,14 +187,17 @@ TEST_F(GlesRender, RenderTargetCopyIsSharpAndKawaseBlursTheEdge) {
         const Image img = device_->ReadPixels();
 
         std::vector<int> row;
-        for (int x = 70; x < 90; ++x) row.push_back(At(img, x, 60).r);
+        for (int x = 70; x < 90; ++x)
+            row.push_back(At(img, x, 60).r);
         int intermediate = 0;
-        for (int v : row) intermediate += v > 10 && v < 245;
+        for (int v : row)
+            intermediate += v > 10 && v < 245;
         EXPECT_EQ(At(img, 20, 60).r, 255) << "far left stays white, blur=" << blur;
         EXPECT_EQ(At(img, 140, 60).r, 0) << "far right stays black, blur=" << blur;
         if (blur) {
             EXPECT_GE(intermediate, 4) << "the edge became a gradient";
-            for (std::size_t i = 1; i < row.size(); ++i) EXPECT_LE(row[i], row[i - 1] + 1) << "monotonic at " << i;
+            for (std::size_t i = 1; i < row.size(); ++i)
+                EXPECT_LE(row[i], row[i - 1] + 1) << "monotonic at " << i;
         } else {
             EXPECT_EQ(intermediate, 0) << "a plain copy keeps the edge sharp";
             EXPECT_EQ(At(img, 79, 60).r, 255);

@@ -39,7 +39,8 @@ TEST(DrawList, ClearKeepsCapacityAndResetsState) {
         TargetHandle t = list.RequestTarget(64, 64);
         list.SetTarget(t);
         list.ClearColor({0, 0, 0, 1});
-        for (int i = 0; i < 3000; ++i) Shapes::AddRect(list, kIdentity, Rect{float(i), 0, 1, 1}, kRed);
+        for (int i = 0; i < 3000; ++i)
+            Shapes::AddRect(list, kIdentity, Rect{float(i), 0, 1, 1}, kRed);
         list.SetTarget(0);
         list.Marker("blur");
         list.Blit(TextureRef::Target(t), "kawase", {{"_offset", 1.5f}});
@@ -97,9 +98,15 @@ TEST(DrawList, RejectsListsThatCannotRun) {
     };
     const std::vector<Case> cases = {
         {"unknown shader", [](DrawList& l) { l.Blit(TextureRef::White(), "blurry"); }},
-        {"misspelt parameter", [](DrawList& l) { l.Blit(TextureRef::White(), "kawase", {{"offset", 1}}); }},
+        {"misspelt parameter",
+         [](DrawList& l) {
+             l.Blit(TextureRef::White(), "kawase", {{"offset", 1}});
+         }},
         {"missing parameter", [](DrawList& l) { l.Blit(TextureRef::White(), "kawase"); }},
-        {"parameter the copy does not read", [](DrawList& l) { l.Blit(TextureRef::White(), "copy", {{"_offset", 1}}); }},
+        {"parameter the copy does not read",
+         [](DrawList& l) {
+             l.Blit(TextureRef::White(), "copy", {{"_offset", 1}});
+         }},
         {"target never requested", [](DrawList& l) { l.SetTarget(3); }},
         {"zero-sized target", [](DrawList& l) { l.RequestTarget(0, 10); }},
         {"copy of the target onto itself",

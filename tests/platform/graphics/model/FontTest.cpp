@@ -56,17 +56,18 @@ TEST(Utf8, DecodesAndReplacesMalformedSequences) {
         {"A\xC3\xA9", U"A\u00E9"},
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"\x80z", U"\uFFFDz"},          // stray continuation
-        {"\xC3", U"\uFFFD"},            // truncated at the end
-        {"\xE2\x82z", U"\uFFFDz"},      // truncated before a plain byte
-        {"\xC0\xAF", U"\uFFFD"},        // overlong
-        {"\xED\xA0\x80", U"\uFFFD"},    // surrogate
+        {"\x80z", U"\uFFFDz"},           // stray continuation
+        {"\xC3", U"\uFFFD"},             // truncated at the end
+        {"\xE2\x82z", U"\uFFFDz"},       // truncated before a plain byte
+        {"\xC0\xAF", U"\uFFFD"},         // overlong
+        {"\xED\xA0\x80", U"\uFFFD"},     // surrogate
         {"\xF4\x90\x80\x80", U"\uFFFD"}, // past U+10FFFF
         {"\xFF", U"\uFFFD"},
     };
     for (const Case& c : cases) {
         std::u32string out;
-        for (std::size_t pos = 0; pos < c.bytes.size();) out += Utf8::Next(c.bytes, pos);
+        for (std::size_t pos = 0; pos < c.bytes.size();)
+            out += Utf8::Next(c.bytes, pos);
         EXPECT_EQ(out, c.expected) << c.bytes;
     }
 }
@@ -102,7 +103,8 @@ TEST_F(FontTest, AtlasHoldsCoverageInAlpha) {
     const Image& atlas = font_->Atlas();
     ASSERT_FALSE(atlas.Empty());
     std::size_t covered = 0;
-    for (std::size_t i = 3; i < atlas.Pixels().size(); i += 4) covered += atlas.Pixels()[i] > 128;
+    for (std::size_t i = 3; i < atlas.Pixels().size(); i += 4)
+        covered += atlas.Pixels()[i] > 128;
     EXPECT_GT(covered, 10000u);
     EXPECT_TRUE(font_->HasGlyph(U'A'));
     EXPECT_TRUE(font_->HasGlyph(U'\u00E9'));
@@ -176,16 +178,24 @@ TEST_F(FontTest, AlignmentPlacesTheBlockInTheBox) {
         Bounds b = BoundsOf(list);
         const float mid = 0.5f * (b.lo.x + b.hi.x);
         switch (c.h) {
-        case HorizontalAlign::Left: EXPECT_NEAR(b.lo.x, box.x, 6.0f); break;
-        case HorizontalAlign::Center: EXPECT_NEAR(mid, box.x + box.width / 2, 4.0f); break;
-        case HorizontalAlign::Right: EXPECT_NEAR(b.hi.x, box.Right(), 6.0f); break;
+        case HorizontalAlign::Left:
+            EXPECT_NEAR(b.lo.x, box.x, 6.0f);
+            break;
+        case HorizontalAlign::Center:
+            EXPECT_NEAR(mid, box.x + box.width / 2, 4.0f);
+            break;
+        case HorizontalAlign::Right:
+            EXPECT_NEAR(b.hi.x, box.Right(), 6.0f);
+            break;
         }
         switch (c.v) {
         case VerticalAlign::Upper:
             EXPECT_LE(b.hi.y, box.Top());
             EXPECT_GT(b.hi.y, box.Top() - 15.0f);
             break;
-        case VerticalAlign::Middle: EXPECT_NEAR(0.5f * (b.lo.y + b.hi.y), box.y + box.height / 2, 8.0f); break;
+        case VerticalAlign::Middle:
+            EXPECT_NEAR(0.5f * (b.lo.y + b.hi.y), box.y + box.height / 2, 8.0f);
+            break;
         case VerticalAlign::Lower:
             EXPECT_GE(b.lo.y, box.y);
             EXPECT_LT(b.lo.y, box.y + 20.0f); // the descent of the line

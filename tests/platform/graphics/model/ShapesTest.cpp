@@ -121,7 +121,10 @@ TEST(Shapes, PolygonEdgeCases) {
         {"collinear point on an edge", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 3, 4.0f},
         {"all collinear", {{0, 0}, {1, 0}, {2, 0}}, 0, 0.0f},
         // A star: concave at five inner points.
-        {"star", {{0, 10}, {2, 3}, {9, 3}, {3, -1}, {6, -8}, {0, -4}, {-6, -8}, {-3, -1}, {-9, 3}, {-2, 3}}, 8, 101.0f},
+        {"star",
+         {{0, 10}, {2, 3}, {9, 3}, {3, -1}, {6, -8}, {0, -4}, {-6, -8}, {-3, -1}, {-9, 3}, {-2, 3}},
+         8,
+         101.0f},
     };
     for (const Case& c : cases) {
         DrawList list;
@@ -166,7 +169,8 @@ TEST(Shapes, PolylineJoins) {
     };
     for (const Case& c : cases) {
         DrawList list;
-        EXPECT_EQ(Shapes::AddPolyline(list, kIdentity, c.points, 2.0f, kWhite, c.join), c.triangles) << c.what;
+        EXPECT_EQ(Shapes::AddPolyline(list, kIdentity, c.points, 2.0f, kWhite, c.join), c.triangles)
+            << c.what;
         EXPECT_EQ(list.TriangleCount(), c.triangles) << c.what;
     }
 }
@@ -205,10 +209,10 @@ TEST(Shapes, FillAmountRevealsPartOfTheImage) {
         {FillMethod::Radial360, FillOrigin::Top, 0.125f, 1, 625},
         {FillMethod::Radial360, FillOrigin::Top, 0.5f, 3, 2500},
         {FillMethod::Radial360, FillOrigin::Top, 1.0f, 5, 5000},
-        {FillMethod::Radial360, FillOrigin::Top, 7.0f, 5, 5000},    // clamped
+        {FillMethod::Radial360, FillOrigin::Top, 7.0f, 5, 5000}, // clamped
         {FillMethod::Radial360, FillOrigin::Left, 0.25f, 2, 1250},
         {FillMethod::Radial360, FillOrigin::Bottom, 0.75f, 4, 3750},
-        {FillMethod::Horizontal, FillOrigin::Left, NAN, 0, 0},     // treated as empty
+        {FillMethod::Horizontal, FillOrigin::Left, NAN, 0, 0}, // treated as empty
     };
     for (const Case& c : cases) {
         DrawList list;
@@ -247,7 +251,8 @@ TEST(Shapes, ParticlesAreRotatedCameraFacingQuads) {
     EXPECT_EQ(list.Vertices()[0].position, glm::vec3(-1, -1, 5));
     // The rotated one reaches sqrt(2) along x.
     float maxX = 0;
-    for (int i = 4; i < 8; ++i) maxX = std::max(maxX, list.Vertices()[i].position.x);
+    for (int i = 4; i < 8; ++i)
+        maxX = std::max(maxX, list.Vertices()[i].position.x);
     EXPECT_NEAR(maxX, 10 + std::sqrt(2.0f), 1e-4);
 }
 
@@ -257,7 +262,9 @@ bool Covers(const DrawList& list, glm::vec2 p) {
     for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
         glm::vec2 a(list.Vertices()[idx[t]].position), b(list.Vertices()[idx[t + 1]].position),
             c(list.Vertices()[idx[t + 2]].position);
-        auto side = [&](glm::vec2 u, glm::vec2 v) { return (v.x - u.x) * (p.y - u.y) - (p.x - u.x) * (v.y - u.y); };
+        auto side = [&](glm::vec2 u, glm::vec2 v) {
+            return (v.x - u.x) * (p.y - u.y) - (p.x - u.x) * (v.y - u.y);
+        };
         const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
         if (!((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0))) return true;
     }
@@ -274,8 +281,11 @@ TEST(Shapes, ParticleShapesFillTheirOutlineInsideTheQuad) {
     } cases[] = {
         {ParticleShape::Square, {{0.45f, 0.45f}, {-0.45f, -0.45f}}, {{0.55f, 0}}},
         {ParticleShape::Circle, {{0.45f, 0}, {0, -0.45f}, {0.3f, 0.3f}}, {{0.45f, 0.45f}, {-0.4f, -0.4f}}},
-        {ParticleShape::Star, {{0, 0.45f}, {0, 0}, {-0.42f, 0.13f}}, {{0.2f, 0.35f}, {0, -0.4f}, {0.45f, 0.45f}}},
-        {ParticleShape::Heart, {{-0.22f, 0.25f}, {0.22f, 0.25f}, {0, -0.3f}, {0, 0}},
+        {ParticleShape::Star,
+         {{0, 0.45f}, {0, 0}, {-0.42f, 0.13f}},
+         {{0.2f, 0.35f}, {0, -0.4f}, {0.45f, 0.45f}}},
+        {ParticleShape::Heart,
+         {{-0.22f, 0.25f}, {0.22f, 0.25f}, {0, -0.3f}, {0, 0}},
          {{0, 0.32f}, {-0.4f, -0.35f}, {0.4f, -0.35f}}},
     };
     // A particle far from the origin, seen by a camera whose right is +z and up is +y.
@@ -298,11 +308,15 @@ TEST(Shapes, ParticleShapesFillTheirOutlineInsideTheQuad) {
         DrawList flat; // the same drawing laid into the x/y plane to test coverage
         for (const Vertex& v : list.Vertices()) {
             auto g = flat.Allocate(1, 0);
-            g.vertices[0] = Vertex{glm::vec3((v.position.z - at.z) / size, (v.position.y - at.y) / size, 0), v.uv, v.color};
+            g.vertices[0] = Vertex{glm::vec3((v.position.z - at.z) / size, (v.position.y - at.y) / size, 0),
+                                   v.uv, v.color};
         }
         auto g = flat.Allocate(0, static_cast<std::uint32_t>(list.Indices().size()));
-        for (std::size_t i = 0; i < list.Indices().size(); ++i) g.indices[i] = list.Indices()[i];
-        for (glm::vec2 p : c.inside) EXPECT_TRUE(Covers(flat, p)) << p.x << ", " << p.y;
-        for (glm::vec2 p : c.outside) EXPECT_FALSE(Covers(flat, p)) << p.x << ", " << p.y;
+        for (std::size_t i = 0; i < list.Indices().size(); ++i)
+            g.indices[i] = list.Indices()[i];
+        for (glm::vec2 p : c.inside)
+            EXPECT_TRUE(Covers(flat, p)) << p.x << ", " << p.y;
+        for (glm::vec2 p : c.outside)
+            EXPECT_FALSE(Covers(flat, p)) << p.x << ", " << p.y;
     }
 }

@@ -43,13 +43,14 @@ std::vector<std::string> Texts(const std::vector<TextItem>& items, const std::ve
 
 TEST(TextLayoutDecode, BreaksTabsControlsAndBadBytes) {
     std::vector<TextItem> items;
-    tl::Decode("a\xFF\r\x01\n\t#\xC3\xA9", kSpace,
-               [](char32_t cp, TextItem& item) {
-                   if (cp == U'#') return false;
-                   item = {TextItem::Kind::Glyph, static_cast<int>(cp), 1.0f};
-                   return true;
-               },
-               items);
+    tl::Decode(
+        "a\xFF\r\x01\n\t#\xC3\xA9", kSpace,
+        [](char32_t cp, TextItem& item) {
+            if (cp == U'#') return false;
+            item = {TextItem::Kind::Glyph, static_cast<int>(cp), 1.0f};
+            return true;
+        },
+        items);
     ASSERT_EQ(items.size(), 5u);
     EXPECT_EQ(items[0].slot, 'a');
     EXPECT_EQ(items[1].slot, 0xFFFD) << "a stray byte is shown as the replacement character";
@@ -66,16 +67,16 @@ TEST(TextLayoutWrap, BreaksBetweenWordsAndMeasuresToTheLastWord) {
         std::vector<std::string> lines;
         std::vector<float> widths;
     } cases[] = {
-        {"aa bb cc", 60, {"aa bb", "cc"}, {45, 20}},    // "aa bb cc" is 70 wide; "aa bb c" just fits
+        {"aa bb cc", 60, {"aa bb", "cc"}, {45, 20}}, // "aa bb cc" is 70 wide; "aa bb c" just fits
         {"aa bb cc", 70, {"aa bb cc"}, {70}},
         {"aa bb cc", 0, {"aa bb cc"}, {70}},
         {"a incomprehensible b", 50, {"a", "incomprehensible", "b"}, {10, 160, 10}}, // too long: whole, alone
         {"incomprehensible", 50, {"incomprehensible"}, {160}},
-        {"ab    cd", 30, {"ab", "cd"}, {20, 20}},       // the break takes every space before the word
-        {"ab   ", 100, {"ab   "}, {20}},                // trailing spaces are not measured
-        {"   abcdef", 30, {"   abcdef"}, {75}},         // leading spaces alone never make a line
+        {"ab    cd", 30, {"ab", "cd"}, {20, 20}}, // the break takes every space before the word
+        {"ab   ", 100, {"ab   "}, {20}},          // trailing spaces are not measured
+        {"   abcdef", 30, {"   abcdef"}, {75}},   // leading spaces alone never make a line
         {"   ab cd", 40, {"   ab", "cd"}, {35, 20}},
-        {"ab\tcd", 50, {"ab", "cd"}, {20, 20}},        // a tab is four spaces and a place to break
+        {"ab\tcd", 50, {"ab", "cd"}, {20, 20}}, // a tab is four spaces and a place to break
         {"ab\n\ncd ", 0, {"ab", "", "cd "}, {20, 0, 20}},
         {"ab \nc", 100, {"ab ", "c"}, {20, 10}},
         {"", 100, {""}, {0}},
@@ -87,7 +88,8 @@ TEST(TextLayoutWrap, BreaksBetweenWordsAndMeasuresToTheLastWord) {
         tl::Wrap(items, c.width, lines);
         EXPECT_EQ(Texts(items, lines), c.lines);
         std::vector<float> widths;
-        for (const TextLine& l : lines) widths.push_back(l.width);
+        for (const TextLine& l : lines)
+            widths.push_back(l.width);
         EXPECT_EQ(widths, c.widths);
     }
 }
@@ -108,19 +110,23 @@ TEST(TextLayoutPlace, EachLineIsAlignedByItsOwnWidth) {
     const struct {
         HorizontalAlign h;
         VerticalAlign v;
-        float left[2];     // each line's pen start
+        float left[2]; // each line's pen start
         float firstBaseline;
     } cases[] = {
         {HorizontalAlign::Left, VerticalAlign::Upper, {100, 100}, 600 - 40},
-        {HorizontalAlign::Center, VerticalAlign::Middle, {227.5f, 240}, 600 - 150 - 40}, // block 100 high, centred
-        {HorizontalAlign::Right, VerticalAlign::Lower, {355, 380}, 200 + 100 - 40},     // rests on the bottom
+        {HorizontalAlign::Center,
+         VerticalAlign::Middle,
+         {227.5f, 240},
+         600 - 150 - 40},                                                           // block 100 high, centred
+        {HorizontalAlign::Right, VerticalAlign::Lower, {355, 380}, 200 + 100 - 40}, // rests on the bottom
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.h));
         tl::Place(lines, box, c.h, c.v, lineHeight, ascent);
         for (std::size_t l = 0; l < lines.size(); ++l) {
             EXPECT_FLOAT_EQ(lines[l].pen.x, c.left[l]) << "line " << l;
-            EXPECT_FLOAT_EQ(lines[l].pen.y, c.firstBaseline - lineHeight * static_cast<float>(l)) << "line " << l;
+            EXPECT_FLOAT_EQ(lines[l].pen.y, c.firstBaseline - lineHeight * static_cast<float>(l))
+                << "line " << l;
         }
     }
 }

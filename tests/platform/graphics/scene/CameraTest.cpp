@@ -28,8 +28,9 @@ TEST_F(CameraTest, ScreenToWorldAtDepthTenAndBackRoundTrips) {
         cam->transform()->SetEulerAngles(pose.euler);
         cam->orthographic = pose.orthographic;
         for (glm::vec2 p : points) {
-            SCOPED_TRACE(testing::Message() << "camera at " << pose.position.x << "," << pose.position.y
-                                            << " ortho " << pose.orthographic << ", point " << p.x << "," << p.y);
+            SCOPED_TRACE(testing::Message()
+                         << "camera at " << pose.position.x << "," << pose.position.y << " ortho "
+                         << pose.orthographic << ", point " << p.x << "," << p.y);
             const glm::vec3 world = cam->ScreenToWorldPoint({p.x, p.y, 10.0f});
             // Depth is measured along the view direction.
             EXPECT_NEAR(glm::dot(world - pose.position, cam->transform()->forward()), 10.0f, 1e-3f);

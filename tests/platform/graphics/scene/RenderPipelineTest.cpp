@@ -130,7 +130,8 @@ protected:
     }
     std::vector<std::string> DrawnNames() const {
         std::vector<std::string> out;
-        for (const Renderer* r : pipeline.drawOrder()) out.push_back(r->gameObject()->name());
+        for (const Renderer* r : pipeline.drawOrder())
+            out.push_back(r->gameObject()->name());
         return out;
     }
     std::vector<const gfx::NullDevice::BlitRecord*> BlitsIn(const std::string& pass) const {
@@ -154,8 +155,8 @@ TEST_F(RenderPipelineTest, OpaqueGoesBySortingOrderAndTransparentBackToFront) {
     sprite->transform()->SetPosition({0, 0, 2});
     sprite->sortingOrder = 1;
     Step();
-    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"Background", "Body", "Hat", "Face", "FarGlass", "Smoke",
-                                                      "NearGlass", "Overlay"}));
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"Background", "Body", "Hat", "Face", "FarGlass",
+                                                      "Smoke", "NearGlass", "Overlay"}));
     EXPECT_EQ(pipeline.lastFrame().opaqueDrawn, 4u);
     EXPECT_EQ(device.FramesExecuted(), 1u);
     EXPECT_EQ(device.Pass("Opaque").drawCalls, 1u) << "untextured shapes batch into one draw";
@@ -185,7 +186,8 @@ TEST_F(RenderPipelineTest, RenderersOutsideTheViewAreSkipped) {
         {"PastEdge", {edgeX + 0.6f, 0, 0}, false},
         {"Above", {0, 50, 0}, false},
     };
-    for (const auto& c : cases) Shape(c.name, c.pos, 0);
+    for (const auto& c : cases)
+        Shape(c.name, c.pos, 0);
     Step();
     const auto drawn = DrawnNames();
     for (const auto& c : cases) {
@@ -216,15 +218,17 @@ TEST_F(RenderPipelineTest, StageCallbacksRunAtTheirPointsInFrameOrder) {
         EXPECT_EQ(list.CurrentTarget(), 0u);
     });
     Step();
-    EXPECT_EQ(calls, (std::vector<std::string>{"BeforeRendering", "AfterOpaque", "AfterTransparent", "BeforeUI",
-                                               "AfterUI"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"BeforeRendering", "AfterOpaque", "AfterTransparent",
+                                               "BeforeUI", "AfterUI"}));
     EXPECT_EQ(uiCalls, 1);
-    EXPECT_EQ(Markers(), (std::vector<std::string>{"Camera", "BeforeRendering", "Opaque", "AfterOpaque", "Transparent",
-                                                   "AfterTransparent", "BeforeUI", "UI", "AfterUI"}));
+    EXPECT_EQ(Markers(),
+              (std::vector<std::string>{"Camera", "BeforeRendering", "Opaque", "AfterOpaque", "Transparent",
+                                        "AfterTransparent", "BeforeUI", "UI", "AfterUI"}));
     EXPECT_EQ(device.Pass("AfterOpaque").triangles, 2u);
     EXPECT_EQ(device.Pass("Opaque").triangles, 2u);
 
-    EXPECT_THROW(pipeline.AddStageCallback("AfterEverything", [](RenderPipeline&, gfx::DrawList&) {}), UsageError);
+    EXPECT_THROW(pipeline.AddStageCallback("AfterEverything", [](RenderPipeline&, gfx::DrawList&) {}),
+                 UsageError);
 }
 
 struct BlurCase {
@@ -317,8 +321,9 @@ TEST_F(RenderPipelineTest, PassEventsBetweenPointsRunAtTheEarlierPoint) {
     const struct {
         int event;
         const char* before;
-    } cases[] = {{-50, "BeforeRendering"}, {250, "BeforeRendering"}, {300, "AfterOpaque"}, {450, "AfterOpaque"},
-                 {500, "AfterTransparent"}, {600, "BeforeUI"}, {2000, "AfterUI"}};
+    } cases[] = {{-50, "BeforeRendering"}, {250, "BeforeRendering"},  {300, "AfterOpaque"},
+                 {450, "AfterOpaque"},     {500, "AfterTransparent"}, {600, "BeforeUI"},
+                 {2000, "AfterUI"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.event);
         auto feature = std::make_shared<BlurFeature>();
@@ -401,11 +406,15 @@ TEST_F(RenderPipelineTest, MisusedTargetsAndShadersAreReportedClearly) {
         std::function<void(CommandBuffer&)> record;
         const char* message;
     } cases[] = {
-        {[](CommandBuffer& c) { c.Blit(RenderTargetIdentifier::CameraTarget(), RenderTargetIdentifier(Shader::PropertyToID("nope"))); },
+        {[](CommandBuffer& c) {
+             c.Blit(RenderTargetIdentifier::CameraTarget(),
+                    RenderTargetIdentifier(Shader::PropertyToID("nope")));
+         },
          "'nope' was not requested"},
         {[&](CommandBuffer& c) {
              c.GetTemporaryRT(Shader::PropertyToID("t"), 8, 8);
-             c.Blit(RenderTargetIdentifier::CameraTarget(), RenderTargetIdentifier(Shader::PropertyToID("t")), blur.get());
+             c.Blit(RenderTargetIdentifier::CameraTarget(), RenderTargetIdentifier(Shader::PropertyToID("t")),
+                    blur.get());
          },
          "reads '_offset'"},
     };

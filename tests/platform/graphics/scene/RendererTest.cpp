@@ -35,7 +35,8 @@ protected:
         const auto& list = pipeline.drawList();
         for (const auto& c : list.Commands())
             if (c.type == gfx::CommandType::Draw) {
-                for (uint32_t i = 0; i < c.indexCount; i += 6) out.push_back(list.Vertices()[list.Indices()[c.firstIndex + i]].color);
+                for (uint32_t i = 0; i < c.indexCount; i += 6)
+                    out.push_back(list.Vertices()[list.Indices()[c.firstIndex + i]].color);
             }
         return out;
     }
@@ -47,7 +48,10 @@ TEST_F(RendererTest, BlendShapeWeightsMoveVerticesLinearly) {
     const struct {
         float stretch, sideways;
         glm::vec3 last;
-    } cases[] = {{0, 0, {0, -2, 0}}, {100, 0, {0, -4, 0}}, {50, 0, {0, -3, 0}}, {100, 50, {1, -4, 0}},
+    } cases[] = {{0, 0, {0, -2, 0}},
+                 {100, 0, {0, -4, 0}},
+                 {50, 0, {0, -3, 0}},
+                 {100, 50, {1, -4, 0}},
                  {150, -20, {0, -4, 0}} /* clamped to 0..100 */};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stretch << " " << c.sideways);
@@ -94,7 +98,7 @@ TEST_F(RendererTest, DrawnMeshesCarryTheBlendedVertices) {
 TEST_F(RendererTest, MeshAssetsAreCheckedWhenRead) {
     auto ok = ReadDataAsset<Mesh>(ValueOf(nlohmann::json::parse(R"({"vertices":[[0,0,0],[1,0,0],[0,1,0]],
         "triangles":[0,1,2],"blendShapes":[{"name":"Up","deltaVertices":[[0,1,0],[0,1,0],[0,1,0]]}]})")),
-                                             "Meshes/Tri.json");
+                                  "Meshes/Tri.json");
     EXPECT_EQ(ok->GetBlendShapeIndex("Up"), 0);
     EXPECT_FALSE(ok->isPolyline());
     const char* bad[] = {
@@ -205,7 +209,8 @@ TEST_F(RendererTest, ParticlesBurstAgeAndDie) {
     ASSERT_EQ(ps->particleCount(), 20);
     for (const auto& p : ps->particles()) {
         EXPECT_NEAR(p.age, 0.5f, 1e-3f);
-        const glm::vec3 expected = p.startPosition + p.startVelocity * p.age + 0.5f * glm::vec3(0, -9.81f, 0) * p.age * p.age;
+        const glm::vec3 expected =
+            p.startPosition + p.startVelocity * p.age + 0.5f * glm::vec3(0, -9.81f, 0) * p.age * p.age;
         ExpectVec(ps->PositionOf(p), expected);
         EXPECT_NEAR(ps->ColorOf(p).g, 1.0f - p.age, 1e-3f);
     }
@@ -288,8 +293,9 @@ TEST_F(RendererTest, RenderersMaterialsTexturesAndMeshesReadFromContent) {
     gfx::Image img(4, 2, gfx::Color32{10, 20, 30, 255});
     std::filesystem::create_directories(root / "Textures");
     img.SavePng((root / "Textures" / "Chalk.png").string());
-    testing_support::WriteFile(root, "Materials/Board.json",
-                               R"({"color":[1,1,1,1],"mainTexture":"Textures/Chalk","floats":{"_Glow":0.5}})");
+    testing_support::WriteFile(
+        root, "Materials/Board.json",
+        R"({"color":[1,1,1,1],"mainTexture":"Textures/Chalk","floats":{"_Glow":0.5}})");
     testing_support::WriteFile(root, "Meshes/Rope.json", R"({"vertices":[[0,0,0],[0,-1,0]],"lineWidth":0.1,
         "blendShapes":[{"name":"Stretched","deltaVertices":[[0,0,0],[0,-1,0]]}]})");
     Resources::SetContentRoot(root.string());
@@ -325,7 +331,8 @@ TEST_F(RendererTest, RenderersMaterialsTexturesAndMeshesReadFromContent) {
     const char* bad[][2] = {
         {R"({"type":"ShapeRenderer","shape":9})", "shape"},
         {R"({"type":"ShapeRenderer","sharedMaterial":"Materials/None"})", "sharedMaterial"},
-        {R"({"type":"SkinnedMeshRenderer","sharedMesh":"Meshes/Rope","blendShapeWeights":[1,2]})", "blendShapeWeights"},
+        {R"({"type":"SkinnedMeshRenderer","sharedMesh":"Meshes/Rope","blendShapeWeights":[1,2]})",
+         "blendShapeWeights"},
         {R"({"type":"LineRenderer","positions":[[0,0]]})", "positions"},
         {R"({"type":"ParticleSystem","shape":4})", "shape"},
         {R"({"type":"ParticleSystem","particleShape":4})", "particleShape"},

@@ -18,10 +18,13 @@ struct DeviceHolder {
 
 class SceneFixture : public DeviceHolder, public testing_support::RuntimeFixture {
 protected:
-    SceneFixture() : pipeline(engine::RenderPipeline::Install(rt(), device)) { engine::RegisterGraphicsTypes(); }
+    SceneFixture() : pipeline(engine::RenderPipeline::Install(rt(), device)) {
+        engine::RegisterGraphicsTypes();
+    }
 
     // An unturned main camera at `position`, looking along +z.
-    engine::Camera* MainCamera(glm::vec3 position = glm::vec3(0.0f), const std::string& name = "Main Camera") {
+    engine::Camera* MainCamera(glm::vec3 position = glm::vec3(0.0f),
+                               const std::string& name = "Main Camera") {
         engine::GameObject* go = Create(name);
         go->SetTag("MainCamera");
         go->transform()->SetPosition(position);

@@ -1,7 +1,7 @@
 // The brain on the main camera follows the live virtual camera: priorities, activation, blends.
+#include "platform/graphics/scene/VirtualCamera.h"
 #include "SceneFixture.h"
 #include "platform/graphics/scene/CameraBrain.h"
-#include "platform/graphics/scene/VirtualCamera.h"
 
 using namespace engine;
 using scene_test::ExpectVec;
@@ -83,7 +83,8 @@ TEST_F(VirtualCameraTest, PriorityElevenAmongTensTakesOver) {
         vcams.push_back(Vcam("Cam" + std::to_string(i), {float(i), 0, 0}, 10, 60.0f, rig->transform()));
     for (int chosen : {2, 0, 3}) {
         SCOPED_TRACE(chosen);
-        for (int i = 0; i < 4; ++i) vcams[static_cast<size_t>(i)]->priority = i == chosen ? 11 : 10;
+        for (int i = 0; i < 4; ++i)
+            vcams[static_cast<size_t>(i)]->priority = i == chosen ? 11 : 10;
         Step();
         EXPECT_EQ(brain->activeVirtualCamera(), vcams[static_cast<size_t>(chosen)]);
         ExpectVec(CamPos(), {float(chosen), 0, 0});
@@ -138,15 +139,16 @@ TEST_F(VirtualCameraTest, BlendTimeComesFromTheSwitchTheCameraOrTheBrain) {
         const char* what;
         float brainDefault;
         CameraBrain::BlendStyle style;
-        float cameraTime;   // the new camera's blendTime
-        float switchTime;   // SetNextBlendTime before the switch; negative: none
-        int frames;         // frames until the camera has arrived (1: it cuts in the switch's frame)
+        float cameraTime; // the new camera's blendTime
+        float switchTime; // SetNextBlendTime before the switch; negative: none
+        int frames;       // frames until the camera has arrived (1: it cuts in the switch's frame)
     };
     const Case cases[] = {
         {"the brain's default", 1.0f, CameraBrain::BlendStyle::EaseInOut, -1.0f, -1.0f, 60},
         {"a camera that cuts in", 1.0f, CameraBrain::BlendStyle::EaseInOut, 0.0f, -1.0f, 1},
         {"a quick camera", 1.0f, CameraBrain::BlendStyle::EaseInOut, 0.25f, -1.0f, 15},
-        {"a camera that blends under a cutting default", 0.0f, CameraBrain::BlendStyle::EaseInOut, 0.5f, -1.0f, 30},
+        {"a camera that blends under a cutting default", 0.0f, CameraBrain::BlendStyle::EaseInOut, 0.5f,
+         -1.0f, 30},
         {"this switch over the camera's", 1.0f, CameraBrain::BlendStyle::EaseInOut, 0.25f, 2.0f, 120},
         {"this switch cuts", 1.0f, CameraBrain::BlendStyle::EaseInOut, -1.0f, 0.0f, 1},
         {"the cut style cuts always", 1.0f, CameraBrain::BlendStyle::Cut, 0.5f, 0.5f, 1},
@@ -160,7 +162,8 @@ TEST_F(VirtualCameraTest, BlendTimeComesFromTheSwitchTheCameraOrTheBrain) {
         VirtualCamera* a = Vcam("A" + tag, {0, 0, 0}, 100 + 2 * n);
         Step();
         ASSERT_EQ(brain->activeVirtualCamera(), a);
-        while (brain->isBlending()) Step();
+        while (brain->isBlending())
+            Step();
         VirtualCamera* b = Vcam("B" + tag, {8, 0, 0}, 101 + 2 * n);
         b->blendTime = c.cameraTime;
         if (c.switchTime >= 0.0f) brain->SetNextBlendTime(c.switchTime);
