@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth libxtst-dev
   libhwy-dev
+  clang-format
 )
 missing=()
 for p in "${packages[@]}"; do
