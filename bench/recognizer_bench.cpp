@@ -39,7 +39,7 @@ struct Drawing {
 std::map<std::string, std::vector<Drawing>> Participant(const std::string& name) {
     std::map<std::string, std::vector<Drawing>> bySymbol;
     std::vector<std::string> files;
-    const std::string dir = std::string(QUILL_SHARED_DATA_DIR) + "/unistroke-logs/" + name;
+    const std::string dir = std::string(QUILL_TEST_DATA_DIR) + "/unistroke-logs/" + name;
     for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
         if (e.path().extension() == ".xml") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());

@@ -100,7 +100,7 @@ function(quill_recognizer_tests gtest)
   target_link_libraries(test_platform_recognizer PRIVATE quill_recognizer nlohmann_json::nlohmann_json ${gtest})
   target_compile_definitions(test_platform_recognizer PRIVATE
     RECOGNIZER_TEST_DATA_DIR="${dir}/data"
-    QUILL_SHARED_DATA_DIR="${QUILL_ROOT}/../shared/data")
+    QUILL_TEST_DATA_DIR="${QUILL_ROOT}/tests/data")
   if(T_EXPECTED_BEST)
     target_compile_definitions(test_platform_recognizer PRIVATE QUILL_EXPECTED_BEST_PATH="${T_EXPECTED_BEST}")
   endif()

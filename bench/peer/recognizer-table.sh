@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rounds="${1:-20}"
-logs=../shared/data/unistroke-logs/s01
+logs=tests/data/unistroke-logs/s01
 peer=../shared/bench/pdollar-peer
 sets=$(mktemp -d)
 trap 'rm -rf "$sets"' EXIT

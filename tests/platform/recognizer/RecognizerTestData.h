@@ -23,7 +23,7 @@ inline std::string DataFile(const std::string& name) {
     return std::string(RECOGNIZER_TEST_DATA_DIR) + "/" + name;
 }
 inline std::string UnistrokeDir() {
-    return std::string(QUILL_SHARED_DATA_DIR) + "/unistroke-logs";
+    return std::string(QUILL_TEST_DATA_DIR) + "/unistroke-logs";
 }
 
 inline std::vector<std::string> UnistrokeFiles() {
