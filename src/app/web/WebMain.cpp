@@ -54,7 +54,7 @@ EM_JS(char*, StoredSettings, (), {
         text = window.localStorage.getItem("quillora.settings");
     } catch (e) {
     }
-    if (text == = null) return 0;
+    if (text == null) return 0;
     return allocateUTF8(text);
 });
 EM_JS(void, StoreSettings, (const char* text), {
@@ -77,7 +77,7 @@ EM_JS(void, ReportFailure, (const char* text), {
 });
 EM_JS(char*, QueryParam, (const char* name), {
     var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-    return v == = null ? 0 : allocateUTF8(v);
+    return v == null ? 0 : allocateUTF8(v);
 });
 
 std::string Param(const char* name) {
