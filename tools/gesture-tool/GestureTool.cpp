@@ -190,32 +190,34 @@ int GestureTool::Check(const std::vector<std::string>& args) {
         else
             first.emplace(e.gestureName, i);
     }
-    // Too alike: a drawing of one entry, drawn exactly, scores at least the lower of the two minimum
-    // scores against one of another entry. A shape the set refuses (an index that starts no choice)
-    // has no minimum of its own: what counts is the symbol's, whose drawings it would take; two refused
-    // shapes alike harm nothing. Drawings of one entry may be as alike as they like.
+    // Too alike: the drawing an entry's picture shows (its first), drawn exactly, scores at least the
+    // lower of the two minimum scores against a drawing of another symbol - a player's copy of the
+    // picture that is a little off could be taken for that symbol. The other drawings of a file are the
+    // ways players draw the symbol; how near they come to the other symbols' ways, and what the shapes
+    // the set refuses take, is for `rates` to measure, not a rule of thumb.
     const auto refused = [&](std::size_t entry) {
         return !GestureJudge::StartsAChoice(set.Entries()[entry].index);
     };
+    std::vector<std::optional<PointCloud>> symbols;
+    std::vector<std::size_t> at; // index into clouds
     std::vector<float> minScores;
-    for (std::size_t c = 0; c < clouds.size(); ++c)
-        minScores.push_back(refused(owner[c]) ? 1.0f : set.Entries()[owner[c]].minPassingScore);
+    for (std::size_t c = 0; c < clouds.size(); ++c) {
+        if (refused(owner[c])) continue;
+        symbols.push_back(clouds[c]);
+        at.push_back(c);
+        minScores.push_back(set.Entries()[owner[c]].minPassingScore);
+    }
     const auto which = [&](std::size_t c) {
         return drawingsOf[owner[c]] > 1 ? " (drawing " + std::to_string(drawing[c] + 1) + ")" : std::string();
     };
-    for (const gesture_tool::AlikePair& pair : gesture_tool::FindAlikePairs(clouds, minScores)) {
-        const std::size_t a = owner[pair.first], b = owner[pair.second];
-        if (a == b || (refused(a) && refused(b))) continue;
-        const std::string what = refused(a) || refused(b)
-                                     ? "; a drawing of the symbol may be refused as the other shape"
-                                     : "; a drawing of one may be taken for the other";
-        problems.push_back(
-            set.Describe(a) + which(pair.first) + " and entry " + std::to_string(b) + " " +
-            Quote(set.Entries()[b].gestureName) + which(pair.second) + " are too alike: each scores " +
-            DecimalText::FormatG9(pair.score) + " against the other, at or above " +
-            DecimalText::FormatG9(pair.lower) +
-            (refused(a) || refused(b) ? " (the symbol's minPassingScore)" : " (the lower minPassingScore)") +
-            what);
+    for (const gesture_tool::AlikePair& pair : gesture_tool::FindAlikePairs(symbols, minScores)) {
+        const std::size_t x = at[pair.first], y = at[pair.second];
+        if (owner[x] == owner[y] || (drawing[x] != 0 && drawing[y] != 0)) continue;
+        problems.push_back(set.Describe(owner[x]) + which(x) + " and entry " + std::to_string(owner[y]) +
+                           " " + Quote(set.Entries()[owner[y]].gestureName) + which(y) +
+                           " are too alike: each scores " + DecimalText::FormatG9(pair.score) +
+                           " against the other, at or above " + DecimalText::FormatG9(pair.lower) +
+                           " (the lower minPassingScore); a drawing of one may be taken for the other");
     }
     for (const std::string& p : problems)
         out_ << p << '\n';

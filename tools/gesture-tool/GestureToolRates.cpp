@@ -371,7 +371,7 @@ int GestureTool::Pack(const std::vector<std::string>& args) {
         }
     }
     TemplateWriter::WriteAllFile(outPath, drawings);
-    out_ << outPath << ": " << drawings.size() << " drawings, " << points << " points, read back as "
-         << Quote(symbol) << '\n';
+    out_ << outPath << ": " << Count(static_cast<int>(drawings.size())) << ", " << points
+         << " points, read back as " << Quote(symbol) << '\n';
     return 0;
 }

@@ -220,8 +220,9 @@ TEST_F(GestureToolRatesTest, PackWritesOneTemplateFileOfSeveralDrawingsThatSetsL
     EXPECT_EQ(Tool("pack Heart content/GestureSet/Dots.xml"), 2);
 }
 
-TEST_F(GestureToolRatesTest, CheckFindsSymbolsTooAlikeAcrossEntriesOnly) {
-    // Heart holds the heart and a near copy; Love and Kiss, near copies too, are shapes the set refuses.
+TEST_F(GestureToolRatesTest, CheckComparesEachPicturedDrawingWithTheOtherSymbolsDrawings) {
+    // Heart: the heart and a near copy drawn another way. Check: the check and a near copy of the heart.
+    // Love: a near copy too, but a shape the set refuses.
     const auto heart = recognizer_test::RawPoints(DataFile("heart.xml"));
     const auto near = [&](float k) {
         std::vector<Point> p = heart;
@@ -231,28 +232,26 @@ TEST_F(GestureToolRatesTest, CheckFindsSymbolsTooAlikeAcrossEntriesOnly) {
     };
     Write("content/GestureSet/Hearts.xml",
           TemplateWriter::WriteAll(std::vector<TemplateData>{{"Heart", heart}, {"Heart~twin", near(3.0f)}}));
+    Write("content/GestureSet/Checks.xml",
+          TemplateWriter::WriteAll(std::vector<TemplateData>{
+              {"Check", recognizer_test::RawPoints(DataFile("check.xml"))}, {"Check~odd", near(4.0f)}}));
     Write("content/GestureSet/Love.xml", TemplateWriter::Write("Love", near(2.0f)));
-    Write("content/GestureSet/Kiss.xml", TemplateWriter::Write("Kiss", near(4.0f)));
     Write("content/alike.json", R"({"gestureDatas":[
         {"gestureName":"Heart","gestureTextAsset":"GestureSet/Hearts","minPassingScore":0.8,"index":0},
-        {"gestureName":"Check","gestureTextAsset":"GestureSet/Check","minPassingScore":0.8,"index":1},
-        {"gestureName":"Love","gestureTextAsset":"GestureSet/Love","minPassingScore":0.99,"index":-1},
-        {"gestureName":"Kiss","gestureTextAsset":"GestureSet/Kiss","index":2}]})");
+        {"gestureName":"Check","gestureTextAsset":"GestureSet/Checks","minPassingScore":0.85,"index":1},
+        {"gestureName":"Love","gestureTextAsset":"GestureSet/Love","minPassingScore":0.5,"index":-1}]})");
     std::string out;
     EXPECT_EQ(Tool("check content/alike.json", &out), 1) << err;
+    // The heart's picture against the check's odd drawing; not the two drawings that are no picture,
+    // nor the drawings of one entry, nor the refused shape.
     const auto lines = Lines(out);
-    ASSERT_EQ(lines.size(), 5u) << out;
-    EXPECT_EQ(lines[0].rfind(
-                  "content/alike.json: entry 0 \"Heart\" (drawing 1) and entry 2 \"Love\" are too alike", 0),
-              0u)
+    ASSERT_EQ(lines.size(), 2u) << out;
+    EXPECT_EQ(
+        lines[0].rfind("content/alike.json: entry 0 \"Heart\" (drawing 1) and entry 1 \"Check\" (drawing 2) "
+                       "are too alike: each scores ",
+                       0),
+        0u)
         << out;
-    EXPECT_NE(
-        lines[0].find("at or above 0.800000012 (the symbol's minPassingScore); a drawing of the symbol may "
-                      "be refused as the other shape"),
-        std::string::npos)
-        << out;
-    EXPECT_NE(lines[1].find("entry 0 \"Heart\" (drawing 1) and entry 3 \"Kiss\""), std::string::npos) << out;
-    EXPECT_NE(lines[2].find("entry 0 \"Heart\" (drawing 2) and entry 2 \"Love\""), std::string::npos) << out;
-    EXPECT_NE(lines[3].find("entry 0 \"Heart\" (drawing 2) and entry 3 \"Kiss\""), std::string::npos) << out;
-    EXPECT_EQ(lines[4], "content/alike.json: 4 entries, 4 problems");
+    EXPECT_NE(lines[0].find("at or above 0.800000012 (the lower minPassingScore)"), std::string::npos) << out;
+    EXPECT_EQ(lines[1], "content/alike.json: 3 entries, 1 problems");
 }
