@@ -231,9 +231,9 @@ def heart(start="point", clockwise=False, two_halves=False, round_=1.0, width=1.
     return [path]
 
 
-def lightning(from_bottom=False, step=1.0, slant=1.0, zigs=1):
+def lightning(from_bottom=False, step=1.0, slant=1.0, zigs=1, tilt=0.0):
     """A lightning bolt: from the top right down to the left, a short step to the right, down to the
-    left again (`zigs` steps)."""
+    left again (`zigs` steps); `tilt` turns it by that many degrees (anticlockwise)."""
     corners = [(0.45 * slant, 1.0)]
     segments = zigs + 1
     for k in range(zigs):
@@ -241,6 +241,8 @@ def lightning(from_bottom=False, step=1.0, slant=1.0, zigs=1):
         corners.append((-0.35 * slant, y + 0.08))
         corners.append((0.2 * slant * step, y - 0.08))
     corners.append((-0.45 * slant, -1.0))
+    t = math.radians(tilt)
+    corners = [(x * math.cos(t) - y * math.sin(t), x * math.sin(t) + y * math.cos(t)) for (x, y) in corners]
     path = polyline(*corners)
     return [reverse(path) if from_bottom else path]
 
@@ -479,6 +481,7 @@ TEMPLATE_STYLES = {
         ("two-steps", lightning, dict(zigs=2)),
         ("steep", lightning, dict(slant=0.7, step=1.3)),
         ("wide-step", lightning, dict(slant=1.25, step=1.4)),
+        ("wide-leaning-right", lightning, dict(slant=1.2, tilt=-14.0)),
     ],
     "Eyebrows": [
         ("leftward", eyebrow, dict(leftward=True)),
