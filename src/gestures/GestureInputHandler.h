@@ -8,7 +8,8 @@
 // held pointer adds nothing until the view has arrived. Recognize()
 // classifies the drawing against the loaded gesture set, writes
 //   "{class} {score} // center  {centre} // lines count {n}"
-// to the log, raises OnRecognizedEvent for an accepted entry, and clears the drawing.
+// to the log, raises OnRecognizedEvent for an accepted entry (GestureJudge: its minimum score reached,
+// and an index that starts a choice), and clears the drawing.
 //
 // Numbers in that line are written in their shortest round-trip form ("0.9", "1e-05", "-3"), the
 // centre as "(x, y, z)"; a score pasted from the log into a set's minPassingScore is exactly it.
@@ -47,9 +48,10 @@ public:
     static constexpr const char* GestureSetInResources = "GestureSet/";
     static constexpr float LineDepth = 10.0f;
 
-    // Loads a gesture set: its templates replace the loaded ones, in set order. Does nothing without a
-    // set. A template that does not read or a repeated gestureName stops loading at that entry with a
-    // ContentError naming the set and entry; what was loaded before it stays loaded.
+    // Loads a gesture set: its templates (every drawing of each entry's file) replace the loaded ones, in
+    // set order. Does nothing without a set. A template that does not read or a repeated gestureName
+    // stops loading at that entry with a ContentError naming the set and entry; what was loaded before it
+    // stays loaded.
     void InitalizeData(const std::shared_ptr<const GestureDataSO>& gestureData);
     void Recognize();
     void ClearLine();

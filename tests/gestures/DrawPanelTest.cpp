@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "GestureFixture.h"
+#include "gestures/GestureJudge.h"
 #include "gestures/GestureManager.h"
 #include "gestures/GestureSymbolImage.h"
 #include "platform/core/GameObject.h"
@@ -190,8 +191,12 @@ TEST_F(DrawPanelTest, SloppyDrawingsOfEverySymbolAreAcceptedAsTheirChoice) {
          {"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D", "Scenario_1E", "Scenario_1F"}) {
         auto set = engine::Resources::Load<GestureDataSO>(std::string("GestureSet/") + name);
         ASSERT_TRUE(set) << name;
-        const bool face = set->GesturesData().size() == 3;
-        for (const GestureData& entry : set->GesturesData()) {
+        // The symbols; the other entries are shapes the set refuses.
+        std::vector<GestureData> symbols;
+        for (const GestureData& entry : set->GesturesData())
+            if (GestureJudge::StartsAChoice(entry.Index())) symbols.push_back(entry);
+        const bool face = symbols.size() == 3;
+        for (const GestureData& entry : symbols) {
             const std::string symbol = entry.GestureName();
             const std::string command =
                 std::string("'") + GESTURE_TOOL_PATH + "' vary '" +

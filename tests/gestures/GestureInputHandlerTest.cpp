@@ -8,6 +8,7 @@
 #include "platform/graphics/scene/LineRenderer.h"
 #include "platform/graphics/scene/VirtualCamera.h"
 #include "platform/recognizer/Recognizer.h"
+#include "platform/recognizer/TemplateWriter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace gestures_test {
@@ -203,17 +204,65 @@ TEST_F(GestureInputHandlerTest, AScoreEqualToTheMinimumIsAcceptedAndOneUlpBelowI
 TEST_F(GestureInputHandlerTest, TheCentreIsTheMeanOfTheLinesBoxCentres) {
     GestureInputHandler* h = MakeHandler();
     Listen(h);
-    h->InitalizeData(WriteSet("Lines", {{"Line", "Line", 0.0f, 3}, {"Vee", "Vee", 0.0f, 1}}));
+    h->InitalizeData(WriteSet("Lines", {{"Line", "Line", 0.0f, 1}, {"Vee", "Vee", 0.0f, 0}}));
     h->canInput = true;
     // Two lines mirrored about the screen point (360, 960): their centres average to it.
     DrawStrokes({{{160, 900}, {260, 900}, {360, 900}}, {{360, 1020}, {460, 1020}, {560, 1020}}});
     h->Recognize();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].Index, 3);
+    EXPECT_EQ(results[0].Index, 1); // the entry's own index, not its place in the set
     const glm::vec3 expected = engine::Camera::main()->ScreenToWorldPoint({360, 960, 10});
     EXPECT_NEAR(results[0].Center.x, expected.x, 1e-5f);
     EXPECT_NEAR(results[0].Center.y, expected.y, 1e-5f);
     EXPECT_NEAR(results[0].Center.z, 0.0f, 1e-5f);
+}
+
+// A result whose index starts no ending would close the drawing and leave the scene standing still;
+// an entry with such an index is a shape the set knows so as to refuse it.
+TEST_F(GestureInputHandlerTest, AnEntryWhoseIndexStartsNoChoiceIsNeverReported) {
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->canInput = true;
+    for (const int index : {-1, 2, 7}) {
+        SCOPED_TRACE(index);
+        results.clear();
+        h->InitalizeData(WriteSet("Refusing", {{"Line", "Line", 0.5f, 0}, {"Vee", "Vee", 0.5f, index}}));
+        DrawStrokes(Placed(VeeShape(), 1.0f, {360, 800}));
+        h->Recognize();
+        EXPECT_TRUE(results.empty());
+        EXPECT_EQ(LogLines().back().rfind("Vee 1 // center", 0), 0u) << LogLines().back();
+        EXPECT_TRUE(h->points.empty());
+        // The refused shape only takes what is nearer to it: a line is still a line.
+        DrawStrokes(Placed(LineShape(), 0.8f, {360, 800}));
+        h->Recognize();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].GestureClass, "Line");
+    }
+}
+
+TEST_F(GestureInputHandlerTest, ATemplateFileOfSeveralDrawingsGivesATemplateEach) {
+    using engine::recognizer::TemplateData;
+    const std::vector<TemplateData> marks = {{"Mark~flat", Recorded(LineShape())},
+                                             {"Mark~pointed", Recorded(VeeShape())}};
+    testing_support::WriteFile(content, "GestureSet/Marks.xml",
+                               engine::recognizer::TemplateWriter::WriteAll(marks));
+    WriteTemplate("Cross", "Cross", CrossShape());
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->InitalizeData(WriteSet("Several", {{"Mark", "Marks", 0.9f, 0}, {"Cross", "Cross", 0.9f, 1}}));
+    ASSERT_EQ(h->trainingSet.size(), 3u);
+    EXPECT_EQ(h->trainingSet[0].Name(), "Mark");
+    EXPECT_EQ(h->trainingSet[1].Name(), "Mark");
+    EXPECT_EQ(h->trainingSet[2].Name(), "Cross");
+    h->canInput = true;
+    for (const Strokes& shape : {LineShape(), VeeShape()}) {
+        results.clear();
+        DrawStrokes(Placed(shape, 0.7f, {360, 900}));
+        h->Recognize();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].GestureClass, "Mark");
+        EXPECT_EQ(results[0].Index, 0);
+    }
 }
 
 TEST_F(GestureInputHandlerTest, ASecondSetReplacesTheFirst) {
