@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -100,7 +100,7 @@ void DrawPanelScene(benchmark::State& state) {
         rt.LoadSceneNow("GestureTest");
         rt.RunFrame(1.0f / 60.0f);
         if (open) {
-            GestureManager* manager = GestureManager::Instance.Get();
+            GestureManager* manager = GestureManager::Instance();
             manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
             for (int i = 0; i < 120 && !manager->InputHandler()->canInput; ++i)
                 rt.RunFrame(1.0f / 60.0f);

@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "app/GameTypes.h"
 #include "faceless/FacelessCharacterController.h"
-#include "flow/GameTypes.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "platform/core/Log.h"
@@ -62,9 +62,9 @@ struct Face {
         face->eyebrowsTemplate = Part("Eyebrow");
         face->mouthTemplate = Part("Mouth");
         face->OnFaceCompletedEvent.Add([] {});
-        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
-                                               true);
-        handler = GestureManager::Instance->InputHandler();
+        GestureManager::Instance()->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
+                                                 true);
+        handler = GestureManager::Instance()->InputHandler();
         for (int i = 0; i < 60 && !handler->canInput; ++i)
             rt->RunFrame(kDt);
     }
@@ -85,7 +85,7 @@ struct Face {
         rt->RunFrame(kDt);
         face->currentEyesAmount = face->currentEyebrowsAmount = face->currentMouthAmount = 0;
         face->hasEyes = face->hasEyebrows = face->hasMouth = false;
-        GestureManager::Instance->ToggleFaceOption(0);
+        GestureManager::Instance()->ToggleFaceOption(0);
     }
 };
 

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "gestures/GestureTypes.h"
@@ -53,9 +53,9 @@ struct Phase {
                 for (size_t i = 0; i < go->components().size(); ++i)
                     rt->Activate(go->components()[i].get());
         rt->RunFrame(kDt);
-        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
-                                               false);
-        handler = GestureManager::Instance->InputHandler();
+        GestureManager::Instance()->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
+                                                 false);
+        handler = GestureManager::Instance()->InputHandler();
         for (int i = 0; i < 60 && !handler->canInput; ++i)
             rt->RunFrame(kDt);
         engine::Input::Push({engine::PointerEvent::Kind::Move, 540, 1000, 0, false});
@@ -151,7 +151,7 @@ void BM_CustomIsFingerOverUI(benchmark::State& state) {
     // Over the submit button: one raycast, one hit logged.
     engine::Input::Push({engine::PointerEvent::Kind::Move, 340, 210, 0, false});
     phase.rt->RunFrame(kDt);
-    Utility* utility = Utility::instance.Get();
+    Utility* utility = Utility::instance();
     const long long before = g_allocations.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(utility->CustomIsFingerOverUI());

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/Application.h"
@@ -36,7 +36,7 @@ long PlayLevel(const std::string& replay, const fs::path& data) {
     rt.LoadSceneNow(rt.buildList().front().name);
     for (long frame = 1; frame <= 60 * 600; ++frame) {
         rt.RunFrame(1.0f / 60.0f);
-        const LevelManager* lm = LevelManager::Instance.Get();
+        const LevelManager* lm = LevelManager::Instance();
         if (lm && lm->endPanel && lm->endPanel->gameObject()->activeInHierarchy()) return frame;
     }
     return -1;

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <memory>
 
+#include "app/GameTypes.h"
 #include "dialogue/CharacterAnimatorController.h"
 #include "dialogue/DialogueManager.h"
 #include "environment/NPCAnimatorController.h"
-#include "flow/GameTypes.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "platform/core/Log.h"
@@ -52,7 +52,7 @@ public:
     explicit BusyScene(engine::Runtime& rt) : rt_(rt) {
         rt.LoadBuildList();
         rt.LoadSceneNow("ScenarioRoom");
-        DialogueManager::Instance->InitializeDialog(
+        DialogueManager::Instance()->InitializeDialog(
             engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
         auto cast = engine::ReadJsonIfExists("Scenarios/Test_1D.prefab.json");
         (*cast)["objects"][0]["components"][0]["isFirstSequence"] = false;
@@ -86,11 +86,11 @@ public:
         // The frame after a release still sees it.
         if (t == 0 || t == 89 || t == 1) steady = false;
         if (f % 270 == 269) {
-            GestureManager::Instance->InputHandler()->ClearLine();
+            GestureManager::Instance()->InputHandler()->ClearLine();
             steady = false;
         }
-        if (!DialogueManager::Instance->IsShowingDialogue() || f % 600 == 0) {
-            DialogueManager::Instance->StartConversation(9, false);
+        if (!DialogueManager::Instance()->IsShowingDialogue() || f % 600 == 0) {
+            DialogueManager::Instance()->StartConversation(9, false);
             steady = false;
         }
         if (f % 120 == 0) {
@@ -108,8 +108,8 @@ public:
 
 private:
     static bool DrawingOpen() {
-        return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
-               GestureManager::Instance->InputHandler()->canInput;
+        return GestureManager::Instance() && GestureManager::Instance()->IsDrawing() &&
+               GestureManager::Instance()->InputHandler()->canInput;
     }
     engine::Runtime& rt_;
     bool ok_ = false;
@@ -147,8 +147,8 @@ void Measure(benchmark::State& state, BusyScene& scene) {
     state.counters["allocs/steady_frame"] =
         steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : -1.0;
     // What the frame held at the end, so a run that drew nothing or showed no dialogue is visible.
-    state.counters["points"] = static_cast<double>(GestureManager::Instance->InputHandler()->points.size());
-    state.counters["dialogue"] = DialogueManager::Instance->IsShowingDialogue() ? 1 : 0;
+    state.counters["points"] = static_cast<double>(GestureManager::Instance()->InputHandler()->points.size());
+    state.counters["dialogue"] = DialogueManager::Instance()->IsShowingDialogue() ? 1 : 0;
 }
 
 void BM_ScenarioDrawingFrame_Headless(benchmark::State& state) {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"

@@ -103,7 +103,7 @@ FacelessCharacterController::ChooseTemplate(const std::string& name) {
         else if (IsEyebrows(name) && currentEyebrowsAmount < MaxEyebrowsAmount)
             pick = eyebrowsPick;
     } else {
-        GestureManager* manager = GestureManager::Instance.Get();
+        GestureManager* manager = GestureManager::Instance();
         if (!manager)
             throw engine::ContentError(
                 *this,
@@ -142,7 +142,7 @@ void FacelessCharacterController::SpawnFacePart(const std::string& gestureName, 
 void FacelessCharacterController::Advance() {
     // One step per call, the first that applies.
     auto manager = [this]() -> GestureManager& {
-        GestureManager* m = GestureManager::Instance.Get();
+        GestureManager* m = GestureManager::Instance();
         if (!m)
             throw engine::ContentError(
                 *this, Describe() +

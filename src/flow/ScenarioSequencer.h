@@ -130,11 +130,11 @@ inline auto ScenarioSequencer::WaitForAnimation(const engine::Ref<CharacterAnima
 }
 inline auto ScenarioSequencer::WaitForDialogue() {
     return engine::WaitUntil(
-        [] { return !DialogueManager::Instance || !DialogueManager::Instance->IsShowingDialogue(); });
+        [] { return !DialogueManager::Instance() || !DialogueManager::Instance()->IsShowingDialogue(); });
 }
 inline auto ScenarioSequencer::WaitForDrawingClosed() {
     return engine::WaitUntil(
-        [] { return !GestureManager::Instance || !GestureManager::Instance->IsDrawing(); });
+        [] { return !GestureManager::Instance() || !GestureManager::Instance()->IsDrawing(); });
 }
 inline auto ScenarioSequencer::WaitForTweener(const engine::Ref<Brightfen::Utility::Tweener>& tweener) {
     return engine::WaitUntil([t = &tweener] { return !*t || (*t)->finishedTweening; });

@@ -32,12 +32,11 @@ std::string GestureManager::Describe() const {
 }
 
 void GestureManager::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (!LiveInstance<GestureManager>::Claim(*this)) {
         duplicate_ = true;
         engine::Object::Destroy(gameObject());
         return;
     }
-    Instance = this;
     if (hideInstructions) {
         if (normalInstructionPanel) normalInstructionPanel->SetActive(false);
         if (facelessInstructionPanel) facelessInstructionPanel->gameObject()->SetActive(false);

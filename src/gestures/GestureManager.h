@@ -21,6 +21,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/serialize/Archive.h"
+#include "services/LiveInstance.h"
 
 class FadingPanel;
 class GestureDataSO;
@@ -35,7 +36,8 @@ class Text;
 
 class GestureManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<GestureManager> Instance;
+    // The live gesture manager of the current runtime (the current scene's), or null.
+    static GestureManager* Instance() { return LiveInstance<GestureManager>::Current(); }
 
     // Opens a drawing phase with a gesture set; `forFaceless` shows the face-part instruction instead
     // of the two choice labels (which read entries 0 and 1 of the set).

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "services/LiveInstance.h"
 
 namespace engine {
 class CanvasGroup;
@@ -16,7 +17,8 @@ class AsyncOperation;
 
 class LoadingScreen : public engine::Behaviour {
 public:
-    static inline engine::Ref<LoadingScreen> Instance;
+    // The live loading screen of the current runtime, or null.
+    static LoadingScreen* Instance() { return LiveInstance<LoadingScreen>::Current(); }
 
     void StartLoadingNewScene(const std::string& sceneToLoad, const std::string& previousSceneToUnload,
                               bool isSceneAdditive);

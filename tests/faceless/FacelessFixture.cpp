@@ -1,6 +1,6 @@
 #include "FacelessFixture.h"
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureDataSO.h"
 #include "platform/core/Layers.h"
@@ -88,7 +88,7 @@ void FacelessFixture::LoadFace(const nlohmann::json& controllerFields, bool cont
     Step();
 
     face = rt().FindObjectOfType<FacelessCharacterController>();
-    manager = GestureManager::Instance.Get();
+    manager = GestureManager::Instance();
     head = rt().Find("FacelessHead");
     ASSERT_TRUE(face && manager && head);
     handler = manager->InputHandler();

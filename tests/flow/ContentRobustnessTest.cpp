@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
 #include "platform/host/Engine.h"

@@ -1,6 +1,6 @@
 #include "FlowFixture.h"
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/core/Registry.h"
 #include "platform/host/Engine.h"
 #include "platform/tween/TweenRuntime.h"
@@ -15,8 +15,8 @@ std::vector<std::string>& Steps() {
 
 engine::Routine RecordingSequence::BeginSequence() {
     Steps().push_back(label + ".Begin");
-    if (LoadingScreen::Instance)
-        co_await engine::WaitUntil([] { return !LoadingScreen::Instance->loadingScreen->activeSelf(); });
+    if (LoadingScreen::Instance())
+        co_await engine::WaitUntil([] { return !LoadingScreen::Instance()->loadingScreen->activeSelf(); });
     co_await FadeOut();
     Steps().push_back(label + ".Opened");
     co_await engine::WaitSeconds(playSeconds);

@@ -12,14 +12,14 @@ protected:
         WriteLevel(1, {{"Kitchen", ""}});
         // No level manager start: drive the loading screen directly.
     }
-    LoadingScreen& L() { return *LoadingScreen::Instance; }
+    LoadingScreen& L() { return *LoadingScreen::Instance(); }
     float Fill() { return L().progressBar->fillAmount; }
     bool ProgressShown() { return L().progressBarScreen->activeSelf(); }
     bool WhiteShown() { return L().whiteScreen->activeSelf(); }
     void LaunchWithoutLevel() {
         Launch();
         // Take the level manager out of the way so the test drives every load itself.
-        LevelManager::Instance->SetEnabled(false);
+        LevelManager::Instance()->SetEnabled(false);
     }
 };
 

@@ -90,7 +90,7 @@ TEST_F(Panels, TransitionScreenRunsOnlyTheLastCallbackOnceAndClosesItself) {
     extra->AddComponent<TransitionScreen>();
     Step();
     EXPECT_EQ(rt().Find("Extra"), nullptr);
-    EXPECT_EQ(TransitionScreen::Instance.Get(), t);
+    EXPECT_EQ(TransitionScreen::Instance(), t);
 }
 
 // A second Show at any point of the first one's life - fading in, ready with its close pending, just before
@@ -110,7 +110,6 @@ TEST_F(Panels, TransitionScreenShownAgainRunsTheNewCallbackOnce) {
         {"after it has closed", 100, 1, 2},
     };
     for (const Case& c : cases) {
-        TransitionScreen::Instance.Reset();
         TransitionScreen* t = MakePanel<TransitionScreen>(std::string("Cover ") + c.when, true);
         t->autoClose = true;
         t->OnViewReadyEvent.AddBinding(t, "OnViewReady");

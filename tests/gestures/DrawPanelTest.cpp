@@ -34,7 +34,7 @@ protected:
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "GestureTest");
         Step();
-        manager = GestureManager::Instance.Get();
+        manager = GestureManager::Instance();
         ASSERT_TRUE(manager);
         handler = manager->InputHandler();
         handler->OnRecognizedEvent.Add([this](GestureResult r) { results.push_back(r); });
@@ -260,7 +260,7 @@ TEST_F(DrawPanelTest, HiddenInstructionsShowNoPictures) {
     scene["objects"].push_back({{"name", "Marker"}, {"components", {{{"type", "GestureMarker"}}}}});
     LoadSceneJson(scene);
     Step();
-    manager = GestureManager::Instance.Get();
+    manager = GestureManager::Instance();
     ASSERT_TRUE(manager);
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1B"), false);
     manager->ToggleFaceOption(0);

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "GestureTest");
         Step();
-        manager = GestureManager::Instance.Get();
+        manager = GestureManager::Instance();
         ASSERT_TRUE(manager);
         handler = manager->InputHandler();
         ASSERT_TRUE(handler);

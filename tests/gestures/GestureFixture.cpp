@@ -1,6 +1,6 @@
 #include "GestureFixture.h"
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "gestures/GestureTypes.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Resources.h"

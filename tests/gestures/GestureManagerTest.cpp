@@ -48,7 +48,7 @@ protected:
         scene.replace(scene.find("HIDE"), 4, hide ? "true" : "false");
         LoadSceneJson(nlohmann::json::parse(scene));
         Step();
-        manager = GestureManager::Instance.Get();
+        manager = GestureManager::Instance();
         ASSERT_TRUE(manager);
         handler = manager->InputHandler();
     }
@@ -175,7 +175,7 @@ TEST_F(GestureManagerTest, ASecondManagerDestroysItself) {
     EXPECT_TRUE(second); // destroyed at the end of the frame, as every destruction
     Step();
     EXPECT_FALSE(second);
-    EXPECT_EQ(GestureManager::Instance.Get(), manager);
+    EXPECT_EQ(GestureManager::Instance(), manager);
 }
 
 TEST_F(GestureManagerTest, TheManagerTakesTheMarkerOfTheSceneAndMovesIt) {

@@ -32,7 +32,7 @@ protected:
         scene.replace(scene.find("ROWS"), 4, rows);
         LoadSceneJson(nlohmann::json::parse(scene));
         Step();
-        handler = GestureManager::Instance->InputHandler();
+        handler = GestureManager::Instance()->InputHandler();
         output = rt().FindObjectOfType<GestureOutputHandler>();
         handler->InitalizeData(WriteSet("Pair", {{"Line", "Line", 0.8f, 0}, {"Vee", "Vee", 0.8f, 1}}));
     }

@@ -71,7 +71,7 @@ protected:
 TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     rt().LoadSceneNow("GestureTest");
     Step();
-    GestureManager* manager = GestureManager::Instance.Get();
+    GestureManager* manager = GestureManager::Instance();
     ASSERT_NE(manager, nullptr);
     GestureInputHandler* handler = manager->InputHandler();
     // Every frame here is a full software render: short fades and punch, the same pictures.

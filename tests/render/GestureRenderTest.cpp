@@ -24,7 +24,7 @@ protected:
 TEST_F(GestureRender, ADrawnCrossShowsItsStrokesAndIsRecognised) {
     rt().LoadSceneNow("GestureTest");
     Step();
-    GestureManager* manager = GestureManager::Instance.Get();
+    GestureManager* manager = GestureManager::Instance();
     ASSERT_NE(manager, nullptr);
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
     GestureInputHandler* handler = manager->InputHandler();

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/core/Screen.h"
 #include "platform/graphics/gles/GlesDevice.h"
 #include "platform/graphics/gles/GlesHost.h"

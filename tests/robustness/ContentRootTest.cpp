@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "flow/LevelDataSO.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"

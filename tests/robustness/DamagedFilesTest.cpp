@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/GameTypes.h"
 #include "dialogue/DialogueDataSO.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelDataSO.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"

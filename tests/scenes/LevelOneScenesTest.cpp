@@ -8,9 +8,9 @@
 #include <map>
 #include <set>
 
+#include "app/GameTypes.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -119,13 +119,10 @@ protected:
     void EnterScenario(int scenario, const std::string& scene) {
         rt().LoadSceneNow("Loading");
         ASSERT_TRUE(
-            StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600));
+            StepUntil([] { return LevelManager::Instance() && LevelManager::Instance()->Sequencer(); }, 600));
         StepSeconds(1.0f);
-        LevelManager::Instance->StartLevel();
-        if (scenario > 0) {
-            LevelManager::Instance->currentScenarioIndex = scenario - 1;
-            LevelManager::Instance->NextScenario();
-        }
+        LevelManager::Instance()->StartLevel();
+        if (scenario > 0) LevelManager::Instance()->PlayScenario(scenario);
         ASSERT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == scene; }, 600))
             << "scene " << scene;
     }
@@ -141,8 +138,8 @@ protected:
     }
 
     static bool DrawingOpen() {
-        return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
-               GestureManager::Instance->InputHandler()->canInput;
+        return GestureManager::Instance() && GestureManager::Instance()->IsDrawing() &&
+               GestureManager::Instance()->InputHandler()->canInput;
     }
 
     // Draws the recorded script of a symbol centred on the draw area, then submits.
@@ -178,8 +175,8 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     // The opening: tap the dialogue on whenever it waits for the player, until the drawing phase opens.
     for (int frame = 0; !DrawingOpen(); ++frame) {
         ASSERT_LT(frame, 60 * 30) << "the drawing phase never opened";
-        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() &&
-            Find("NextButton"))
+        if (frame % 40 == 39 && DialogueManager::Instance() &&
+            DialogueManager::Instance()->IsShowingDialogue() && Find("NextButton"))
             Click("NextButton");
         else
             Step();
@@ -216,7 +213,7 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
                 if (a->HasStateMachine() && a->gameObject()->GetName().rfind("Kid", 0) == 0)
                     crowd.insert(std::string(a->GetCurrentAnimatorStateInfo(0).name));
             if (!item && handler->CurrentItem()) item = handler->CurrentItem();
-            return LevelManager::Instance->currentScenarioIndex == c.scenario + 1;
+            return LevelManager::Instance()->CurrentScenarioIndex() == c.scenario + 1;
         },
         60 * 30);
     ASSERT_TRUE(handedOver) << "the next scenario was never requested";
@@ -322,8 +319,8 @@ TEST_F(LevelOneScene, TheNewbornSceneShowsEachSpeakerWhileTheySpeak) {
                 << speaker->text << " speaks with the head off screen, at " << p.x << ", " << p.y;
             heard.insert(speaker->text);
         }
-        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() &&
-            Find("NextButton"))
+        if (frame % 40 == 39 && DialogueManager::Instance() &&
+            DialogueManager::Instance()->IsShowingDialogue() && Find("NextButton"))
             Click("NextButton");
         else
             Step();

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <set>
 
+#include "app/GameTypes.h"
 #include "dialogue/DialogueDataSO.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelDataSO.h"
 #include "flow/ScenarioSequencer.h"
 #include "gestures/GestureDataSO.h"

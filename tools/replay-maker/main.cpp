@@ -33,10 +33,10 @@
 #include <unistd.h>
 
 #include "DrawingVariants.h"
+#include "app/GameTypes.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
 #include "faceless/FacelessCharacterController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureInputHandler.h"
@@ -333,7 +333,7 @@ std::string Player::SceneLabel() const {
 }
 
 bool Player::TakesStrokes() {
-    const GestureManager* m = GestureManager::Instance.Get();
+    const GestureManager* m = GestureManager::Instance();
     if (!m || !m->IsDrawing() || !m->InputHandler() || !m->InputHandler()->canInput) return false;
     const engine::CameraBrain* brain = engine::CameraBrain::main();
     return !brain || !brain->isBlending();
@@ -342,9 +342,9 @@ bool Player::TakesStrokes() {
 void Player::StartLevel() {
     // The loading view lies over the start panel until it has faded out.
     WaitFor("the start panel", kTapMargin, [] {
-        const LoadingScreen* loading = LoadingScreen::Instance.Get();
+        const LoadingScreen* loading = LoadingScreen::Instance();
         if (loading && loading->loadingScreen && loading->loadingScreen->activeInHierarchy()) return false;
-        const LevelManager* lm = LevelManager::Instance.Get();
+        const LevelManager* lm = LevelManager::Instance();
         if (!lm || !lm->startPanel || !lm->startPanel->gameObject()->activeInHierarchy()) return false;
         const engine::CanvasGroup* g = lm->startPanel->canvasGroup.Get();
         return !g || g->alpha >= 1.0f;
@@ -355,7 +355,7 @@ void Player::StartLevel() {
     rec_.Tap(tap, CentreOf("StartButton"));
     StepUntil(rec_.LastFrame());
     WaitFor("the level to start", 1,
-            [] { return LevelManager::Instance && LevelManager::Instance->IsStarted(); });
+            [] { return LevelManager::Instance() && LevelManager::Instance()->IsStarted(); });
 }
 
 bool Player::DialogueTapOrDone(const std::function<bool()>& done) {
@@ -363,16 +363,14 @@ bool Player::DialogueTapOrDone(const std::function<bool()>& done) {
     const long give = Now() + kMaxFrames / 4;
     while (!done()) {
         if (Now() > give) throw Failure{SceneLabel() + ": the scene stopped going on"};
-        const DialogueManager* dm = DialogueManager::Instance.Get();
-        const DialoguePanelController* panel = dm ? dm->currentDialoguePanel.Get() : nullptr;
-        const bool waiting = dm && dm->IsShowingDialogue() && panel && panel->clickToNextDialogue &&
-                             panel->canGoToNextDialogue && !panel->IsTypingLine() && panel->nextButton &&
-                             panel->nextButton->activeInHierarchy();
+        const DialogueManager* dm = DialogueManager::Instance();
+        const DialoguePanelController* panel = dm ? dm->CurrentDialoguePanel() : nullptr;
+        const bool waiting = dm && dm->IsShowingDialogue() && panel && panel->AwaitsNextClick();
         held = waiting ? held + 1 : 0;
         if (held >= kTapMargin) {
             const long tap = Now() + 1;
             rec_.Comment(SceneLabel() + ": the dialogue on (" + Fixed(tap * kDt, 2) + " s)");
-            rec_.Tap(tap, CentreOf(panel->nextButton.Get(), "the dialogue's next button"));
+            rec_.Tap(tap, CentreOf(panel->NextButton(), "the dialogue's next button"));
             StepUntil(rec_.LastFrame());
             held = 0;
             continue;
@@ -385,7 +383,7 @@ bool Player::DialogueTapOrDone(const std::function<bool()>& done) {
 Symbol& Player::SymbolFor(const std::string& gestureName) {
     for (auto& s : symbols_)
         if (s->name == gestureName) return *s;
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
     auto it = handler->dictGestures.find(gestureName);
     if (it == handler->dictGestures.end() || !it->second.GestureTextAsset())
         throw Failure{SceneLabel() + ": the gesture set has no template for \"" + gestureName + "\""};
@@ -412,7 +410,7 @@ Symbol& Player::SymbolFor(const std::string& gestureName) {
 
 long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, float size,
                            const std::string& expected) {
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
     const engine::Rect area = handler->DrawArea();
     // The first variant the game's recognizer takes for the symbol, with room to spare.
     std::optional<Drawing> drawing;
@@ -470,7 +468,7 @@ long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, floa
 
 void Player::DrawChoice() {
     WaitFor(SceneLabel() + "'s drawing phase", kDrawMargin, TakesStrokes);
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
     // The digits go to the two-choice scenes in playing order.
     if (twoChoiceScenes_ >= static_cast<int>(choices_.size()))
         throw Failure{SceneLabel() + ": --choices names " + std::to_string(choices_.size()) +
@@ -509,14 +507,14 @@ void Player::DrawFace() {
     engine::GameObject* head = faces.front()->facelessHead.Get();
     const auto* box = head->GetComponent<engine::BoxCollider>();
     if (!box) throw Failure{SceneLabel() + ": the faceless head has no BoxCollider"};
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
     long lastSubmit = 0;
     for (size_t k = 0; k < std::size(parts); ++k) {
         const Part& part = parts[k];
-        if (GestureManager::Instance->CurrentFacelessIndex() != part.index)
+        if (GestureManager::Instance()->CurrentFacelessIndex() != part.index)
             throw Failure{SceneLabel() + ": the face asks for part " +
-                          std::to_string(GestureManager::Instance->CurrentFacelessIndex()) + " where part " +
-                          std::to_string(part.index) + " was expected"};
+                          std::to_string(GestureManager::Instance()->CurrentFacelessIndex()) +
+                          " where part " + std::to_string(part.index) + " was expected"};
         std::string name;
         for (const std::string& n : part.names)
             if (name.empty() && handler->dictGestures.count(n)) name = n;
@@ -538,24 +536,25 @@ void Player::DrawFace() {
 }
 
 void Player::PlayScenario(int index) {
-    LevelManager* lm = LevelManager::Instance.Get();
-    const std::string wanted = lm->currentLevelData->LevelScenarios()[static_cast<size_t>(index)].SceneName();
+    LevelManager* lm = LevelManager::Instance();
+    const std::string wanted =
+        lm->CurrentLevelData()->LevelScenarios()[static_cast<size_t>(index)].SceneName();
     WaitFor("scene " + wanted, 1, [&] {
-        return rt_.activeScene() && rt_.activeScene()->name() == wanted && GestureManager::Instance;
+        return rt_.activeScene() && rt_.activeScene()->name() == wanted && GestureManager::Instance();
     });
     rec_.Comment(wanted + " loaded in frame " + std::to_string(Now()));
     DialogueTapOrDone(TakesStrokes);
     const bool faceless = [] {
-        return !GestureManager::Instance->InputHandler()->dictGestures.empty() &&
-               GestureManager::Instance->facelessInstructionPanel &&
-               GestureManager::Instance->facelessInstructionPanel->gameObject()->activeInHierarchy();
+        return !GestureManager::Instance()->InputHandler()->dictGestures.empty() &&
+               GestureManager::Instance()->facelessInstructionPanel &&
+               GestureManager::Instance()->facelessInstructionPanel->gameObject()->activeInHierarchy();
     }();
     if (faceless)
         DrawFace();
     else
         DrawChoice();
     DialogueTapOrDone([&] {
-        return lm->currentScenarioIndex != index ||
+        return lm->CurrentScenarioIndex() != index ||
                (lm->endPanel && lm->endPanel->gameObject()->activeInHierarchy());
     });
     rec_.Shot(wanted.substr(wanted.find('_') + 1) + "-ending", Now() - kShotBeforeHandOver);
@@ -563,9 +562,9 @@ void Player::PlayScenario(int index) {
 
 void Player::Play() {
     StartLevel();
-    LevelManager* lm = LevelManager::Instance.Get();
-    if (!lm->currentLevelData) throw Failure{"no level asset was loaded"};
-    const int count = static_cast<int>(lm->currentLevelData->LevelScenarios().size());
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm->CurrentLevelData()) throw Failure{"no level asset was loaded"};
+    const int count = static_cast<int>(lm->CurrentLevelData()->LevelScenarios().size());
     for (int i = 0; i < count; ++i)
         PlayScenario(i);
     if (twoChoiceScenes_ != static_cast<int>(choices_.size()))

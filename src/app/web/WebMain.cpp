@@ -25,7 +25,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "flow/GameTypes.h"
+#include "app/GameTypes.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
