@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/GameTypes.h"
+#include "app/Boot.h"
 #include "faceless/FacelessCharacterController.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -43,13 +43,11 @@ struct Face {
 
     Face() {
         engine::Log::SetEcho(false);
-        engine::RegisterPlatformTypes();
-        engine::RegisterGraphicsTypes();
-        engine::RegisterPhysicsTypes();
-        RegisterGameTypes();
+        Boot::RegisterTypes();
         rt = std::make_unique<engine::Runtime>();
-        engine::InstallPlatform(*rt);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(*rt, config);
         Load("GestureTest", *engine::ReadJsonIfExists("Scenes/GestureTest.scene.json"));
         Load("Head", nlohmann::json::parse(R"({"objects": [
             {"name": "Head", "layer": 8, "components": [{"type": "SphereCollider", "radius": 3}]},

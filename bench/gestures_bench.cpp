@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/GameTypes.h"
+#include "app/Boot.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "gestures/GestureTypes.h"
@@ -39,13 +39,11 @@ struct Phase {
 
     Phase() {
         engine::Log::SetEcho(false);
-        engine::RegisterPlatformTypes();
-        engine::RegisterGraphicsTypes();
-        RegisterGameTypes();
-        RegisterGestureTypes();
+        Boot::RegisterTypes();
         rt = std::make_unique<engine::Runtime>();
-        engine::InstallPlatform(*rt);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(*rt, config);
         engine::Scene* scene = rt->CreateScene("GestureTest");
         auto created = engine::SceneFile::LoadScene(*rt, *scene, "Scenes/GestureTest");
         for (engine::GameObject* go : created)

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/GameTypes.h"
+#include "app/Boot.h"
 #include "dialogue/CharacterAnimatorController.h"
 #include "dialogue/DialogueManager.h"
 #include "environment/NPCAnimatorController.h"
@@ -50,8 +50,7 @@ fs::path BenchContent() {
 class BusyScene {
 public:
     explicit BusyScene(engine::Runtime& rt) : rt_(rt) {
-        rt.LoadBuildList();
-        rt.LoadSceneNow("ScenarioRoom");
+        Boot::Launch(rt, "ScenarioRoom");
         DialogueManager::Instance()->InitializeDialog(
             engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
         auto cast = engine::ReadJsonIfExists("Scenarios/Test_1D.prefab.json");
@@ -118,10 +117,15 @@ private:
     std::vector<NPCAnimatorController*> bystanders_;
 };
 
+BootConfig BenchBoot() {
+    BootConfig config;
+    config.contentRoot = BenchContent().string();
+    return config;
+}
+
 void Setup() {
     engine::Log::SetEcho(false);
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
 }
 
 void Measure(benchmark::State& state, BusyScene& scene) {
@@ -154,8 +158,7 @@ void Measure(benchmark::State& state, BusyScene& scene) {
 void BM_ScenarioDrawingFrame_Headless(benchmark::State& state) {
     Setup();
     engine::Runtime rt;
-    engine::InstallPlatform(rt);
-    engine::Resources::SetContentRoot(BenchContent().string());
+    Boot::Prepare(rt, BenchBoot());
     BusyScene scene(rt);
     Measure(state, scene);
 }
@@ -175,8 +178,7 @@ void BM_ScenarioDrawingFrame_Offscreen_1080x1920(benchmark::State& state) {
     engine::UiRenderer ui(device);
     {
         engine::Runtime rt;
-        engine::InstallPlatform(rt);
-        engine::Resources::SetContentRoot(BenchContent().string());
+        Boot::Prepare(rt, BenchBoot());
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);

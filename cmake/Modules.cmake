@@ -11,6 +11,23 @@ if(NOT QUILL_MODULE_ROOT)
   set(QUILL_MODULE_ROOT ${QUILL_ROOT})
 endif()
 set(QUILL_WARNINGS -Wall -Wextra -Wpedantic)
+include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
+
+# quill_version: QuillVersion.h with QUILL_VERSION, the project's version (cmake/Version.cmake), for every
+# program's --version. Generated into the build tree, rewritten only when the version changes.
+function(quill_version_header)
+  if(TARGET quill_version)
+    return()
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/generated)
+  file(CONFIGURE OUTPUT ${dir}/QuillVersion.h @ONLY CONTENT [=[
+#pragma once
+// Generated from cmake/Version.cmake; do not edit.
+#define QUILL_VERSION "@QUILL_VERSION@"
+]=])
+  add_library(quill_version INTERFACE)
+  target_include_directories(quill_version INTERFACE ${dir})
+endfunction()
 
 # Every module is the set of sources in its folders; adding a file needs no CMake edit. A module may
 # depend only on targets defined before it, so the modules cannot form a circle. With CHECK_INCLUDES the

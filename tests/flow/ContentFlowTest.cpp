@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/GameTypes.h"
+#include "app/Boot.h"
 #include "flow/LevelManager.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/Resources.h"
@@ -16,10 +16,11 @@ namespace {
 class ShippedLevel : public testing_support::RuntimeFixture {
 protected:
     ShippedLevel() {
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        engine::InstallUi(rt());
-        rt().LoadBuildList();
+        Boot::RegisterTypes();
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(rt(), config);
+        Boot::ReadBuildList(rt());
     }
 };
 

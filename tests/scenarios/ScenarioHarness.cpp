@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/GameTypes.h"
+#include "app/Boot.h"
 #include "dialogue/CharacterAnimatorController.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
@@ -147,13 +147,7 @@ void ScenarioHarness::PlayChoice(const std::string& scenarioTemplate, const std:
 }
 
 ScenarioHarness::ScenarioHarness() {
-    engine::RegisterPlatformTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterGraphicsTypes();
-    engine::RegisterPhysicsTypes();
-    RegisterGameTypes();
-    engine::InstallUi(rt());
-    engine::Physics::Install(rt());
+    Boot::RegisterTypes();
     content = dataDir() / "content";
     std::filesystem::copy(QUILL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::filesystem::copy(kTestContent, content,
@@ -162,9 +156,10 @@ ScenarioHarness::ScenarioHarness() {
     testing_support::InstallFaceParts(content);
     testing_support::WriteFile(content, "build.json",
                                R"({"scenes": ["Scenes/Loading", "Scenes/ScenarioRoom", "Scenes/NextRoom"]})");
-    engine::Resources::SetContentRoot(content.string());
-    engine::Resources::ClearCache();
-    rt().LoadBuildList();
+    BootConfig config;
+    config.contentRoot = content.string();
+    Boot::Prepare(rt(), config);
+    Boot::ReadBuildList(rt());
 }
 
 void ScenarioHarness::WriteLevel(const std::string& scenarioTemplate) {

@@ -8,7 +8,7 @@
 #include <map>
 #include <set>
 
-#include "app/GameTypes.h"
+#include "app/Boot.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
 #include "flow/LevelManager.h"
@@ -54,10 +54,11 @@ class LevelOneScene : public testing_support::RuntimeFixture,
                       public ::testing::WithParamInterface<SceneCase> {
 protected:
     LevelOneScene() {
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        engine::InstallUi(rt());
-        rt().LoadBuildList();
+        Boot::RegisterTypes();
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(rt(), config);
+        Boot::ReadBuildList(rt());
     }
 
     engine::GameObject* Find(const std::string& name) { return rt().Find(name); }

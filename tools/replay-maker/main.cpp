@@ -2,7 +2,7 @@
 // writes every touch it made as a replay script (content/Replays/level1-*.txt) that the game plays back
 // frame for frame with `--input`.
 //
-//   replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]
+//   replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR] [--help] [--version]
 //
 // The player waits for the game like a person: it taps Start once the start panel is up, taps a dialogue
 // on when its next button shows, and draws once the draw panel takes strokes (the camera has arrived),
@@ -16,7 +16,8 @@
 // --choices picks the symbol of every two-choice scene: "first" (the default) the set's choice-one
 // symbol everywhere, "second" the choice-two one, or one digit per scene, 1 or 2 ("12121").
 // The script also carries comment lines "# shot NAME fN": frames worth a screenshot (each scene's drawing
-// just before it is submitted, each ending, the start and end panels). scripts/run.sh uses them.
+// just before it is submitted, each ending, the start and end panels). scripts/run.sh uses them. Its last
+// line, "fN end", ends a run that plays it once the end panel is up.
 // Exit codes: 0 written, 1 the level could not be played through (the reason on standard error), 2 bad usage.
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,8 @@
 #include <unistd.h>
 
 #include "DrawingVariants.h"
-#include "app/GameTypes.h"
+#include "QuillVersion.h"
+#include "app/Boot.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
 #include "faceless/FacelessCharacterController.h"
@@ -83,10 +85,30 @@ struct Failure {
     std::string what;
 };
 
+constexpr const char* kHelp =
+    "usage: replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]\n"
+    "Plays level one headless from the launch scene to the end panel as a player would, and writes every\n"
+    "touch it made to OUT.txt as a replay the game plays back with --input.\n"
+    "  OUT.txt                  the replay to write (replaced only once the level has been played through)\n"
+    "  --choices first|second|DIGITS\n"
+    "                           the symbol drawn in each two-choice scene: the set's choice-one symbol\n"
+    "                           everywhere (first, the default), the choice-two one (second), or one\n"
+    "                           digit per scene in playing order, 1 or 2 (\"12121\")\n"
+    "  --seed N                 the seed of the made-up drawings (default 1)\n"
+    "  --content DIR            the content folder (default: the one this build was made from)\n"
+    "  --help                   show this text and exit\n"
+    "  --version                show the version and exit\n"
+    "Exit codes: 0 written, 1 the level could not be played through (the reason on standard error), 2 bad\n"
+    "usage.\n";
+
+// Bad usage: the reason and the usage on standard error, exit code 2. Without a reason (--help) the text
+// goes to standard output and the exit code is 0.
 [[noreturn]] void Usage(const std::string& why) {
-    if (!why.empty()) std::fprintf(stderr, "replay-maker: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]\n");
+    if (why.empty()) {
+        std::fputs(kHelp, stdout);
+        std::exit(0);
+    }
+    std::fprintf(stderr, "replay-maker: %s\n%s", why.c_str(), kHelp);
     std::exit(2);
 }
 
@@ -613,6 +635,9 @@ int main(int argc, char** argv) {
             content = value();
         } else if (a == "--help" || a == "-h") {
             Usage("");
+        } else if (a == "--version") {
+            std::printf("replay-maker (Quillora) %s\n", QUILL_VERSION);
+            return 0;
         } else if (!a.empty() && a[0] == '-') {
             Usage("unknown option '" + a + "'");
         } else if (out.empty()) {
@@ -633,19 +658,14 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         engine::Log::SetEcho(false);
-        engine::Settings::SetDataDirectory(data.string());
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        engine::Runtime rt;
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        engine::Resources::SetContentRoot(content);
-        engine::InstallPlatform(rt);
         auto live = std::make_shared<engine::ScriptedInput>();
-        engine::Input::AddSource(live);
-        rt.LoadBuildList();
-        if (rt.buildList().empty())
-            throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
-        rt.LoadSceneNow(rt.buildList().front().name);
+        BootConfig config;
+        config.contentRoot = content;
+        config.dataDir = data.string();
+        config.platform = engine::RuntimePlatform::Android;
+        config.inputs = {live};
+        Boot game(std::move(config));
+        engine::Runtime& rt = game.runtime();
 
         Player player(rt, choices, seed, live);
         player.Play();
@@ -661,11 +681,13 @@ int main(int argc, char** argv) {
                 "; regenerate it when a scene's timing changes (docs/content-format.md, Replays).\n";
         text +=
             "# Frames at 60 a second; pixels from the bottom left of a 1080 x 1920 screen. Play it with\n";
-        text += "#   game --platform android --frames " + std::to_string(player.EndFrame() + 1) +
-                " --input " + fs::path(out).filename().string() + "\n";
+        text += "#   game --platform android --input " + fs::path(out).filename().string() + "\n";
+        text += "# Its last line ends the run with frame " + std::to_string(player.EndFrame() + 1) +
+                ", once the end panel is up.\n";
         text += "mode touch\n";
         for (const std::string& line : player.Record().Lines())
             text += line + "\n";
+        text += "f" + std::to_string(player.EndFrame() + 1) + " end\n";
         const fs::path tmp = out + ".tmp";
         {
             std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
