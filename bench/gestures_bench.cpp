@@ -107,7 +107,8 @@ void BM_HeldFrameWhileDrawing(benchmark::State& state) {
     // Frames that only add a point to the stroke; they should allocate nothing.
     state.counters["allocs/held_frame"] = benchmark::Counter(
         heldFrames > 0 ? static_cast<double>(heldAllocations) / static_cast<double>(heldFrames) : -1.0);
-    state.counters["points"] = static_cast<double>(phase.handler->points.size()); // of the drawing at the end
+    state.counters["points"] =
+        static_cast<double>(phase.handler->Points().size()); // of the drawing at the end
 }
 BENCHMARK(BM_HeldFrameWhileDrawing);
 
@@ -126,12 +127,12 @@ void BM_RecognizeSubmission(benchmark::State& state) {
     const auto drawing = CheckDrawing();
     const long long before = g_allocations.load();
     for (auto _ : state) {
-        phase.handler->points = drawing;
+        phase.handler->ReplaceDrawing(drawing);
         phase.handler->Recognize();
     }
     state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                        static_cast<double>(state.iterations()));
-    state.SetLabel(phase.handler->message.substr(0, phase.handler->message.find(' ', 6)));
+    state.SetLabel(phase.handler->Message().substr(0, phase.handler->Message().find(' ', 6)));
 }
 BENCHMARK(BM_RecognizeSubmission);
 
@@ -140,7 +141,7 @@ void BM_PlainClassifySameDrawing(benchmark::State& state) {
     const engine::recognizer::PointCloud candidate("", CheckDrawing());
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            engine::recognizer::Recognizer::Classify(candidate, phase.handler->trainingSet));
+            engine::recognizer::Recognizer::Classify(candidate, phase.handler->TrainingSet()));
 }
 BENCHMARK(BM_PlainClassifySameDrawing);
 

@@ -151,7 +151,8 @@ void Measure(benchmark::State& state, BusyScene& scene) {
     state.counters["allocs/steady_frame"] =
         steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : -1.0;
     // What the frame held at the end, so a run that drew nothing or showed no dialogue is visible.
-    state.counters["points"] = static_cast<double>(GestureManager::Instance()->InputHandler()->points.size());
+    state.counters["points"] =
+        static_cast<double>(GestureManager::Instance()->InputHandler()->Points().size());
     state.counters["dialogue"] = DialogueManager::Instance()->IsShowingDialogue() ? 1 : 0;
 }
 

@@ -59,7 +59,8 @@ public:
     float fakePercentageLoaded = 0.5f;
 
     static inline const std::string LoadingScene = "Loading";
-    bool hasShowProgressBar = false;
+    // True when not created in the launch scene, and from the end of the first load or reload on.
+    bool HasShownProgressBar() const { return hasShowProgressBar; }
     bool InProgressMode() const {
         return displayProgressBar || (showProgressBarOnlyAtLaunch && !hasShowProgressBar);
     }
@@ -80,4 +81,5 @@ private:
 
     engine::Event<std::string> LoadingNewSceneCompletedEvent;
     engine::Event<> ViewClosedEvent;
+    bool hasShowProgressBar = false;
 };

@@ -117,7 +117,7 @@ void FacelessFixture::Draw(const std::string& part, glm::vec2 screenCenter) {
     engine::Input::AddSource(script);
     ASSERT_TRUE(StepUntil([&] { return script->Finished(); }, 600)) << part;
     Step();
-    ASSERT_FALSE(handler->points.empty()) << part;
+    ASSERT_FALSE(handler->Points().empty()) << part;
     Click("SubmitButton");
 }
 

@@ -169,7 +169,7 @@ TEST_F(Panels, FadeOnEnableOnceOnlyAndZeroDuration) {
     EXPECT_FALSE(go->activeSelf());
     go->SetActive(true);
     EXPECT_FALSE(go->activeSelf()) << "only once in its life";
-    EXPECT_EQ(f->numberShown, 1);
+    EXPECT_EQ(f->NumberShown(), 1);
 }
 
 TEST_F(Panels, FadeOnEnableStopsWhenSwitchedOffAndStartsOverWhenEnabledAgain) {
@@ -186,7 +186,7 @@ TEST_F(Panels, FadeOnEnableStopsWhenSwitchedOffAndStartsOverWhenEnabledAgain) {
     EXPECT_TRUE(go->activeSelf()) << "the stopped fade never deactivates its object";
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
     f->SetEnabled(true);
-    EXPECT_EQ(f->numberShown, 2);
+    EXPECT_EQ(f->NumberShown(), 2);
     ASSERT_TRUE(StepUntil([&] { return !go->activeSelf(); }, 120));
 }
 
@@ -218,7 +218,7 @@ TEST_F(Panels, FadeOnEnableFallsFasterThanLinear) {
     }
     EXPECT_NEAR(group->alpha, expected, 1e-4f);
     ASSERT_TRUE(StepUntil([&] { return !go->activeSelf(); }, 60));
-    EXPECT_EQ(f->numberShown, 1);
+    EXPECT_EQ(f->NumberShown(), 1);
 }
 
 } // namespace

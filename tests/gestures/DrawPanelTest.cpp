@@ -140,9 +140,9 @@ TEST_P(DrawPanelOnPhone, EveryControlIsOnScreenAndWorks) {
 
         // Clear erases a drawing; Done submits the next one.
         DrawTemplate("Flower");
-        ASSERT_FALSE(handler->points.empty());
+        ASSERT_FALSE(handler->Points().empty());
         TapCentre("ClearButton");
-        EXPECT_TRUE(handler->points.empty());
+        EXPECT_TRUE(handler->Points().empty());
         EXPECT_TRUE(results.empty());
         DrawTemplate("Underwear");
         TapCentre("SubmitButton");

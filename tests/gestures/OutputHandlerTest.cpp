@@ -89,8 +89,8 @@ TEST_F(OutputHandlerTest, ARepeatedItemNameStopsTheTableThere) {
     }
     output = rt().FindObjectOfType<GestureOutputHandler>();
     ASSERT_TRUE(output);
-    EXPECT_EQ(output->dictItem.size(), 1u);
-    EXPECT_EQ(output->dictItem.count("Line"), 1u);
+    EXPECT_EQ(output->DictItem().size(), 1u);
+    EXPECT_EQ(output->DictItem().count("Line"), 1u);
 }
 
 TEST_F(OutputHandlerTest, ADestroyedHandlerStopsListening) {

@@ -102,7 +102,7 @@ TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     Step();
     Release(true);
     Step();
-    EXPECT_TRUE(handler->gestureLinesRenderer.empty());
+    EXPECT_TRUE(handler->LineRenderers().empty());
     manager->StopDrawing();
     ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1F"), true);

@@ -40,6 +40,7 @@
 #include "dialogue/DialoguePanelController.h"
 #include "faceless/FacelessCharacterController.h"
 #include "flow/LevelManager.h"
+#include "gestures/FacePart.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -406,8 +407,8 @@ Symbol& Player::SymbolFor(const std::string& gestureName) {
     for (auto& s : symbols_)
         if (s->name == gestureName) return *s;
     const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
-    auto it = handler->dictGestures.find(gestureName);
-    if (it == handler->dictGestures.end() || !it->second.GestureTextAsset())
+    auto it = handler->DictGestures().find(gestureName);
+    if (it == handler->DictGestures().end() || !it->second.GestureTextAsset())
         throw Failure{SceneLabel() + ": the gesture set has no template for \"" + gestureName + "\""};
     auto symbol = std::make_unique<Symbol>();
     symbol->name = gestureName;
@@ -453,9 +454,9 @@ long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, floa
         if (!inside) continue;
         const engine::recognizer::PointCloud cloud("", d.Points());
         if (!cloud.IsUsable()) continue;
-        const auto result = engine::recognizer::Recognizer::Classify(cloud, handler->trainingSet);
-        auto it = handler->dictGestures.find(result.gestureClass);
-        if (result.gestureClass == symbol.name && it != handler->dictGestures.end() &&
+        const auto result = engine::recognizer::Recognizer::Classify(cloud, handler->TrainingSet());
+        auto it = handler->DictGestures().find(result.gestureClass);
+        if (result.gestureClass == symbol.name && it != handler->DictGestures().end() &&
             result.score >= it->second.MinPassingScore() + 0.05f)
             drawing = d;
     }
@@ -497,7 +498,7 @@ void Player::DrawChoice() {
                       " two-choice scenes and the level has more"};
     const int choice = choices_[static_cast<size_t>(twoChoiceScenes_++)] - '1';
     std::string name;
-    for (const auto& [gesture, data] : handler->dictGestures)
+    for (const auto& [gesture, data] : handler->DictGestures())
         if (data.Index() == choice) name = gesture;
     if (name.empty())
         throw Failure{SceneLabel() + ": the gesture set has no symbol for choice " +
@@ -513,15 +514,14 @@ void Player::DrawChoice() {
 void Player::DrawFace() {
     // Two eyes, two eyebrows and a mouth, each on its spot of the head (fractions of its collider's size).
     struct Part {
-        int index;
-        std::vector<std::string> names;
+        FacePart part;
         float fx, fy, scale;
     };
-    const Part parts[] = {{0, {"Eyes", "Eye"}, -0.21f, 0.07f, 0.9f},
-                          {0, {"Eyes", "Eye"}, 0.21f, 0.07f, 1.05f},
-                          {1, {"Eyebrows", "Eyebrow"}, -0.21f, 0.27f, 1.0f},
-                          {1, {"Eyebrows", "Eyebrow"}, 0.21f, 0.27f, 0.9f},
-                          {2, {"Mouth"}, 0.0f, -0.22f, 1.0f}};
+    const Part parts[] = {{FacePart::Eyes, -0.21f, 0.07f, 0.9f},
+                          {FacePart::Eyes, 0.21f, 0.07f, 1.05f},
+                          {FacePart::Eyebrows, -0.21f, 0.27f, 1.0f},
+                          {FacePart::Eyebrows, 0.21f, 0.27f, 0.9f},
+                          {FacePart::Mouth, 0.0f, -0.22f, 1.0f}};
     WaitFor(SceneLabel() + "'s face drawing", kDrawMargin, TakesStrokes);
     auto faces = rt_.FindObjectsOfType<FacelessCharacterController>(true);
     if (faces.size() != 1 || !faces.front()->facelessHead)
@@ -533,15 +533,17 @@ void Player::DrawFace() {
     long lastSubmit = 0;
     for (size_t k = 0; k < std::size(parts); ++k) {
         const Part& part = parts[k];
-        if (GestureManager::Instance()->CurrentFacelessIndex() != part.index)
-            throw Failure{SceneLabel() + ": the face asks for part " +
-                          std::to_string(GestureManager::Instance()->CurrentFacelessIndex()) +
-                          " where part " + std::to_string(part.index) + " was expected"};
+        const int asked = GestureManager::Instance()->CurrentFacelessIndex();
+        if (asked != FacePartIndex(part.part))
+            throw Failure{SceneLabel() + ": the face asks for part " + std::to_string(asked) +
+                          " where part " + std::to_string(FacePartIndex(part.part)) + " was expected"};
+        // The set's name for the part: its plural, or its singular ("Eye").
         std::string name;
-        for (const std::string& n : part.names)
-            if (name.empty() && handler->dictGestures.count(n)) name = n;
+        for (const std::string_view n : {NamesOf(part.part).name, NamesOf(part.part).singular})
+            if (name.empty() && !n.empty() && handler->DictGestures().count(std::string(n))) name = n;
         if (name.empty())
-            throw Failure{SceneLabel() + ": the face-part set has no \"" + part.names.front() + "\""};
+            throw Failure{SceneLabel() + ": the face-part set has no \"" +
+                          std::string(NamesOf(part.part).name) + "\""};
         if (k > 0) WaitFor("the next face part", kPartMargin, TakesStrokes);
         const glm::vec3 world =
             head->transform()->TransformPoint(glm::vec3(part.fx * box->size.x, part.fy * box->size.y, 0.0f));
@@ -567,7 +569,7 @@ void Player::PlayScenario(int index) {
     rec_.Comment(wanted + " loaded in frame " + std::to_string(Now()));
     DialogueTapOrDone(TakesStrokes);
     const bool faceless = [] {
-        return !GestureManager::Instance()->InputHandler()->dictGestures.empty() &&
+        return !GestureManager::Instance()->InputHandler()->DictGestures().empty() &&
                GestureManager::Instance()->facelessInstructionPanel &&
                GestureManager::Instance()->facelessInstructionPanel->gameObject()->activeInHierarchy();
     }();
