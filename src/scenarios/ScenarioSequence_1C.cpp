@@ -150,17 +150,14 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
                        rope.Get());
     co_await snap;
 
-    // He fumes as soon as the rope is tight, so his puffs are seen on him before he is hauled off.
     bullyAnimator->ToggleSlowAnimation(false);
-    angryParticle->Play();
     co_await engine::WaitSeconds(0.5f);
 
+    // His puffs go with him when he is hauled off (the effect is his, in his own space), so they play on.
+    angryParticle->Play();
     npcManager->SetNPCToLookAt(bullyAnimator->transform());
     co_await WaitForAnimation(bullyAnimator);
 
-    // His puffs are left in the air where he stood (they do not move with him), so they end as he is hauled
-    // off.
-    angryParticle->Stop();
     bullyTweener->SetEnabled(true);
     npcManager->SetNPCToLaugh();
     co_await StartRoutine(HandOver(endingDuration));

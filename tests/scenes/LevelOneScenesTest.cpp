@@ -193,6 +193,7 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     long hauled = -1,
          lastSeen = -1;       // frames: the tied bully starts to be carried off, his head last on screen
     float puffsBehind = 0.0f; // how far his angry puffs were left behind him once he had gone 1 unit
+    int puffFramesAway = 0;   // frames his puffs were up once he had gone that far
     const bool handedOver = StepUntil(
         [&] {
             if (std::string(c.drawing) == "Rope") {
@@ -202,11 +203,18 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
                     Descendant(Find("Bully")->transform(), "Head")->position());
                 if (p.x >= 0 && p.x <= engine::Camera::main()->pixelSize().x) lastSeen = rt().frameCount();
                 const float headX = Descendant(Find("Bully")->transform(), "Head")->position().x;
+                // The middle of the cloud of puffs: each puff flies off in its own direction, so only
+                // the middle tells whether the cloud is still with him.
                 if (Find("BullyGroup")->transform()->position().x > 1.3f)
                     for (auto* ps : rt().FindObjectsOfType<engine::ParticleSystem>(true))
-                        if (ps->gameObject()->GetName() == "Angry")
+                        if (ps->gameObject()->GetName() == "Angry" && ps->particleCount() > 0) {
+                            float middle = 0.0f;
                             for (const auto& particle : ps->particles())
-                                puffsBehind = std::max(puffsBehind, headX - ps->PositionOf(particle).x);
+                                middle +=
+                                    ps->PositionOf(particle).x / static_cast<float>(ps->particleCount());
+                            puffsBehind = std::max(puffsBehind, headX - middle);
+                            ++puffFramesAway;
+                        }
             }
             for (auto* p : rt().FindObjectsOfType<engine::ParticleSystem>(true))
                 if (p->isPlaying()) played.insert(p->gameObject()->GetName());
@@ -286,7 +294,8 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
         ASSERT_GE(hauled, 0);
         EXPECT_GE(lastSeen - hauled, 60)
             << "he leaves the screen " << lastSeen - hauled << " frames after he starts to go";
-        EXPECT_LT(puffsBehind, 1.0f) << "his angry puffs hang " << puffsBehind
+        EXPECT_GT(puffFramesAway, 0) << "he still fumes as he is hauled off";
+        EXPECT_LT(puffsBehind, 0.5f) << "his angry puffs hang " << puffsBehind
                                      << " behind him as he is hauled off";
     }
     for (const auto& line : LogLines())
