@@ -6,6 +6,7 @@
 #include "loading/TransitionScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
 #include "platform/tween/TweenRuntime.h"
@@ -137,6 +138,24 @@ ScenarioSequencer::RecognisedItem(const GestureOutputHandler* outputHandler) con
             *this, Describe() + ": the output handler on '" + outputHandler->GetName() +
                        "' made no item for the recognised symbol (no row or no itemTemplate)");
     return engine::Ref<engine::GameObject>(item);
+}
+
+void ScenarioSequencer::ReportStopped(const char* what) const {
+    const engine::Scene* scene = gameObject()->scene();
+    engine::Log::Write({"error: ", scene ? scene->name() : std::string("no scene"), ": ", Describe(), ": ",
+                        what, " was destroyed while the script waited on it; the script stops here"});
+}
+
+bool ScenarioSequencer::DialogueGone() const {
+    if (DialogueManager::Instance()) return false;
+    ReportStopped("the scene's DialogueManager");
+    return true;
+}
+
+bool ScenarioSequencer::GesturesGone() const {
+    if (GestureManager::Instance()) return false;
+    ReportStopped("the scene's GestureManager");
+    return true;
 }
 
 void ScenarioSequencer::Require(std::initializer_list<std::pair<const char*, bool>> fields) const {
