@@ -72,11 +72,22 @@ FadingPanel& LevelManager::Panel(const engine::Ref<FadingPanel>& panel, const ch
 }
 
 const LevelData& LevelManager::ScenarioData() const {
-    return Level().LevelScenarios().at(static_cast<size_t>(currentScenarioIndex));
+    return ScenarioAt(currentScenarioIndex);
+}
+
+const LevelData& LevelManager::ScenarioAt(int index) const {
+    const auto& scenarios = Level().LevelScenarios();
+    if (index < 0 || index >= static_cast<int>(scenarios.size()))
+        throw engine::ContentError(currentLevelData->name,
+                                   "levelScenarios has no entry " + std::to_string(index) + " (it has " +
+                                       std::to_string(scenarios.size()) +
+                                       "); is a control bound to NextScenario twice?");
+    return scenarios[static_cast<size_t>(index)];
 }
 
 void LevelManager::LoadLevel() {
     isStarted_ = false;
+    levelEnded_ = false;
     currentScenarioIndex = 0;
     if (endPanel && endPanel->gameObject()->activeSelf()) {
         endPanel->Close();
@@ -86,11 +97,10 @@ void LevelManager::LoadLevel() {
 }
 
 void LevelManager::LoadScenario() {
-    const auto& scenarios = Level().LevelScenarios();
-    const LevelData& current = scenarios.at(static_cast<size_t>(currentScenarioIndex));
+    const LevelData& current = ScenarioData();
     const LevelData* previous = nullptr;
     if (currentScenarioIndex > 0)
-        previous = &scenarios[static_cast<size_t>(currentScenarioIndex - 1)];
+        previous = &ScenarioAt(currentScenarioIndex - 1);
     else if (!fromMainScene)
         previous = &current;
 
@@ -143,21 +153,22 @@ void LevelManager::StartLevel() {
 }
 
 void LevelManager::PlayScenario(int index) {
-    const auto& scenarios = Level().LevelScenarios();
-    if (index < 0 || index >= static_cast<int>(scenarios.size()))
-        throw engine::ContentError(currentLevelData->name, "has no scenario " + std::to_string(index) +
-                                                               " (levelScenarios has " +
-                                                               std::to_string(scenarios.size()) + ")");
+    ScenarioAt(index); // refused before anything changes
     currentScenarioIndex = index;
+    levelEnded_ = false;
     LoadScenario();
 }
 
 void LevelManager::NextScenario() {
+    // The level is over: a second call (a control bound to NextScenario twice, a hand-over and a press)
+    // neither advances the stored level again nor reads past the level.
+    if (levelEnded_) return;
     currentScenarioIndex += 1;
     if (currentScenarioIndex < static_cast<int>(Level().LevelScenarios().size())) {
         LoadScenario();
         return;
     }
+    levelEnded_ = true;
     if (!loopLevelOne) {
         currentLevelIndex += 1;
         engine::Settings::SetInt(Prefix_CurrentLevelDataIndex, currentLevelIndex);

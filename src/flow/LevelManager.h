@@ -36,9 +36,12 @@ public:
     const std::shared_ptr<const LevelDataSO>& CurrentLevelData() const { return currentLevelData; }
     // The sequencer instantiated for the current scenario, or null.
     Quillora::Scenarios::ScenarioSequencer* Sequencer() const { return sequencer.Get(); }
+    // NextScenario has moved past the last scenario and LoadLevel has not been called since.
+    bool LevelEnded() const { return levelEnded_; }
 
     void LoadLevel();
     void StartLevel();
+    // After the last scenario it ends the level once; further calls do nothing until LoadLevel.
     void NextScenario();
     // Loads scenario `index` of the level behind the loading screen, as NextScenario loads the next one:
     // for tests and tools that play on from a later scene. An index outside the level is a ContentError
@@ -61,6 +64,8 @@ private:
     void InitializeScenario(std::string scene);
     void HandOverDialogue();
     const LevelDataSO& Level() const;
+    // The level's scenario `index`; one outside the level is a ContentError naming the level asset.
+    const LevelData& ScenarioAt(int index) const;
     LoadingScreen& Loader(const std::string& sceneName) const;
     FadingPanel& Panel(const engine::Ref<FadingPanel>& panel, const char* field) const;
 
@@ -70,4 +75,5 @@ private:
     std::shared_ptr<const LevelDataSO> currentLevelData;
     engine::Ref<Quillora::Scenarios::ScenarioSequencer> sequencer;
     bool isStarted_ = false;
+    bool levelEnded_ = false;
 };

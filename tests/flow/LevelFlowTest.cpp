@@ -2,6 +2,7 @@
 
 #include "FlowFixture.h"
 #include "dialogue/DialogueGate.h"
+#include "platform/core/ContentError.h"
 #include "platform/sdk/PublisherServices.h"
 #include "platform/serialize/Settings.h"
 
@@ -78,6 +79,63 @@ TEST_F(LevelFlow, OneScenarioLevelWithLoopKeepsTheStoredNumber) {
     ASSERT_TRUE(StepUntil([&] { return EndPanel()->gameObject()->activeSelf(); }, 600));
     EXPECT_TRUE(Has("First.HandedOver") || Has("First.Ending"));
     EXPECT_FALSE(engine::Settings::HasKey("CurrentLevelDataIndex"));
+}
+
+// A control bound to NextScenario twice: once the level has ended, further calls change nothing - the
+// stored level goes up by one, the end panel is shown once - until LoadLevel plays the level again.
+TEST_F(LevelFlow, NextScenarioPastTheEndOfTheLevelDoesNothing) {
+    WriteLevel(1, {{"Kitchen", "Scenarios/First"}});
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return StartPanel()->gameObject()->activeSelf(); }, 300));
+    Step(2);
+    LevelManager::Instance()->StartLevel();
+    ASSERT_TRUE(StepUntil([&] { return EndPanel()->gameObject()->activeSelf(); }, 600));
+    ASSERT_TRUE(LevelManager::Instance()->LevelEnded());
+    StepSeconds(1.0f);
+    for (int press = 0; press < 14; ++press) {
+        LevelManager::Instance()->NextScenario();
+        Step();
+    }
+    EXPECT_EQ(engine::Settings::GetInt("CurrentLevelDataIndex", 1), 2);
+    EXPECT_EQ(LevelManager::Instance()->CurrentLevelIndex(), 2);
+    EXPECT_EQ(LevelManager::Instance()->CurrentScenarioIndex(), 1);
+    EXPECT_FLOAT_EQ(EndPanel()->canvasGroup->alpha, 1.0f) << "the end panel is not shown again";
+    LevelManager::Instance()->LoadLevel();
+    EXPECT_FALSE(LevelManager::Instance()->LevelEnded());
+    ASSERT_TRUE(StepUntil([&] { return StartPanel()->gameObject()->activeSelf(); }, 600));
+}
+
+// A scenario index outside the level - two hand-overs of the last scenario but one, a jump past the end - is
+// a content error naming the level asset, not an out-of-range failure that names nothing.
+TEST_F(LevelFlow, AScenarioOutsideTheLevelIsAContentErrorNamingTheLevelAsset) {
+    WriteLevel(1, {{"Kitchen", "Scenarios/First"}, {"Park", "Scenarios/Second"}});
+    Launch();
+    ASSERT_TRUE(StepUntil([&] { return StartPanel()->gameObject()->activeSelf(); }, 300));
+    Step(2);
+    const std::string asset = "LevelData/LevelData_1"; // the asset, by its resource path
+    for (int index : {-1, 2, 7}) {
+        try {
+            LevelManager::Instance()->PlayScenario(index);
+            ADD_FAILURE() << "scenario " << index << " was played";
+        } catch (const engine::ContentError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(asset + ": levelScenarios has no entry " +
+                                                      std::to_string(index) + " (it has 2)",
+                                                  0),
+                      0u)
+                << e.what();
+        }
+    }
+    // Both hand-overs in one frame: the second ends the level while the first scenario's scene loads, and
+    // the load then finds no scenario to set up.
+    LevelManager::Instance()->StartLevel();
+    LevelManager::Instance()->NextScenario();
+    LevelManager::Instance()->NextScenario();
+    try {
+        StepSeconds(5.0f);
+        ADD_FAILURE() << "the set-up of a scenario past the level went on";
+    } catch (const engine::ContentError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(asset + ": levelScenarios has no entry 2", 0), 0u) << e.what();
+    }
 }
 
 TEST_F(LevelFlow, LoadLevelFromTheEndPanelReplaysWithTheStartPanel) {
