@@ -39,7 +39,7 @@ void Boot::Prepare(engine::Runtime& rt, const BootConfig& config) {
     InstallModules(rt, config);
 }
 
-void Boot::ReadBuildList(engine::Runtime& rt) {
+void Boot::ListScenes(engine::Runtime& rt) {
     rt.LoadBuildList();
     if (rt.buildList().empty()) {
         engine::Runtime::Scope scope(rt);
@@ -48,7 +48,7 @@ void Boot::ReadBuildList(engine::Runtime& rt) {
 }
 
 engine::Scene* Boot::Launch(engine::Runtime& rt, const std::string& scene) {
-    ReadBuildList(rt);
+    ListScenes(rt);
     return rt.LoadSceneNow(scene.empty() ? rt.buildList().front().name : scene);
 }
 

@@ -56,7 +56,7 @@ public:
     // Steps 2 and 3 on a runtime made elsewhere, without pixels: platform, content root, modules.
     static void Prepare(engine::Runtime& rt, const BootConfig& config);
     // The build list (one with no scenes is a ContentError naming build.json).
-    static void ReadBuildList(engine::Runtime& rt);
+    static void ListScenes(engine::Runtime& rt);
     // Step 5: the build list and the launch scene (empty: the list's first).
     static engine::Scene* Launch(engine::Runtime& rt, const std::string& scene = "");
 

@@ -20,7 +20,7 @@ protected:
         BootConfig config;
         config.contentRoot = QUILL_CONTENT_DIR;
         Boot::Prepare(rt(), config);
-        Boot::ReadBuildList(rt());
+        Boot::ListScenes(rt());
     }
 };
 

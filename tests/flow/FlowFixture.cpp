@@ -77,7 +77,7 @@ FlowFixture::FlowFixture() {
     BootConfig config;
     config.contentRoot = content.string();
     Boot::Prepare(rt(), config);
-    Boot::ReadBuildList(rt());
+    Boot::ListScenes(rt());
 }
 
 void FlowFixture::WriteLevel(int number, const std::vector<std::pair<std::string, std::string>>& scenarios,

@@ -43,7 +43,7 @@ protected:
         // The game's renderer features, as the game's hosts load them.
         if (loadPipelineData) pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
         ui->Attach(pipeline, rt());
-        Boot::ReadBuildList(rt());
+        Boot::ListScenes(rt());
     }
     // Reads the last frame back; the pixel queries below look at this capture.
     void Capture() { frame = device->ReadPixels(); }

@@ -159,7 +159,7 @@ ScenarioHarness::ScenarioHarness() {
     BootConfig config;
     config.contentRoot = content.string();
     Boot::Prepare(rt(), config);
-    Boot::ReadBuildList(rt());
+    Boot::ListScenes(rt());
 }
 
 void ScenarioHarness::WriteLevel(const std::string& scenarioTemplate) {

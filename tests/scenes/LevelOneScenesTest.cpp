@@ -58,7 +58,7 @@ protected:
         BootConfig config;
         config.contentRoot = QUILL_CONTENT_DIR;
         Boot::Prepare(rt(), config);
-        Boot::ReadBuildList(rt());
+        Boot::ListScenes(rt());
     }
 
     engine::GameObject* Find(const std::string& name) { return rt().Find(name); }
