@@ -211,6 +211,10 @@ void GestureInputHandler::Recognize() {
     ClearLine();
 }
 
+void GestureInputHandler::ReplaceDrawing(std::vector<engine::recognizer::Point> drawing) {
+    points = std::move(drawing);
+}
+
 void GestureInputHandler::ClearLine() {
     strokeId = -1;
     points.clear();

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "GestureTest");
         Step();
-        manager = GestureManager::Instance.Get();
+        manager = GestureManager::Instance();
         ASSERT_TRUE(manager);
         handler = manager->InputHandler();
         handler->OnRecognizedEvent.Add([this](GestureResult r) { results.push_back(r); });
@@ -141,9 +141,9 @@ TEST_P(DrawPanelOnPhone, EveryControlIsOnScreenAndWorks) {
 
         // Clear erases a drawing; Done submits the next one.
         DrawTemplate("Flower");
-        ASSERT_FALSE(handler->points.empty());
+        ASSERT_FALSE(handler->Points().empty());
         TapCentre("ClearButton");
-        EXPECT_TRUE(handler->points.empty());
+        EXPECT_TRUE(handler->Points().empty());
         EXPECT_TRUE(results.empty());
         DrawTemplate("Underwear");
         TapCentre("SubmitButton");
@@ -265,7 +265,7 @@ TEST_F(DrawPanelTest, HiddenInstructionsShowNoPictures) {
     scene["objects"].push_back({{"name", "Marker"}, {"components", {{{"type", "GestureMarker"}}}}});
     LoadSceneJson(scene);
     Step();
-    manager = GestureManager::Instance.Get();
+    manager = GestureManager::Instance();
     ASSERT_TRUE(manager);
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1B"), false);
     manager->ToggleFaceOption(0);

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <set>
 
+#include "app/Boot.h"
 #include "dialogue/DialogueDataSO.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelDataSO.h"
 #include "flow/ScenarioSequencer.h"
 #include "gestures/GestureDataSO.h"
@@ -59,8 +59,10 @@ std::string Strip(const std::string& rel, const std::string& ext) {
 // as the game's runtime has them when it reads that file.
 struct CheckRuntime : engine::Runtime {
     explicit CheckRuntime(const std::string& contentRoot, const engine::LayerNames* layers = nullptr) {
-        engine::Resources::SetContentRoot(contentRoot);
-        engine::InstallContentReader(*this);
+        BootConfig config;
+        config.contentRoot = contentRoot;
+        config.contentOnly = true;
+        Boot::Prepare(*this, config);
         if (layers) Get<engine::LayerNames>() = *layers;
     }
 };
@@ -72,8 +74,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     engine::Log::Capture quiet; // loading may log; the checker reports problems itself
     const bool echo = engine::Log::Echo();
     engine::Log::SetEcho(false);
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
     // The data assets are read here; each scene and template is read again in a runtime of its own.
     CheckRuntime outer(contentRoot);
 

@@ -1,5 +1,7 @@
 #include "GestureTool.h"
 
+#include "QuillVersion.h"
+
 #include "AccuracyStudy.h"
 #include "AlikePairs.h"
 #include "GestureSet.h"
@@ -53,7 +55,11 @@ constexpr const char* UsageText =
     "  bench SET DRAWING... [--rounds N] [--path NAME]\n"
     "                            median microseconds per classification (match only, and\n"
     "                            normalise + match) over the drawings, reading excluded\n"
-    "SET is a gesture-set asset (JSON) or a folder of template files.\n";
+    "SET is a gesture-set asset (JSON) or a folder of template files.\n"
+    "  --content DIR             the content root of a gesture-set asset's template paths (default: the\n"
+    "                            nearest folder above the SET that is named content)\n"
+    "  --help                    show this text and exit\n"
+    "  --version                 show the version and exit\n";
 
 std::string Quote(const std::string& s) {
     return "\"" + s + "\"";
@@ -74,6 +80,9 @@ int GestureTool::Run(const std::vector<std::string>& argsIn) {
             contentRoot_ = argsIn[++i];
         } else if (argsIn[i] == "--help" || argsIn[i] == "-h") {
             out_ << UsageText;
+            return 0;
+        } else if (argsIn[i] == "--version") {
+            out_ << "gesture-tool (Quillora) " << QUILL_VERSION << "\n";
             return 0;
         } else {
             args.push_back(argsIn[i]);
