@@ -231,7 +231,7 @@ TEST_F(GestureInputHandlerTest, AnEntryWhoseIndexStartsNoChoiceIsNeverReported) 
         h->Recognize();
         EXPECT_TRUE(results.empty());
         EXPECT_EQ(LogLines().back().rfind("Vee 1 // center", 0), 0u) << LogLines().back();
-        EXPECT_TRUE(h->points.empty());
+        EXPECT_TRUE(h->Points().empty());
         // The refused shape only takes what is nearer to it: a line is still a line.
         DrawStrokes(Placed(LineShape(), 0.8f, {360, 800}));
         h->Recognize();
@@ -250,10 +250,10 @@ TEST_F(GestureInputHandlerTest, ATemplateFileOfSeveralDrawingsGivesATemplateEach
     GestureInputHandler* h = MakeHandler();
     Listen(h);
     h->InitalizeData(WriteSet("Several", {{"Mark", "Marks", 0.9f, 0}, {"Cross", "Cross", 0.9f, 1}}));
-    ASSERT_EQ(h->trainingSet.size(), 3u);
-    EXPECT_EQ(h->trainingSet[0].Name(), "Mark");
-    EXPECT_EQ(h->trainingSet[1].Name(), "Mark");
-    EXPECT_EQ(h->trainingSet[2].Name(), "Cross");
+    ASSERT_EQ(h->TrainingSet().size(), 3u);
+    EXPECT_EQ(h->TrainingSet()[0].Name(), "Mark");
+    EXPECT_EQ(h->TrainingSet()[1].Name(), "Mark");
+    EXPECT_EQ(h->TrainingSet()[2].Name(), "Cross");
     h->canInput = true;
     for (const Strokes& shape : {LineShape(), VeeShape()}) {
         results.clear();

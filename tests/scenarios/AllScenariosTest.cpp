@@ -33,14 +33,14 @@ TEST_P(OtherChoiceIndex, ClosesTheDrawingPhaseAndStartsNoEnding) {
     DrawAndSubmit("Cross");
     Seconds(2);
     EXPECT_EQ(seen.size(), drawn) << Describe(seen);
-    ASSERT_TRUE(GestureManager::Instance->IsDrawing());
+    ASSERT_TRUE(GestureManager::Instance()->IsDrawing());
     const auto& log = LogLines();
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
         return l.rfind("Cross ", 0) == 0;
     })) << "the recognition is logged all the same";
     // Handed such a result all the same, the script closes the phase and starts nothing.
     const size_t before = seen.size();
-    GestureManager::Instance->InputHandler()->OnRecognizedEvent.Raise(GestureResult{"Cross", 1.0f, 2, {}});
+    GestureManager::Instance()->InputHandler()->OnRecognizedEvent.Raise(GestureResult{"Cross", 1.0f, 2, {}});
     Seconds(8);
     std::vector<Seen> after(seen.begin() + static_cast<long>(before), seen.end());
     ASSERT_FALSE(after.empty()) << Describe(seen);
