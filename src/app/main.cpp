@@ -2,10 +2,13 @@
 //   game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT] [--platform NAME]
 //        [--content DIR] [--data-dir DIR] [--quiet]
 //        [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]... [--draw-only-shots]
+//        [--audio-out PATH]
 // Headless runs no graphics at all and loads no graphics, window or audio library; offscreen renders
 // with GLES and no display (screenshots); a window shows the game and takes mouse and touch input. Both
 // load the render module from beside the program for it. --draw-only-shots draws offscreen only the
 // frames that are saved, so a long replay with a few screenshots runs at nearly headless speed.
+// Sound: a window plays it through the speakers (the SDL output module beside the program); --audio-out
+// writes the mix instead, in game time, as a 16-bit 48 kHz stereo WAV; otherwise it is made and let go.
 // Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "flow/GameTypes.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
@@ -45,6 +49,7 @@ struct Options {
     enum class Mode { Headless, Offscreen, Window } mode = Mode::Headless;
     int width = 1080, height = 1920;
     std::vector<std::pair<long, std::string>> screenshots;
+    std::string audioOut;
 };
 
 [[noreturn]] void Usage(const std::string& why, int code = 2) {
@@ -54,7 +59,7 @@ struct Options {
         "usage: game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT]\n"
         "            [--platform linux|android|ios|web] [--content DIR] [--data-dir DIR] [--quiet]\n"
         "            [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]...\n"
-        "            [--draw-only-shots]\n");
+        "            [--draw-only-shots] [--audio-out PATH]\n");
     std::exit(code);
 }
 
@@ -92,6 +97,8 @@ Options Parse(int argc, char** argv) {
             o.platform = value();
         else if (a == "--quiet")
             o.quiet = true;
+        else if (a == "--audio-out")
+            o.audioOut = value();
         else if (a == "--draw-only-shots")
             o.drawOnlyShots = true;
         else if (a == "--headless")
@@ -162,6 +169,15 @@ int main(int argc, char** argv) {
         }
         engine::InstallPlatform(rt);
         if (render) render->Attach(rt);
+        std::unique_ptr<engine::audio::AudioDevice> speakers;
+        if (!opt.audioOut.empty())
+            speakers = std::make_unique<engine::audio::WavFileDevice>(opt.audioOut);
+        else if (opt.mode == Options::Mode::Window)
+            speakers = engine::audio::OpenSpeakers(QUILL_AUDIO_MODULE);
+        const bool heard = speakers != nullptr;
+        engine::audio::AudioSystem& audio = engine::audio::InstallAudio(rt, std::move(speakers));
+        if (heard && !opt.quiet)
+            std::fprintf(stdout, "game: sound to %s\n", audio.device().Describe().c_str());
         if (render && opt.drawOnlyShots) {
             std::set<long> shots;
             for (const auto& shot : opt.screenshots)
@@ -191,6 +207,7 @@ int main(int argc, char** argv) {
                 opt.mode == Options::Mode::Window ? engine::FrameClock::RealTime : engine::FrameClock::Fixed;
             ran = engine::RunRendered(rt, *render, clock, opt.dt, frames);
         }
+        audio.Finish();
         if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);
         return engine::Application::exitCode();
     } catch (const std::exception& e) {
