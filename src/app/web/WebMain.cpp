@@ -26,6 +26,7 @@
 #include <string>
 
 #include "flow/GameTypes.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
@@ -216,6 +217,7 @@ int main() {
         std::printf("game: rendering with %s\n", g->render->Describe().c_str());
         engine::InstallPlatform(*g->rt);
         g->render->Attach(*g->rt);
+        engine::audio::InstallAudio(*g->rt, engine::audio::OpenSpeakers()); // heard from the first touch on
         if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
             pipeline->drawThisFrame = [g] { return g->draw; };
         g->rt->sceneLoaded.Add([](engine::Scene* s) {
