@@ -35,6 +35,89 @@ float CutoffCoefficient(float hz) {
     return std::tan(std::numbers::pi_v<float> * fc / kSampleRate);
 }
 
+// One voice's stretch of a step: where it reads and writes, its gain and where it is heading.
+struct VoiceRun {
+    const std::int16_t* data = nullptr;
+    float* out = nullptr;
+    float* send = nullptr;
+    float g = 0.0f, dg = 0.0f, panL = 1.0f, panR = 1.0f, sendLevel = 0.0f;
+    double pos = 0.0, rate = 1.0;
+    float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
+    float* ic1 = nullptr;
+    float* ic2 = nullptr;
+};
+
+inline float Filter(VoiceRun& r, int c, float x, bool filtered) {
+    if (!filtered) return x;
+    const float v3 = x - r.ic2[c];
+    const float v1 = r.a1 * r.ic1[c] + r.a2 * v3;
+    const float v2 = r.ic2[c] + r.a2 * r.ic1[c] + r.a3 * v3;
+    r.ic1[c] = 2.0f * v1 - r.ic1[c];
+    r.ic2[c] = 2.0f * v2 - r.ic2[c];
+    return v2;
+}
+
+inline void Accumulate(VoiceRun& r, float left, float right) {
+    r.out[0] += left * r.g * r.panL;
+    r.out[1] += right * r.g * r.panR;
+    if (r.sendLevel > 0.0f) *r.send += (left + right) * 0.5f * r.g * r.sendLevel;
+    r.out += 2;
+    ++r.send;
+    r.g += r.dg;
+}
+
+// `count` frames that all have their next sample inside the clip: no checks but the ones the compiler
+// takes out, one version for each kind of voice.
+template <int Channels, bool Filtered, bool Sends> void RunFast(VoiceRun& r, int count) {
+    // Everything in locals: the writes to the mix could otherwise alias any of it.
+    float* out = r.out;
+    float* send = r.send;
+    const std::int16_t* data = r.data;
+    float g = r.g;
+    const float dg = r.dg, panL = r.panL, panR = r.panR, sendLevel = r.sendLevel;
+    const float a1 = r.a1, a2 = r.a2, a3 = r.a3;
+    float ic1[2] = {r.ic1[0], r.ic1[1]}, ic2[2] = {r.ic2[0], r.ic2[1]};
+    double pos = r.pos;
+    const double rate = r.rate;
+    auto filter = [&](int c, float x) {
+        const float v3 = x - ic2[c];
+        const float v1 = a1 * ic1[c] + a2 * v3;
+        const float v2 = ic2[c] + a2 * ic1[c] + a3 * v3;
+        ic1[c] = 2.0f * v1 - ic1[c];
+        ic2[c] = 2.0f * v2 - ic2[c];
+        return v2;
+    };
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t idx = static_cast<std::int64_t>(pos);
+        const float frac = static_cast<float>(pos - static_cast<double>(idx));
+        const std::int16_t* d = data + idx * Channels;
+        float left =
+            (static_cast<float>(d[0]) + static_cast<float>(d[Channels] - d[0]) * frac) * kSampleScale;
+        float right = left;
+        if constexpr (Channels == 2)
+            right = (static_cast<float>(d[1]) + static_cast<float>(d[3] - d[1]) * frac) * kSampleScale;
+        if constexpr (Filtered) {
+            left = filter(0, left);
+            right = Channels == 2 ? filter(1, right) : left;
+        }
+        out[2 * i] += left * g * panL;
+        out[2 * i + 1] += right * g * panR;
+        if constexpr (Sends) send[i] += (left + right) * 0.5f * g * sendLevel;
+        g += dg;
+        pos += rate;
+    }
+    r.out = out + 2 * count;
+    r.send = send + count;
+    r.g = g;
+    r.pos = pos;
+    r.ic1[0] = ic1[0], r.ic1[1] = ic1[1], r.ic2[0] = ic2[0], r.ic2[1] = ic2[1];
+}
+
+using RunFn = void (*)(VoiceRun&, int);
+constexpr RunFn kRuns[2][2][2] = {
+    {{RunFast<1, false, false>, RunFast<1, false, true>}, {RunFast<1, true, false>, RunFast<1, true, true>}},
+    {{RunFast<2, false, false>, RunFast<2, false, true>}, {RunFast<2, true, false>, RunFast<2, true, true>}}};
+
 } // namespace
 
 double AudioClip::seconds() const {
@@ -85,32 +168,53 @@ Mixer::Room::Room() {
 
 void Mixer::Room::Process(const float* in, float* out, int frames) {
     constexpr float kFeedback = 0.85f, kDamp = 0.35f, kInput = 0.22f, kAllpassGain = 0.5f;
+    // Sample by sample with every line's state in locals: the six combs of a channel do not wait on each
+    // other, so they run side by side.
     float* mem = memory_.data();
     for (int ch = 0; ch < 2; ++ch) {
+        float* comb[6];
+        int at[6], length[6];
+        float damped[6];
+        for (int c = 0; c < 6; ++c) {
+            const Line& line = combs_[static_cast<std::size_t>(ch * 6 + c)];
+            comb[c] = mem + line.offset;
+            at[c] = line.at;
+            length[c] = line.length;
+            damped[c] = damped_[static_cast<std::size_t>(ch * 6 + c)];
+        }
+        float* pass[3];
+        int pat[3], plength[3];
+        for (int a = 0; a < 3; ++a) {
+            const Line& line = allpasses_[static_cast<std::size_t>(ch * 3 + a)];
+            pass[a] = mem + line.offset;
+            pat[a] = line.at;
+            plength[a] = line.length;
+        }
         for (int i = 0; i < frames; ++i) {
             const float x = in[i] * kInput;
             float wet = 0.0f;
             for (int c = 0; c < 6; ++c) {
-                Line& line = combs_[ch * 6 + c];
-                float& slot = mem[line.offset + line.at];
-                const float y = slot;
-                float& damped = damped_[ch * 6 + c];
-                damped = y * (1.0f - kDamp) + damped * kDamp;
-                slot = x + damped * kFeedback;
-                if (++line.at == line.length) line.at = 0;
+                const float y = comb[c][at[c]];
+                damped[c] = y * (1.0f - kDamp) + damped[c] * kDamp;
+                comb[c][at[c]] = x + damped[c] * kFeedback;
+                if (++at[c] == length[c]) at[c] = 0;
                 wet += y;
             }
             for (int a = 0; a < 3; ++a) {
-                Line& line = allpasses_[ch * 3 + a];
-                float& slot = mem[line.offset + line.at];
-                const float delayed = slot;
+                const float delayed = pass[a][pat[a]];
                 const float w = wet + kAllpassGain * delayed;
-                slot = w;
+                pass[a][pat[a]] = w;
                 wet = delayed - kAllpassGain * w;
-                if (++line.at == line.length) line.at = 0;
+                if (++pat[a] == plength[a]) pat[a] = 0;
             }
             out[2 * i + ch] += wet;
         }
+        for (int c = 0; c < 6; ++c) {
+            combs_[static_cast<std::size_t>(ch * 6 + c)].at = at[c];
+            damped_[static_cast<std::size_t>(ch * 6 + c)] = damped[c];
+        }
+        for (int a = 0; a < 3; ++a)
+            allpasses_[static_cast<std::size_t>(ch * 3 + a)].at = pat[a];
     }
 }
 
@@ -419,57 +523,64 @@ void Mixer::MixVoice(Voice& v, float* out, float* send, int n, float pause0, flo
                 finished = true;
         }
     } else {
-        const bool filtered = v.filtered;
-        float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
-        if (filtered) {
+        VoiceRun r;
+        if (v.filtered) {
             const float g = CutoffCoefficient(v.cutoff.value);
             constexpr float k = 1.41421356f;
-            a1 = 1.0f / (1.0f + g * (g + k));
-            a2 = g * a1;
-            a3 = g * a2;
+            r.a1 = 1.0f / (1.0f + g * (g + k));
+            r.a2 = g * r.a1;
+            r.a3 = g * r.a2;
         }
         v.cutoff.Advance(len);
-        const std::int16_t* data = clip.samples.data();
+        r.data = clip.samples.data();
+        r.out = out + 2 * start;
+        r.send = send + start;
+        r.g = g0;
+        r.dg = (g1 - g0) / static_cast<float>(len);
+        r.panL = v.panL;
+        r.panR = v.panR;
+        r.sendLevel = v.send;
+        r.pos = v.pos;
+        r.rate = rate;
+        r.ic1 = v.ic1;
+        r.ic2 = v.ic2;
+        if (v.send > 0.0f) sent_ = true;
         const int channels = clip.channels;
-        const float dg = (g1 - g0) / static_cast<float>(len);
-        const float sendLevel = v.send;
-        float* o = out + 2 * start;
-        float* s = send + start;
-        double pos = v.pos;
-        for (int i = 0; i < len; ++i) {
-            const std::int64_t idx = static_cast<std::int64_t>(pos);
-            const float frac = static_cast<float>(pos - static_cast<double>(idx));
-            std::int64_t next = idx + 1;
-            if (next >= end) next = v.loop ? loopStart : -1;
+        const RunFn fast = kRuns[channels - 1][v.filtered ? 1 : 0][v.send > 0.0f ? 1 : 0];
+        int i = 0;
+        while (i < len) {
+            // The frames whose next sample is still inside the clip go through the fast path in one run.
+            const double room = static_cast<double>(end - 1) - r.pos;
+            const int count =
+                room > 0.0 ? static_cast<int>(std::min<double>(len - i, std::floor(room / rate))) : 0;
+            if (count > 0) {
+                fast(r, count);
+                i += count;
+                continue;
+            }
+            // The last frame before the end: its neighbour is the loop's start, or silence.
+            const std::int64_t idx = static_cast<std::int64_t>(r.pos);
+            const float frac = static_cast<float>(r.pos - static_cast<double>(idx));
+            const std::int64_t next = idx + 1 < end ? idx + 1 : (v.loop ? loopStart : -1);
             float x[2] = {0.0f, 0.0f};
             for (int c = 0; c < channels; ++c) {
-                const float a = data[idx * channels + c];
-                const float b = next >= 0 ? data[next * channels + c] : 0.0f;
-                x[c] = (a + (b - a) * frac) * kSampleScale;
-                if (filtered) {
-                    const float v3 = x[c] - v.ic2[c];
-                    const float v1 = a1 * v.ic1[c] + a2 * v3;
-                    const float v2 = v.ic2[c] + a2 * v.ic1[c] + a3 * v3;
-                    v.ic1[c] = 2.0f * v1 - v.ic1[c];
-                    v.ic2[c] = 2.0f * v2 - v.ic2[c];
-                    x[c] = v2;
-                }
+                const float a = r.data[idx * channels + c];
+                const float b = next >= 0 ? r.data[next * channels + c] : 0.0f;
+                x[c] = Filter(r, c, (a + (b - a) * frac) * kSampleScale, v.filtered);
             }
             if (channels == 1) x[1] = x[0];
-            const float g = g0 + dg * static_cast<float>(i);
-            o[2 * i] += x[0] * g * v.panL;
-            o[2 * i + 1] += x[1] * g * v.panR;
-            if (sendLevel > 0.0f) s[i] += (x[0] + x[1]) * 0.5f * g * sendLevel;
-            pos += rate;
-            if (pos >= static_cast<double>(end)) {
+            Accumulate(r, x[0], x[1]);
+            r.pos += rate;
+            ++i;
+            if (r.pos >= static_cast<double>(end)) {
                 if (!v.loop) {
                     finished = true;
                     break;
                 }
-                pos -= loopLength;
+                r.pos -= loopLength;
             }
         }
-        v.pos = pos;
+        v.pos = r.pos;
     }
     if (finished || (v.stopWhenSilent && v.fade.value <= 0.0f && v.fade.remaining == 0)) Free(v);
 }
@@ -478,6 +589,7 @@ void Mixer::Render(float* out, int frames) {
     if (frames <= 0) return;
     std::fill(out, out + 2 * static_cast<std::size_t>(frames), 0.0f);
     static const float kRelease = std::exp(-1.0f / (0.1f * kSampleRate));
+    static const float kReleaseStep = std::exp(-static_cast<float>(kStep) / (0.1f * kSampleRate));
     for (int done = 0; done < frames; done += kStep) {
         const int n = std::min(kStep, frames - done);
         float* o = out + 2 * done;
@@ -500,7 +612,10 @@ void Mixer::Render(float* out, int frames) {
         std::fill(sendBuffer_.begin(), sendBuffer_.begin() + n, 0.0f);
         for (Voice& v : voices_)
             if (v.active) MixVoice(v, o, sendBuffer_.data(), n, pause0, pause1);
-        if (!frozen_) room_.Process(sendBuffer_.data(), o, n);
+        // The room is left alone once nothing has been sent to it for longer than its echoes last.
+        quietFrames_ = sent_ ? 0 : quietFrames_ + n;
+        sent_ = false;
+        if (!frozen_ && quietFrames_ < kRoomTail) room_.Process(sendBuffer_.data(), o, n);
         for (int i = 0; i < kSongs; ++i) {
             SongSlot& s = songs_[static_cast<std::size_t>(i)];
             if (s.active && s.stopping && s.gain.value <= 0.0f && s.gain.remaining == 0) {
@@ -509,18 +624,28 @@ void Mixer::Render(float* out, int frames) {
                 NextGeneration(s.generation);
             }
         }
-        // Limiter: instant attack, so nothing passes above the ceiling; a tenth of a second to let go.
-        for (int i = 0; i < n; ++i) {
-            const float level = std::max(std::fabs(o[2 * i]), std::fabs(o[2 * i + 1]));
-            limiterEnv_ = std::max(level, limiterEnv_ * kRelease);
-            if (limiterEnv_ > kCeiling) {
-                const float g = kCeiling / limiterEnv_;
-                o[2 * i] *= g;
-                o[2 * i + 1] *= g;
-                ++stats_.framesLimited;
+        // Limiter: instant attack, so nothing passes above the ceiling; a tenth of a second to let go. A
+        // step that stays under the ceiling with the limiter let go passes as it is.
+        float stepPeak = 0.0f;
+        for (int i = 0; i < 2 * n; ++i)
+            stepPeak = std::max(stepPeak, std::fabs(o[i]));
+        if (stepPeak > kCeiling || limiterEnv_ > kCeiling) {
+            stepPeak = 0.0f;
+            for (int i = 0; i < n; ++i) {
+                const float level = std::max(std::fabs(o[2 * i]), std::fabs(o[2 * i + 1]));
+                limiterEnv_ = std::max(level, limiterEnv_ * kRelease);
+                if (limiterEnv_ > kCeiling) {
+                    const float g = kCeiling / limiterEnv_;
+                    o[2 * i] *= g;
+                    o[2 * i + 1] *= g;
+                    ++stats_.framesLimited;
+                }
+                stepPeak = std::max(stepPeak, std::max(std::fabs(o[2 * i]), std::fabs(o[2 * i + 1])));
             }
-            stats_.peak = std::max(stats_.peak, std::max(std::fabs(o[2 * i]), std::fabs(o[2 * i + 1])));
+        } else {
+            limiterEnv_ *= kReleaseStep; // what n frames of letting go would have left
         }
+        stats_.peak = std::max(stats_.peak, stepPeak);
     }
     stats_.framesRendered += frames;
 }

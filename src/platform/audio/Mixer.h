@@ -168,6 +168,9 @@ private:
     std::uint64_t serial_ = 0;
     float limiterEnv_ = 0.0f;
     Room room_;
+    bool sent_ = false;            // a voice sent something to the room in this step
+    std::int64_t quietFrames_ = 0; // since the last
+    static constexpr std::int64_t kRoomTail = 3 * kSampleRate; // by then its echoes are 120 dB down
     std::array<float, kStep> sendBuffer_{};
     Stats stats_;
 };
