@@ -61,6 +61,13 @@ try {
   s = await audio();
   check(played === 1 && s.peak > 0.05 && s.peak < 1, "a sound the game plays reaches the browser's audio thread",
         `peak ${s.peak.toFixed(3)}, at ${s.rate} Hz`);
+  // What making a sound the first time costs on the page (the dearest of them: 24 voices of a crowd).
+  const makeMs = await page.evaluate(() => {
+    const t = performance.now();
+    Module.ccall("quill_play_sound", "number", ["string"], ["Cheers"]);
+    return performance.now() - t;
+  });
+  console.log(`     the crowd's cheer made and played in ${makeMs.toFixed(1)} ms on the page`);
   const errors = logs.filter((l) => /pageerror|audio:/.test(l));
   check(errors.length === 0, "no audio errors on the page", errors.join(" | "));
 } finally {

@@ -95,6 +95,7 @@ void AudioSystem::StopMusic(float fadeSeconds) {
 }
 
 void AudioSystem::Advance(double seconds) {
+    bank_.MakeNext(); // one prepared sound or note a frame, whatever the frame's length
     if (!(seconds > 0.0) || !std::isfinite(seconds)) return;
     time_ += seconds;
     std::int64_t frames = std::llround(time_ * kSampleRate) - rendered_;

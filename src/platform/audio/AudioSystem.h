@@ -12,7 +12,8 @@
 //   audio->Stop(pen, 0.1f);
 //   audio->SetVolume(Bus::Music, 0.5f);                    effects / voices / music, 0..1
 //   audio->Pause(); audio->Resume();                       the whole mix, picked up where it stopped
-//   audio->PlayMusic("Scenario_1B", 1.5f);                 crossfades from the song playing
+//   audio->PrepareMusic("Scenario_1B");                    made over the frames while this scene plays...
+//   audio->PlayMusic("Scenario_1B", 1.5f);                 ...and crossfaded from the song playing
 //   audio->babble().Typed(speaker, line, typedUnits);      every frame while a line types
 // Main thread only, like the rest of the frame.
 #include <array>
@@ -78,6 +79,12 @@ public:
     const std::string& music() const { return musicName_; }
     // Frames into the playing song's loop; -1 when no song plays.
     std::int64_t musicPosition() const { return mixer_.SongPosition(music_); }
+
+    // Gets a song or a sound ready a little at a time, one sound or instrument note each frame step, so
+    // that the next scene's song (say) is made while this scene plays instead of in the frame that asks for
+    // it. PlayMusic and Play make what is still missing at once.
+    void PrepareMusic(std::string_view song) { bank_.PrepareSong(song); }
+    void PrepareSound(std::string_view sound) { bank_.PrepareSound(sound); }
 
     Babble& babble() { return babble_; }
 

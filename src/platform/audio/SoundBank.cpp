@@ -24,6 +24,12 @@ std::string ReadRecipeText(const std::string& path, const char* kind, std::strin
     return ReadTextFile(path);
 }
 
+// An instrument is made at every fourth semitone and played faster or slower between: a shift of up to
+// two semitones keeps its character, and it takes a third of the notes.
+int MadePitch(int midi) {
+    return std::clamp(4 * static_cast<int>(std::lround(midi / 4.0)), 12, 120);
+}
+
 } // namespace
 
 bool IsRecipeName(std::string_view name) {
@@ -114,9 +120,7 @@ const Song& SoundBank::GetSong(std::string_view name) {
                 const float gain = recipe.gain * track.gain * n.velocity *
                                    DecibelsToGain(recipe.humanize > 0 ? rnd.Signed() : 0.0f);
                 for (int midi : n.notes) {
-                    // An instrument is made at every fourth semitone and played faster or slower between:
-                    // a shift of up to two semitones keeps its character, and it takes a third of the notes.
-                    const int root = std::clamp(4 * static_cast<int>(std::lround(midi / 4.0)), 12, 120);
+                    const int root = MadePitch(midi);
                     const AudioClip& clip = Note(track.instrument, root, path, field);
                     const SoundRecipe& instrument = instruments_.at(track.instrument);
                     SongNote note;
@@ -176,6 +180,43 @@ std::size_t SoundBank::sampleBytes() const {
             for (const AudioClip& c : set)
                 bytes += c.samples.size() * 2;
     return bytes;
+}
+
+void SoundBank::PrepareSong(std::string_view name) {
+    if (songs_.count(name)) return;
+    const std::string path = RecipePath("song", name);
+    const SongRecipe recipe = ReadSongRecipe(ReadRecipeText(path, "song", name), path);
+    for (std::size_t ti = 0; ti < recipe.tracks.size(); ++ti) {
+        const Track& track = recipe.tracks[ti];
+        for (const TrackNote& n : track.notes)
+            for (int midi : n.notes) {
+                const int root = MadePitch(midi);
+                if (notes_.count(std::make_pair(track.instrument, root))) continue;
+                const bool queued = std::any_of(queue_.begin(), queue_.end(), [&](const Pending& p) {
+                    return !p.sound && p.name == track.instrument && p.midi == root;
+                });
+                if (!queued)
+                    queue_.push_back(Pending{false, track.instrument, root, path,
+                                             "tracks[" + std::to_string(ti) + "].instrument"});
+            }
+    }
+}
+
+void SoundBank::PrepareSound(std::string_view name) {
+    if (sounds_.count(name)) return;
+    RecipePath("sound", name); // a name that cannot be one is refused now
+    queue_.push_back(Pending{true, std::string(name), 0, {}, {}});
+}
+
+bool SoundBank::MakeNext() {
+    if (queue_.empty()) return false;
+    const Pending next = queue_.front();
+    queue_.pop_front();
+    if (next.sound)
+        GetSound(next.name);
+    else
+        Note(next.name, next.midi, next.songFile, next.field);
+    return true;
 }
 
 } // namespace engine::audio

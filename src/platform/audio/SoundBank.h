@@ -8,6 +8,7 @@
 // A name that has no recipe, and a recipe that is wrong, is a ContentError naming the file and the field.
 // What the bank hands out never moves or changes while it lives, so a mixer may hold on to it.
 #include <array>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,9 +48,17 @@ public:
     };
     const Voice& GetVoice(std::string_view speaker);
 
-    // Makes these now, so their first play costs nothing (a scene's sounds while the loading screen shows).
+    // Makes these now, so their first play costs nothing.
     void PreloadSounds(std::initializer_list<std::string_view> names);
     void PreloadSong(std::string_view name) { GetSong(name); }
+    // Queues them to be made a little at a time - MakeNext makes one sound or one instrument note - so a
+    // scene can get the next scene's song ready while it plays, with no frame taking long. The recipe is read
+    // (and its errors thrown) at once. Asking for a queued one before it is done makes the rest at once.
+    void PrepareSong(std::string_view name);
+    void PrepareSound(std::string_view name);
+    // Makes the next queued thing; false when nothing is queued.
+    bool MakeNext();
+    std::size_t pending() const { return queue_.size(); }
 
     // Bytes of samples made so far, for tools and the log.
     std::size_t sampleBytes() const;
@@ -66,6 +75,13 @@ private:
     std::map<std::string, SoundRecipe, std::less<>> instruments_;
     std::map<std::pair<std::string, int>, std::unique_ptr<AudioClip>> notes_;
     std::optional<VoiceBook> book_;
+    struct Pending {
+        bool sound = false; // else an instrument's note
+        std::string name;   // the sound, or the instrument
+        int midi = 0;
+        std::string songFile, field;
+    };
+    std::deque<Pending> queue_;
     std::map<std::string, std::unique_ptr<Voice>, std::less<>> voices_;
 };
 

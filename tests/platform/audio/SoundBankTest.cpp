@@ -180,6 +180,27 @@ TEST_F(SoundBankTest, MusicCrossfadesFromOneSceneToTheNextAndASongAlreadyPlaying
     EXPECT_EQ(audio->musicPosition(), -1);
 }
 
+TEST_F(SoundBankTest, ASongPreparedAheadIsMadeANoteAFrameAndIsTheSameSong) {
+    audio->PrepareMusic("Scenario_1D");
+    audio->PrepareSound("Cheers");
+    const std::size_t queued = audio->bank().pending();
+    EXPECT_GT(queued, 10u) << "one item per instrument note the song needs, and the sound";
+    for (std::size_t left = queued; left > 0; --left) {
+        EXPECT_EQ(audio->bank().pending(), left);
+        Run(1.0 / 60.0);
+    }
+    EXPECT_EQ(audio->bank().pending(), 0u);
+    const Song& prepared = audio->bank().GetSong("Scenario_1D");
+    SoundBank fresh;
+    const Song& direct = fresh.GetSong("Scenario_1D");
+    ASSERT_EQ(prepared.notes.size(), direct.notes.size());
+    for (std::size_t i = 0; i < direct.notes.size(); ++i) {
+        EXPECT_EQ(prepared.notes[i].at, direct.notes[i].at);
+        EXPECT_EQ(prepared.notes[i].clip->samples, direct.notes[i].clip->samples) << "note " << i;
+    }
+    EXPECT_THROW(audio->PrepareMusic("NoSuchSong"), engine::ContentError) << "the recipe is read at once";
+}
+
 TEST_F(SoundBankTest, ANameWithoutARecipeIsAContentErrorNamingTheFileAndABadNameAUsageError) {
     try {
         audio->Play("NoSuchSound");
