@@ -34,7 +34,7 @@ VoiceHandle AudioSystem::Play(std::string_view name, const PlayOptions& o) {
     p.pan = o.pan;
     p.fadeIn = o.fadeIn;
     p.reverb = sound.reverb;
-    p.loop = sound.clip.loops;
+    p.loop = o.loop.value_or(sound.clip.loops);
     p.playsWhilePaused = o.playsWhilePaused;
     const Follow& f = sound.follow;
     float u = 0.0f;

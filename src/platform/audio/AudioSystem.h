@@ -40,7 +40,10 @@ struct PlayOptions {
     float pitch = 1.0f;
     float pan = 0.0f;
     float fadeIn = 0.0f;
-    std::optional<Bus> bus;        // the recipe's bus unless given
+    std::optional<Bus> bus; // the recipe's bus unless given
+    // Repeats the sound until stopped; unset: as its recipe says. A one-shot repeats whole (its recipe's
+    // tail ends in silence, so the repeat has no seam): an effect trigger's looping confetti, say.
+    std::optional<bool> loop;
     bool playsWhilePaused = false; // for the pause menu's own taps
     // A following sound's parameter to start from; unset starts at the bottom of its range.
     float parameter = std::numeric_limits<float>::quiet_NaN();

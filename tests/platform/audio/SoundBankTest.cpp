@@ -180,6 +180,24 @@ TEST_F(SoundBankTest, MusicCrossfadesFromOneSceneToTheNextAndASongAlreadyPlaying
     EXPECT_EQ(audio->musicPosition(), -1);
 }
 
+TEST_F(SoundBankTest, AOneShotAskedToLoopRepeatsUntilStopped) {
+    PlayOptions looping;
+    looping.loop = true;
+    const VoiceHandle sparkle = audio->Play("Sparkle", looping);
+    const double length = audio->bank().GetSound("Sparkle").clip.seconds();
+    Run(2.5 * length);
+    EXPECT_TRUE(audio->IsPlaying(sparkle));
+    out->samples.clear();
+    Run(length);
+    EXPECT_GT(Peak(out->samples), 0.1) << "heard again on its third time round";
+    audio->Stop(sparkle, 0.05f);
+    Run(0.1);
+    EXPECT_FALSE(audio->IsPlaying(sparkle));
+    const VoiceHandle once = audio->Play("Sparkle");
+    Run(length + 0.1);
+    EXPECT_FALSE(audio->IsPlaying(once));
+}
+
 TEST_F(SoundBankTest, ASongPreparedAheadIsMadeANoteAFrameAndIsTheSameSong) {
     audio->PrepareMusic("Scenario_1D");
     audio->PrepareSound("Cheers");
