@@ -9,6 +9,7 @@ packages=(
   xvfb xauth libxtst-dev
   libhwy-dev
   clang-format
+  sox
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/GameTypes.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
@@ -61,6 +62,8 @@ Boot::Boot(BootConfig config) {
     if (config.renderHost) render_ = config.renderHost();
     InstallModules(*runtime_, config);
     if (render_) render_->Attach(*runtime_);
+    if (!config.contentOnly)
+        engine::audio::InstallAudio(*runtime_, config.audioDevice ? config.audioDevice() : nullptr);
     for (auto& source : config.inputs)
         engine::Input::AddSource(source);
     if (config.beforeLaunch) config.beforeLaunch(*runtime_);

@@ -4,7 +4,8 @@
 //   1. every component type the content can name is registered (the runtime's and the game's);
 //   2. a runtime is made, with the platform it plays as and its content root;
 //   3. the render host, when there are pixels, is made inside it (it sizes the screen), the platform's
-//      modules are installed in frame order, and the host attaches its pipeline;
+//      modules are installed in frame order, the host attaches its pipeline, and the sound goes to the
+//      host's audio device (a silent one unless the host gives one);
 //   4. the input sources are added and the host's own set-up runs (beforeLaunch);
 //   5. the build list is read and the launch scene loaded (the list's first unless named).
 // A host then supplies only its frame: Run for a loop of our own (headless, offscreen, a window), Frame
@@ -23,6 +24,9 @@
 #include "platform/host/RenderHost.h"
 
 namespace engine {
+namespace audio {
+class AudioDevice;
+}
 class InputSource;
 class Runtime;
 class Scene;
@@ -39,6 +43,8 @@ struct BootConfig {
     bool contentOnly = false;
     // Pixels: made inside the runtime; none runs headless.
     std::function<std::unique_ptr<engine::RenderHost>()> renderHost;
+    // Where the mix goes (speakers, a WAV file); unset: a silent device, the mix made and let go.
+    std::function<std::unique_ptr<engine::audio::AudioDevice>()> audioDevice;
     std::vector<std::shared_ptr<engine::InputSource>> inputs;
     // The host's own set-up, once the platform is in and before the launch scene loads.
     std::function<void(engine::Runtime&)> beforeLaunch;

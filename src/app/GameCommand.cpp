@@ -6,6 +6,7 @@
 
 #include "QuillVersion.h"
 #include "app/Boot.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Application.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
@@ -40,6 +41,8 @@ constexpr const char* kHelp =
     "  --screenshot FRAME:PATH  save frame FRAME (from 1) as a PNG; renders offscreen unless --window\n"
     "  --draw-only-shots        offscreen, draw only the frames that are saved (a long replay runs at\n"
     "                           nearly headless speed)\n"
+    "  --audio-out PATH         write the game's sound as a 16-bit 48 kHz stereo WAV, in game time (a\n"
+    "                           window then plays silently); a window otherwise plays on the speakers\n"
     "  --help                   show this text and exit\n"
     "  --version                show the version and exit\n"
     "Exit codes: 0 ok, 1 a content error (one line naming the file and entry), 2 bad usage.\n";
@@ -85,6 +88,8 @@ GameOptions Parse(const std::vector<std::string>& args) {
             o.quiet = true;
         else if (a == "--draw-only-shots")
             o.drawOnlyShots = true;
+        else if (a == "--audio-out")
+            o.audioOut = value();
         else if (a == "--headless")
             o.mode = GameOptions::Mode::Headless;
         else if (a == "--offscreen")
@@ -150,8 +155,8 @@ long FrameBound(const GameOptions& o) {
     return Boot::kUnbounded;
 }
 
-int RunGame(const GameOptions& opt, const std::string& defaultContent,
-            const RenderHostMaker& makeRenderHost) {
+int RunGame(const GameOptions& opt, const std::string& defaultContent, const RenderHostMaker& makeRenderHost,
+            const SpeakersMaker& openSpeakers) {
     engine::Log::SetEcho(!opt.quiet);
     try {
         BootConfig config;
@@ -172,6 +177,10 @@ int RunGame(const GameOptions& opt, const std::string& defaultContent,
                 if (!opt.quiet) std::fprintf(stdout, "game: rendering with %s\n", render->Describe().c_str());
                 return render;
             };
+        if (!opt.audioOut.empty())
+            config.audioDevice = [&] { return std::make_unique<engine::audio::WavFileDevice>(opt.audioOut); };
+        else if (window && openSpeakers)
+            config.audioDevice = openSpeakers;
         std::shared_ptr<engine::ScriptedInput> replay;
         if (!opt.input.empty()) {
             replay = engine::ScriptedInput::FromFile(opt.input);
@@ -191,12 +200,18 @@ int RunGame(const GameOptions& opt, const std::string& defaultContent,
                                  static_cast<long>(engine::Time::frameCount));
                 });
         };
+        const bool heard = static_cast<bool>(config.audioDevice);
         Boot game(std::move(config));
+        if (heard && !opt.quiet)
+            if (auto* audio = game.runtime().Find<engine::audio::AudioSystem>())
+                std::fprintf(stdout, "game: sound to %s\n", audio->device().Describe().c_str());
         const auto clock = window ? engine::FrameClock::RealTime : engine::FrameClock::Fixed;
         const long ran =
             game.Run(clock, opt.dt, FrameBound(opt), [&replay] { return replay && replay->Ended(); });
-        if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);
         engine::Runtime::Scope scope(game.runtime());
+        // The WAV's header is written now, so a failure to write it is the run's error.
+        if (engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current()) audio->Finish();
+        if (!opt.quiet) std::fprintf(stdout, "game: ran %ld frames\n", ran);
         return engine::Application::exitCode();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "game: %s\n", engine::ErrorReport(e).c_str());

@@ -14,12 +14,15 @@
 #include "gestures/GestureDataSO.h"
 #include "platform/animation/AnimationError.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/TextFile.h"
 #include "platform/graphics/null/NullDevice.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/RenderPipeline.h"
@@ -199,6 +202,31 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             guarded(full, [&] { engine::ScriptedInput::FromFile(full); });
         } else if (EndsWith(rel, ".controller.json")) {
             guarded(full, [&] { engine::AnimatorController::LoadFile(full); });
+        } else if (rel.rfind("Audio/", 0) == 0 && EndsWith(rel, ".json")) {
+            // Sounds, instruments, songs and voices, made as the game makes them: a recipe that clips or is
+            // silent is found too.
+            guarded(full, [&] {
+                CheckRuntime rt(contentRoot, &layers);
+                engine::audio::SoundBank bank;
+                const std::string name = Strip(fs::path(rel).filename().string(), ".json");
+                if (rel.rfind("Audio/Sounds/", 0) == 0) {
+                    bank.GetSound(name);
+                } else if (rel.rfind("Audio/Music/", 0) == 0) {
+                    bank.GetSong(name);
+                } else if (rel.rfind("Audio/Instruments/", 0) == 0) {
+                    engine::audio::MakeClip(
+                        name, engine::audio::ReadSoundRecipe(engine::ReadTextFile(full), full, true), 60.0f);
+                } else if (rel == "Audio/Voices.json") {
+                    for (const auto& [speaker, voice] :
+                         engine::audio::ReadVoiceBook(engine::ReadTextFile(full), full).voices)
+                        bank.GetVoice(speaker);
+                    bank.GetVoice("");
+                } else {
+                    problem(
+                        full +
+                        ": not a sound, instrument or song, nor Audio/Voices.json; the game never reads it");
+                }
+            });
         } else if (EndsWith(rel, ".json") && rel != "build.json") {
             const std::string path = Strip(rel, ".json");
             for (const Folder& f : kDataFolders) {

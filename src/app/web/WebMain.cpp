@@ -26,6 +26,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -223,6 +224,7 @@ int main() {
             std::printf("game: rendering with %s\n", render->Describe().c_str());
             return render;
         };
+        config.audioDevice = [] { return engine::audio::OpenSpeakers(); }; // heard from the first touch on
         config.beforeLaunch = [g](engine::Runtime& rt) {
             if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
                 pipeline->drawThisFrame = [g] { return g->draw; };
