@@ -62,8 +62,10 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-// Kawase step: four bilinear taps on the diagonals, (_offset + 0.5) texels away; each tap
-// averages a 2x2 block, so one step mixes a 4x4 neighbourhood.
+// Kawase step: four bilinear taps on the diagonals, _offset texels from the pixel's centre. The chain's
+// offsets end in .5 (1.5, 2.5, ...), so each tap lands on the corner between four texels and averages
+// that 2x2 block; one step mixes a 4x4 neighbourhood. (Adding another half texel would land every tap on
+// a texel's centre: four single texels, seen as ghost copies of the picture.)
 const char* kKawaseFs = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -72,7 +74,7 @@ uniform vec2 _MainTex_TexelSize;
 uniform float _offset;
 out vec4 fragColor;
 void main() {
-    vec2 d = (_offset + 0.5) * _MainTex_TexelSize;
+    vec2 d = _offset * _MainTex_TexelSize;
     fragColor = 0.25 * (texture(_MainTex, vUv + vec2(-d.x, d.y)) + texture(_MainTex, vUv + vec2(d.x, d.y)) +
                         texture(_MainTex, vUv + vec2(d.x, -d.y)) + texture(_MainTex, vUv + vec2(-d.x, -d.y)));
 }
