@@ -10,6 +10,8 @@
 #include "platform/graphics/gles/GlesHost.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include "platform/input/web/WebCanvas.h"
 #else
 #include "platform/input/sdl/SdlWindow.h"
@@ -49,6 +51,14 @@ void GlesRenderHost::BeforeFrame() {
     if (!window_) return;
 #ifdef __EMSCRIPTEN__
     canvas_->Follow();
+    // The time between two frames that were both drawn is what the player sees; frames the page was told
+    // not to draw say nothing about it.
+    if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current()) {
+        const double now = emscripten_get_now();
+        const bool drawing = !pipeline->drawThisFrame || pipeline->drawThisFrame();
+        if (drawing && lastDrawnMs_ > 0) pipeline->SetRenderScale(resolution_.Frame(now - lastDrawnMs_));
+        lastDrawnMs_ = drawing ? now : 0;
+    }
 #else
     windowEvents_->Pump();
     // Closing the window ends the run like a quit: the loop stops, the store is already written
