@@ -62,7 +62,7 @@ function(quill_web_page)
   target_link_options(game PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=[ccall]
-    --shell-file ${shell}
+    --shell-file ${shell} "SHELL:--js-library ${PROJECT_SOURCE_DIR}/src/platform/input/web/WebInput.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
     "SHELL:--preload-file ${font}@${font}")
   # Content changes repackage the page.
