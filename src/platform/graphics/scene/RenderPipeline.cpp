@@ -432,6 +432,13 @@ void RenderPipeline::BuildFrame() {
         CullAndSort(view);
         DrawCamera(*cam, view, screen);
         CopyCameraToScreen();
+        // A scene at a share of the screen's pixels: its canvases (speech bubbles and their text) are
+        // drawn on the screen over it instead, at full resolution, so they stay sharp.
+        if (cameraUiDrawer_ && SceneSize(screen) != screen) {
+            list_.Marker("CameraUI");
+            list_.SetTarget(0);
+            cameraUiDrawer_(list_, screen, *cam);
+        }
     } else {
         DrawWithoutCamera();
     }
@@ -505,7 +512,7 @@ void RenderPipeline::DrawCamera(const Camera& cam, const RenderView& view, glm::
     RunPoint(RenderPassEvent::BeforeRendering, target, true);
     info_.opaqueDrawn = DrawQueue("Opaque", opaque_, view);
     RunPoint(RenderPassEvent::AfterOpaque, target, true);
-    if (cameraUiDrawer_) {
+    if (cameraUiDrawer_ && SceneSize(screen) == screen) {
         list_.Marker("CameraUI");
         cameraUiDrawer_(list_, screen, cam);
         list_.SetTarget(target);

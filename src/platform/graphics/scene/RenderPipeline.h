@@ -20,9 +20,11 @@
 // passes whose event falls there (RenderPassEvent.h). The frame carries a marker per point, per
 // stage and per pass (the pass's name), so the null device's records show what ran where.
 //
-// [SECTION] scale  The scene (the camera's image, its passes and the canvases drawn through the camera) may
-// render at a share of the screen's pixels, then be stretched onto the screen; the interface's canvases
-// are drawn on the screen itself at its full resolution, so they and their text stay sharp. 1 by default.
+// [SECTION] scale  The scene (the camera's image and the passes that read it) may render at a share of the
+// screen's pixels, then be stretched onto the screen; every canvas is still drawn at the screen's full
+// resolution, so the interface and its text stay sharp: the canvases drawn through the camera then go on
+// the screen right after the camera image ("CameraUI" after "CameraToScreen", so over the transparent
+// renderers rather than under them). 1 by default.
 // A host that watches its frame time sets it (DynamicResolution).
 //
 // [SECTION] globals  Global float and texture properties that materials and copies read. Global

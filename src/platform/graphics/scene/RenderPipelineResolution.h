@@ -16,9 +16,9 @@ public:
     struct Settings {
         double budgetMs = 1000.0 / 60.0; // the frame time to hold
         float minScale = 0.25f;
-        float stepUp = 0.05f;         // growth after a window that held the budget
-        int holdFrames = 240;         // how long a scale that was too much stays off limits
-        double stallMs = 250.0;       // longer gaps are not frames the host drew back to back
+        float stepUp = 0.05f;   // growth after a window that held the budget
+        int holdFrames = 240;   // how long a scale that was too much stays off limits
+        double stallMs = 250.0; // longer gaps are not frames the host drew back to back
     };
     DynamicResolution() = default;
     explicit DynamicResolution(const Settings& settings) : settings_(settings) {}

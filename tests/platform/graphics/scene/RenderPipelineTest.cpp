@@ -472,7 +472,7 @@ TEST_F(RenderPipelineTest, FeaturesReadFromPipelineData) {
 } // namespace
 
 // At a render scale below 1 the scene (camera image and the passes that read it) renders into a smaller
-// target stretched onto the screen, and the interface is still drawn on the screen itself.
+// target stretched onto the screen, and every canvas is still drawn on the screen itself.
 TEST_F(RenderPipelineTest, ARenderScaleShrinksTheSceneButNotTheInterface) {
     MainCamera({0, 0, -10});
     Shape("Prop", {0, 0, 0}, 0);
@@ -482,6 +482,9 @@ TEST_F(RenderPipelineTest, ARenderScaleShrinksTheSceneButNotTheInterface) {
         uiScreen = screen;
         uiTarget = list.CurrentTarget();
     });
+    gfx::TargetHandle cameraUiTarget = 99;
+    pipeline.SetCameraUiDrawer(
+        [&](gfx::DrawList& list, glm::ivec2, const Camera&) { cameraUiTarget = list.CurrentTarget(); });
     struct Case {
         float scale;
         glm::ivec2 scene; // 0: drawn straight to the screen
@@ -496,7 +499,13 @@ TEST_F(RenderPipelineTest, ARenderScaleShrinksTheSceneButNotTheInterface) {
         const gfx::TargetHandle target = pipeline.lastFrame().cameraTarget;
         if (c.scene == glm::ivec2(0)) {
             EXPECT_EQ(target, 0u);
+            EXPECT_EQ(cameraUiTarget, 0u);
         } else {
+            EXPECT_EQ(cameraUiTarget, 0u) << "the camera's canvases go on the screen at its full pixels";
+            const auto markers = Markers();
+            const auto copy = std::find(markers.begin(), markers.end(), "CameraToScreen");
+            ASSERT_NE(copy, markers.end());
+            EXPECT_EQ(*(copy + 1), "CameraUI");
             ASSERT_NE(target, 0u);
             EXPECT_EQ(device.LastFrame().targetSizes[target - 1], c.scene);
             auto toScreen = BlitsIn("CameraToScreen");
