@@ -31,9 +31,16 @@ GlesRenderHost::GlesRenderHost(glm::ivec2 size, bool window) : window_(window) {
     ui_ = std::make_unique<engine::UiRenderer>(*device_);
     engine::Screen::width = size.x;
     engine::Screen::height = size.y;
-    // A window's screen is its drawable pixels (more than `size` on a high-DPI display) and follows resizes.
+    // A player's screen gets smooth edges (4 samples a pixel); offscreen frames stay unsampled, as the
+    // screenshots and pixel tests that read them expect. A window's screen is its drawable pixels (more
+    // than `size` on a high-DPI display) and follows resizes.
+    if (window) device_->SetMultisample(4);
 #ifdef __EMSCRIPTEN__
-    if (window) canvas_ = std::make_unique<engine::WebCanvas>(*host_, *device_);
+    // The canvas is always at the screen's size (WebCanvas keeps both), so frames go straight into it.
+    if (window) {
+        device_->DrawToWindow();
+        canvas_ = std::make_unique<engine::WebCanvas>(*host_, *device_);
+    }
 #else
     if (window) windowEvents_ = std::make_unique<engine::SdlWindow>(*host_, *device_);
 #endif
