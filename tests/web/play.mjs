@@ -342,6 +342,11 @@ async function main() {
       const before = readLog().length;
       await p.goto(server.url);
       await p.waitForFunction(() => window.Module && Module.quillFrame >= 1, { timeout: 60000 });
+      // Start shown: the start panel fully in view, the game's loading view gone (reported).
+      await p.waitForFunction(() => Module.ccall("quill_panel_alpha", "number", ["string"], ["StartPanel"]) >= 0.999 &&
+                                    Module.ccall("quill_panel_alpha", "number", ["string"], ["LoadingView"]) < 0,
+                              { timeout: 60000, polling: "raf" }).catch(() => {});
+      numbers.startShownMs = await p.evaluate(() => Math.round(performance.now()));
       // The worker keeps the page for offline play once it controls the page.
       await p.waitForFunction(async () => (await navigator.serviceWorker.ready) && !!navigator.serviceWorker.controller,
                               { timeout: 60000 }).catch(() => {});
@@ -529,7 +534,7 @@ async function main() {
   if (numbers.font) console.log(`web: font ${kb(numbers.font.before)} -> ${kb(numbers.font.after)} (${numbers.font.characters} characters)`);
   console.log(`web: over the wire: first visit ${kb(numbers.firstVisitBytes)}, second visit ${numbers.secondVisitBytes} bytes`);
   console.log(`web: navigation to first frame ${numbers.firstFrameMs?.toFixed(0)} ms (reload ${numbers.reloadFirstFrameMs?.toFixed(0)} ms, ` +
-              `slow 4G ${numbers.slow4gFirstFrameMs} ms)`);
+              `slow 4G ${numbers.slow4gFirstFrameMs} ms); Start shown ${numbers.startShownMs} ms after navigation`);
   if (numbers.frame)
     console.log(`web: ${numbers.frame.scene}: median frame ${numbers.frame.medianIntervalMs.toFixed(1)} ms, game work ${numbers.frame.medianWorkMs.toFixed(1)} ms; ` +
                 `while playing the scenarios undrawn ${numbers.frame.playedMedianIntervalMs.toFixed(1)} ms, work ${numbers.frame.playedMedianWorkMs.toFixed(1)} ms`);
