@@ -47,7 +47,8 @@ const median = (xs) => {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-// Replay script: "mode touch|mouse", "T press X Y", "T move X Y", "T release"; T in seconds or "fN" frames.
+// Replay script: "mode touch|mouse", "T press X Y", "T move X Y", "T release", "T end"; T in seconds or "fN"
+// frames.
 function parseReplay(text) {
   const events = [];
   let touch = false;
@@ -58,6 +59,7 @@ function parseReplay(text) {
     if (w[0] === "mode") { touch = w[1] === "touch"; return; }
     const at = w[0].startsWith("f") ? { frame: Number(w[0].slice(1)) } : { time: Number(w[0]) };
     const kind = w[1];
+    if (kind === "end") return; // where the desktop game stops; the page plays on to its own checks
     if (!["press", "move", "release"].includes(kind)) throw new Error(`${replayFile}:${n + 1}: unknown event '${kind}'`);
     events.push({ ...at, kind, touch, x: Number(w[2]), y: Number(w[3]) });
   });
