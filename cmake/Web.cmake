@@ -9,6 +9,11 @@ set(QUILL_BUILD_BENCH OFF CACHE BOOL "" FORCE)
 # until thrown. The experimental coroutine header is the one this toolchain has (platform/core/Coroutine.h).
 add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fwasm-exceptions)
+# Optimised for size: a phone downloads the WebAssembly on its first visit (-Os makes it 15 % smaller than
+# -O3 over the wire), and the page's frames are bound by drawing, not by the game's own code. Given after the
+# build type's -O3, so it wins.
+add_compile_options(-Os)
+add_link_options(-Os)
 
 quill_cross_headers(scripts/setup.sh glm nlohmann stb)
 set(sysdeps ${QUILL_CROSS_HEADERS})
@@ -45,29 +50,60 @@ add_library(PkgConfig::STB ALIAS stb_web)
 quill_cross_pugixml(pugixml_web ${PROJECT_SOURCE_DIR}/build/web-deps scripts/web-setup.sh)
 add_library(pugixml::pugixml ALIAS pugixml_web)
 
-# The page: build/web/index.html with its script, WebAssembly and packaged content (the content folder
-# and the font the desktop build finds on the system, at the same paths inside the page's file system).
+# The page: build/web/, made in three steps. scripts/web-page.py content makes what the page packages (the
+# content without the replays, tool recordings and test scenes, and the font cut down to the glyphs the
+# content uses, failing on one it lacks); emscripten links the game with it into page-raw/; web-page.py
+# assemble names the files by their hash, adds the manifest, icons and service worker and precompresses
+# every file (gzip and brotli) for scripts/web-serve.py.
 function(quill_web_page)
   set(out ${PROJECT_SOURCE_DIR}/build/web)
+  set(raw ${CMAKE_BINARY_DIR}/page-raw)
+  set(staged ${CMAKE_BINARY_DIR}/page-content)
+  set(page_py ${PROJECT_SOURCE_DIR}/scripts/web-page.py)
+  # Debian's python, which has fonttools and PIL (scripts/web-setup.sh installs them).
+  find_program(QUILL_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+  add_custom_command(OUTPUT ${staged}/stamp
+    COMMAND ${QUILL_DEBIAN_PYTHON} ${page_py} content --src ${PROJECT_SOURCE_DIR}/content --font ${font}
+            --out ${staged}
+    COMMAND ${CMAKE_COMMAND} -E touch ${staged}/stamp
+    DEPENDS ${page_py} ${font} ${content_files}
+    COMMENT "Page content and font subset" VERBATIM)
+  add_custom_target(web_content DEPENDS ${staged}/stamp)
+
   # The desktop build's render host (linked in: the page loads no modules), with the web main loop
   # instead of main.cpp.
   file(GLOB web_srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/web/*.cpp)
   add_executable(game ${web_srcs})
+  add_dependencies(game web_content)
   target_compile_options(game PRIVATE ${QUILL_WARNINGS})
   target_link_libraries(game PRIVATE quill_boot quill_gles)
   target_compile_definitions(game PRIVATE QUILL_CONTENT_DIR="/content")
-  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   set(shell ${PROJECT_SOURCE_DIR}/src/app/web/shell.html)
-  set_target_properties(game PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${out})
+  set(libraries ${PROJECT_SOURCE_DIR}/src/app/web/page-library.js
+                ${PROJECT_SOURCE_DIR}/src/platform/input/web/WebInput.js)
+  set_target_properties(game PROPERTIES OUTPUT_NAME index SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${raw})
+  set(js_libraries)
+  foreach(l ${libraries})
+    list(APPEND js_libraries "SHELL:--js-library ${l}")
+  endforeach()
   target_link_options(game PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web -sEXIT_RUNTIME=0 -sMINIFY_HTML=0 -sEXPORTED_RUNTIME_METHODS=[ccall]
-    --shell-file ${shell}
-    "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content@/content"
-    "SHELL:--preload-file ${font}@${font}")
+    --shell-file ${shell} ${js_libraries}
+    "SHELL:--preload-file ${staged}/content@/content"
+    "SHELL:--preload-file ${staged}/font.ttf@${font}")
   # Content changes repackage the page.
-  file(GLOB_RECURSE content_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
-  set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${shell} ${content_files})
+  set_property(TARGET game APPEND PROPERTY LINK_DEPENDS ${shell} ${libraries} ${staged}/stamp)
+
+  set(icon ${PROJECT_SOURCE_DIR}/content/Pictures/Chalkboard/Heart.png)
+  set(worker ${PROJECT_SOURCE_DIR}/src/app/web/sw.js)
+  add_custom_command(OUTPUT ${out}/index.html
+    COMMAND ${QUILL_DEBIAN_PYTHON} ${page_py} assemble --raw ${raw} --icon ${icon} --worker ${worker} --out ${out}
+    DEPENDS game ${page_py} ${icon} ${worker}
+    COMMENT "The page as served: hashed names, manifest, icons, service worker, gzip and brotli" VERBATIM)
+  add_custom_target(web_page ALL DEPENDS ${out}/index.html)
 endfunction()
 
 # Programs for node rather than the browser, reading and writing the real file system: gesture-tool

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Usage: scripts/test.sh [preset]
-#   scripts/test.sh web   builds the web page, runs the recognizer's tests in WebAssembly under node and
-#                         plays the page in headless chromium (tests/web/play.mjs)
+#   scripts/test.sh web   builds the web page, runs the recognizer's tests in WebAssembly under node, the
+#                         page build's own tests, and plays the page in headless chromium (tests/web/play.mjs)
 #   scripts/test.sh arm   builds the recognizer and its tests for 64-bit Arm and runs them under qemu
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +13,8 @@ if [ "$preset" = "web" ]; then
   bash scripts/web.sh --build-only
   # The recognizer's tests in WebAssembly under node: its SIMD kernel against the plain path.
   node build/web-obj/tests/test_platform_recognizer.js
+  # The page's content step: what it leaves out, the font subset and its glyph check (Debian's python).
+  /usr/bin/python3 tests/web/page_test.py
   bash scripts/web-setup.sh --browser
   node tests/web/play.mjs
   # The page's sound: no output before the first touch, the mix after it.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the web build and its browser test need, all by package name: Debian's emscripten,
-# chromium and node, pugixml's source from Debian's source package (the -dev package has no source
+# chromium and node, brotli, fonttools and PIL for the page's files (scripts/web-page.py), pugixml's source from Debian's source package (the -dev package has no source
 # to compile to WebAssembly), and puppeteer-core from npm into tests/web/node_modules.
 # Safe to run again; does nothing once everything is there. Usage: scripts/web-setup.sh [--browser]
 set -euo pipefail
@@ -12,7 +12,7 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
-packages=(emscripten dpkg-dev)
+packages=(emscripten dpkg-dev brotli fonttools python3-fonttools python3-pil)
 [ $browser -eq 1 ] && packages+=(chromium)
 command -v npm >/dev/null || packages+=(nodejs npm)
 missing=()

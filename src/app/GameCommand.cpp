@@ -34,6 +34,8 @@ constexpr const char* kHelp =
     "  --data-dir DIR           the settings folder (default: $QUILL_DATA_DIR, else\n"
     "                           $XDG_DATA_HOME/quillora, else ~/.local/share/quillora)\n"
     "  --quiet                  print only errors: no log lines and no progress lines\n"
+    "  --verbose                print the log's debug lines too (each recognition, pointer query and\n"
+    "                           finished face)\n"
     "  --headless               no graphics at all (the default)\n"
     "  --offscreen              render with GLES without a display, for screenshots\n"
     "  --window                 a window with mouse and touch, in real time, until it is closed\n"
@@ -86,6 +88,8 @@ GameOptions Parse(const std::vector<std::string>& args) {
             o.platform = value();
         else if (a == "--quiet")
             o.quiet = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--draw-only-shots")
             o.drawOnlyShots = true;
         else if (a == "--audio-out")
@@ -158,6 +162,7 @@ long FrameBound(const GameOptions& o) {
 int RunGame(const GameOptions& opt, const std::string& defaultContent, const RenderHostMaker& makeRenderHost,
             const SpeakersMaker& openSpeakers) {
     engine::Log::SetEcho(!opt.quiet);
+    if (opt.verbose) engine::Log::SetEchoLevel(engine::Log::Debug);
     try {
         BootConfig config;
         config.contentRoot = opt.content.empty() ? defaultContent : opt.content;

@@ -1,7 +1,7 @@
 #pragma once
 // The `game` command: its options, and the run they ask for, started through the boot.
 //   game [--scene NAME] [--frames N | --seconds S] [--dt S] [--input SCRIPT] [--platform NAME]
-//        [--content DIR] [--data-dir DIR] [--quiet]
+//        [--content DIR] [--data-dir DIR] [--quiet | --verbose]
 //        [--headless | --offscreen | --window] [--size WxH] [--screenshot FRAME:PATH]... [--draw-only-shots]
 //        [--audio-out PATH] [--help] [--version]
 // A run ends when the game quits, when a window is closed, after --frames or --seconds, or when the
@@ -30,6 +30,7 @@ struct GameOptions {
     std::string dataDir;
     std::string platform;
     bool quiet = false;
+    bool verbose = false; // the log's debug lines too
     bool drawOnlyShots = false;
     Mode mode = Mode::Headless;
     int width = 1080, height = 1920;

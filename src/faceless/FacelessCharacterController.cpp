@@ -153,7 +153,7 @@ void FacelessCharacterController::Advance() {
 
 void FacelessCharacterController::ReportIfComplete() {
     if (!(hasEyes && hasMouth && hasEyebrows)) return;
-    engine::Log::Write("Done!");
+    engine::Log::Write(engine::Log::Debug, "Done!");
     OnFaceCompletedEvent.Raise();
 }
 

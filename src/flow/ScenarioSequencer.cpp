@@ -83,7 +83,8 @@ engine::Routine ScenarioSequencer::HandOver(float endingDuration) {
 
 void ScenarioSequencer::StartChoice(const GestureResult& result) {
     if (result.Index != 0 && result.Index != 1) return;
-    engine::Log::Write({Describe(), ": \"", result.GestureClass, "\" drawn, playing the ending of choice ",
+    engine::Log::Write(engine::Log::Debug,
+                       {Describe(), ": \"", result.GestureClass, "\" drawn, playing the ending of choice ",
                         result.Index == 0 ? "one" : "two"});
     if (result.Index == 0)
         StartRoutine(ChoiceOneSequence());

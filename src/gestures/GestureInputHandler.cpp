@@ -199,7 +199,7 @@ void GestureInputHandler::Recognize() {
     const engine::recognizer::Result result = classifier_.Classify(candidate);
 
     message = FormatMessage(result.gestureClass, result.score, center, lineCount);
-    engine::Log::Write(message);
+    engine::Log::Write(engine::Log::Debug, message);
 
     if (auto it = dictGestures.find(result.gestureClass);
         it != dictGestures.end() &&

@@ -39,7 +39,7 @@ void Utility::DeactivateChildrenExceptIndex(engine::Transform* parent, int index
 bool Utility::CustomIsFingerOverUI() {
     engine::EventSystem* events = engine::EventSystem::current();
     if (!events || !events->IsPointerOverGameObject(fingerId)) return false;
-    engine::Log::Write("Over gameobj");
+    engine::Log::Write(engine::Log::Debug, "Over gameobj");
     const glm::vec3 mouse = engine::Input::mousePosition();
     pointer.position = glm::vec2(mouse.x, mouse.y);
     events->RaycastAll(pointer, hit);
@@ -47,7 +47,7 @@ bool Utility::CustomIsFingerOverUI() {
     for (const engine::RaycastResult& r : hit) {
         engine::GameObject* go = r.gameObject.Get();
         if (!go) continue;
-        engine::Log::Write({"obj ", go->name(), " tag is ", go->tag()});
+        engine::Log::Write(engine::Log::Debug, {"obj ", go->name(), " tag is ", go->tag()});
         if (go->tag() != IgnoreTag) return true;
     }
     return false;

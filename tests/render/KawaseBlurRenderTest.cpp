@@ -122,6 +122,43 @@ TEST_F(KawaseBlurRender, AContentShaderTheDriverRefusesStopsTheFrameNamingIt) {
     }
 }
 
+// One step at the chain's first offset, 1.5 texels: every tap lands on the corner between four texels, so a
+// lone white texel reaches the sixteen pixels whose taps' 2 x 2 blocks hold it, each with a sixteenth of
+// it, and nowhere else - no pixel sees the texel whole, as a tap on a texel's centre would (a ghost copy).
+TEST_F(KawaseBlurRender, OneStepAtOffsetOneAndAHalfAveragesATwoByTwoBlockPerTap) {
+    if (!device) return;
+    auto game = engine::Resources::Load<engine::Material>("Materials/KawaseBlur");
+    ASSERT_NE(game, nullptr);
+    constexpr int n = 16, at = 8;
+    engine::gfx::Image lone(n, n, engine::gfx::Color32{0, 0, 0, 255});
+    lone.Set(at, at, engine::gfx::Color32{255, 255, 255, 255});
+    const engine::gfx::TextureId texture = device->LoadTexture(lone, engine::gfx::TextureFilter::Linear);
+    device->Resize({n, n});
+    for (const std::string shader : {std::string("kawase"), game->shader}) {
+        SCOPED_TRACE(shader);
+        engine::gfx::DrawList list;
+        list.SetTarget(0);
+        list.Blit(engine::gfx::TextureRef::Texture(texture), shader, {{"_offset", 1.5f}});
+        device->Execute(list);
+        const engine::gfx::Image out = device->ReadPixels();
+        int reached = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const int dx = std::abs(x - at), dy = std::abs(y - at);
+                const bool inBlock = dx >= 1 && dx <= 2 && dy >= 1 && dy <= 2;
+                const int v = out.At(x, y).r;
+                if (inBlock) {
+                    ++reached;
+                    EXPECT_NEAR(v, 255 / 16, 2) << "at " << x << ", " << y;
+                } else {
+                    EXPECT_LE(v, 1) << "at " << x << ", " << y;
+                }
+            }
+        EXPECT_EQ(reached, 16);
+    }
+    device->UnloadTexture(texture);
+}
+
 TEST_F(KawaseBlurRender, PublishedTheCameraImageIsUnchanged) {
     Step();
     Capture();

@@ -1,5 +1,5 @@
-// The shipped launch scene rendered offscreen: the progress bar on the first load, the white screen on
-// the next, the start panel between them.
+// The shipped launch scene rendered offscreen: the progress bar on the first load, the cover screen on
+// the next (the scenes' cream, so a scene change shows no white flash), the start panel between them.
 #include "OffscreenFixture.h"
 #include "flow/LevelManager.h"
 #include "loading/LoadingScreen.h"
@@ -15,7 +15,7 @@ TEST_F(LoadingRender, ProgressBarOnTheFirstLoadWhiteScreenOnTheNext) {
     rt().LoadSceneNow("Loading");
     Step(50); // fade-in done, the bar filling towards one half
     Capture();
-    const glm::ivec3 yellow(250, 199, 64), navy(31, 41, 77), white(255, 255, 255);
+    const glm::ivec3 yellow(250, 199, 64), navy(31, 41, 77), cream(245, 232, 209);
     // The bar spans 760 of 1080 units around the centre, 40 units below it.
     EXPECT_TRUE(Near(Pixel(0.5f - 0.30f, 0.5f - 40.0f / 1920.0f), yellow)) << "filled part";
     EXPECT_FALSE(Near(Pixel(0.5f + 0.30f, 0.5f - 40.0f / 1920.0f), yellow)) << "not yet filled";
@@ -29,8 +29,8 @@ TEST_F(LoadingRender, ProgressBarOnTheFirstLoadWhiteScreenOnTheNext) {
     LevelManager::Instance()->NextScenario();
     Step(31);
     Capture();
-    EXPECT_TRUE(Near(Pixel(0.5f, 0.5f), white)) << "later loads cover the screen in white";
-    EXPECT_TRUE(Near(Pixel(0.05f, 0.05f), white));
+    EXPECT_TRUE(Near(Pixel(0.5f, 0.5f), cream)) << "later loads cover the screen in the scenes' cream";
+    EXPECT_TRUE(Near(Pixel(0.05f, 0.05f), cream));
 }
 
 } // namespace

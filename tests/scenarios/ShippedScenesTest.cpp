@@ -380,7 +380,8 @@ TEST_F(FacelessShipped, TheNewbornGetsItsFaceAndItsMotherCuddlesIt) {
               "");
     DrawTheFace();
     // From the finished face to the hand-over the camera keeps the mother's whole head below the top edge.
-    std::string cut;
+    std::string cut, cuddle;
+    int endingFrames = 0;
     BubbleWatch watch([&](const std::string& name) { return Find(name); });
     ASSERT_TRUE(PlayUntil(
         [&] {
@@ -392,11 +393,28 @@ TEST_F(FacelessShipped, TheNewbornGetsItsFaceAndItsMotherCuddlesIt) {
             if (cut.empty() && head.Overlaps(ScreenSize()) && head.hi.y > ScreenSize().y)
                 cut = "frame " + std::to_string(rt().frameCount()) + ": her head reaches y " +
                       std::to_string(head.hi.y);
+            // In the ending the baby lies in her arms: its head below her mouth, its bundle in front of her
+            // dress, so her face stays in view.
+            if (FrameOf("transition gone") >= 0 && FrameOf("next scenario") < 0 && Find("Baby")) {
+                ++endingFrames;
+                const ScreenBox face = OnScreen({mom->Find("Rig/Head")->gameObject()});
+                const ScreenBox dress = OnScreen({mom->Find("Rig/Dress")->gameObject()});
+                const ScreenBox baby = OnScreen({Find("Baby")->transform()->Find("Head")->gameObject()});
+                const float mouth = face.lo.y + 0.3f * (face.hi.y - face.lo.y);
+                const float middle = (baby.lo.x + baby.hi.x) / 2;
+                if (cuddle.empty() && (baby.hi.y > mouth || middle < dress.lo.x || middle > dress.hi.x))
+                    cuddle = "frame " + std::to_string(rt().frameCount()) + ": the baby's head reaches y " +
+                             std::to_string(baby.hi.y) + " (her mouth is at " + std::to_string(mouth) +
+                             "), its middle x " + std::to_string(middle) + " (her dress " +
+                             std::to_string(dress.lo.x) + " to " + std::to_string(dress.hi.x) + ")";
+            }
             return FrameOf("next scenario") >= 0;
         },
         2400))
         << Describe(seen);
     EXPECT_EQ(cut, "") << "the top edge cuts the mother's head";
+    EXPECT_GT(endingFrames, 30);
+    EXPECT_EQ(cuddle, "") << "the baby covers its mother's face";
     EXPECT_EQ(watch.Lines(), 1u);
     EXPECT_EQ(watch.Wrong(), "") << "the bubble of her welcome";
     EXPECT_EQ(InOrder({"DrawCam off", "drawing closed", "transition opaque", "EndingCam on",

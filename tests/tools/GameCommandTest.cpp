@@ -73,6 +73,9 @@ TEST_F(GameCommand, TheStoredLevelSurvivesARestart) {
                          data);
     ASSERT_EQ(first.code, 0) << first.out;
     EXPECT_NE(first.out.find("scene 'Scenario_1G' loaded"), std::string::npos) << first.out;
+    // A play without --verbose prints none of the debug lines the drawings and touches write.
+    for (const char* debugLine : {"Over gameobj", " tag is ", "// lines count", "Done!", "drawn, playing"})
+        EXPECT_EQ(first.out.find(debugLine), std::string::npos) << debugLine << " printed:\n" << first.out;
     GameRun second = Game("--frames 5", data);
     EXPECT_EQ(second.code, 0) << second.out;
     // Level 2 is stored now; this build ships only level 1, so the game says so and plays level 1 again.
@@ -80,10 +83,10 @@ TEST_F(GameCommand, TheStoredLevelSurvivesARestart) {
         << second.out;
 }
 
-// Every replay of level one, played by the game headless from a fresh data folder: the seven scenes load in
-// order, each two-choice scene plays the ending of the symbol the replay draws (the choices its header
-// names), both faces are completed, the level ends storing level 2, and nothing is logged as an error.
-// Together the replays take both endings of every two-choice scene.
+// Every replay of level one, played by the game headless and --verbose from a fresh data folder: the seven
+// scenes load in order, each two-choice scene plays the ending of the symbol the replay draws (the choices
+// its header names), both faces are completed, the level ends storing level 2, and nothing is logged as an
+// error. Together the replays take both endings of every two-choice scene.
 struct ReplayFile {
     std::filesystem::path path;
     std::string choices; // one digit per two-choice scene, 1 or 2
@@ -136,8 +139,8 @@ TEST_F(GameCommand, EveryReplayPlaysTheWholeLevelTakingTheEndingsItDraws) {
         const auto began = std::chrono::steady_clock::now();
         // Ten seconds past its last touch: the last hand-over and the end panel's fade come after it.
         const long frames = replay.lastFrame + 600;
-        GameRun run = Game("--headless --platform android --frames " + std::to_string(frames) + " --input '" +
-                               replay.path.string() + "'",
+        GameRun run = Game("--headless --verbose --platform android --frames " + std::to_string(frames) +
+                               " --input '" + replay.path.string() + "'",
                            data.string());
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         ASSERT_EQ(run.code, 0) << run.out;

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "app/Boot.h"
+#include "app/web/WebPage.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
@@ -226,6 +227,7 @@ int main() {
         };
         config.audioDevice = [] { return engine::audio::OpenSpeakers(); }; // heard from the first touch on
         config.beforeLaunch = [g](engine::Runtime& rt) {
+            InstallWebPage(rt);
             if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
                 pipeline->drawThisFrame = [g] { return g->draw; };
             rt.sceneLoaded.Add([](engine::Scene* s) {

@@ -10,10 +10,11 @@ std::vector<Log::Capture*>& Captures() {
     return captures;
 }
 bool g_echo = true;
+Log::Level g_echoLevel = Log::Info;
 } // namespace
 
-void Log::Write(std::string_view line) {
-    if (g_echo) {
+void Log::Write(Level level, std::string_view line) {
+    if (g_echo && level >= g_echoLevel) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
@@ -22,12 +23,12 @@ void Log::Write(std::string_view line) {
         c->lines_.emplace_back(line);
 }
 
-void Log::Write(std::initializer_list<std::string_view> pieces) {
+void Log::Write(Level level, std::initializer_list<std::string_view> pieces) {
     static std::string line;
     line.clear();
     for (std::string_view p : pieces)
         line.append(p);
-    Write(std::string_view(line));
+    Write(level, std::string_view(line));
 }
 
 void Log::SetEcho(bool echo) {
@@ -35,6 +36,12 @@ void Log::SetEcho(bool echo) {
 }
 bool Log::Echo() {
     return g_echo;
+}
+void Log::SetEchoLevel(Level lowest) {
+    g_echoLevel = lowest;
+}
+Log::Level Log::EchoLevel() {
+    return g_echoLevel;
 }
 
 Log::Capture::Capture() {

@@ -1,6 +1,8 @@
 #pragma once
-// The diagnostic log: plain lines, no levels. Lines go to stdout (unless muted) and to every
-// capture that is open, so tests can read exactly what the game wrote.
+// The diagnostic log: plain lines at two levels. Info lines go to stdout (unless muted); debug lines
+// (what the game writes on every touch or drawing, for whoever studies a run) go there only once the
+// echo level is lowered to Debug (`game --verbose`, the page's ?verbose). Every open capture gets every
+// line of every level, so tests read exactly what the game wrote whatever is printed.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -11,12 +13,16 @@ namespace engine {
 
 class Log {
 public:
-    static void Write(std::string_view line);
+    enum Level { Debug, Info };
+
+    static void Write(std::string_view line) { Write(Info, line); }
+    static void Write(Level level, std::string_view line);
     // One line from pieces, joined in a buffer the log keeps: a line written every frame costs no
     // allocation once the buffer has grown to it (open captures still copy the line).
-    static void Write(std::initializer_list<std::string_view> pieces);
+    static void Write(std::initializer_list<std::string_view> pieces) { Write(Info, pieces); }
+    static void Write(Level level, std::initializer_list<std::string_view> pieces);
 
-    // Everything written while a capture lives is appended to its lines.
+    // Everything written while a capture lives is appended to its lines, at every level.
     class Capture {
     public:
         Capture();
@@ -35,6 +41,9 @@ public:
     // Standard output on or off (tests keep it quiet; the game prints).
     static void SetEcho(bool echo);
     static bool Echo();
+    // The lowest level printed when echo is on: Info by default, Debug to print everything.
+    static void SetEchoLevel(Level lowest);
+    static Level EchoLevel();
 };
 
 } // namespace engine

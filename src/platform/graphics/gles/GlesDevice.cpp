@@ -1,5 +1,6 @@
 #include "platform/graphics/gles/GlesDevice.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <stdexcept>
@@ -62,8 +63,10 @@ out vec4 fragColor;
 void main() { fragColor = texture(_MainTex, vUv); }
 )";
 
-// Kawase step: four bilinear taps on the diagonals, (_offset + 0.5) texels away; each tap
-// averages a 2x2 block, so one step mixes a 4x4 neighbourhood.
+// Kawase step: four bilinear taps on the diagonals, _offset texels from the pixel's centre. The chain's
+// offsets end in .5 (1.5, 2.5, ...), so each tap lands on the corner between four texels and averages
+// that 2x2 block; one step mixes a 4x4 neighbourhood. (Adding another half texel would land every tap on
+// a texel's centre: four single texels, seen as ghost copies of the picture.)
 const char* kKawaseFs = R"(#version 300 es
 precision highp float;
 in vec2 vUv;
@@ -72,7 +75,7 @@ uniform vec2 _MainTex_TexelSize;
 uniform float _offset;
 out vec4 fragColor;
 void main() {
-    vec2 d = (_offset + 0.5) * _MainTex_TexelSize;
+    vec2 d = _offset * _MainTex_TexelSize;
     fragColor = 0.25 * (texture(_MainTex, vUv + vec2(-d.x, d.y)) + texture(_MainTex, vUv + vec2(d.x, d.y)) +
                         texture(_MainTex, vUv + vec2(d.x, -d.y)) + texture(_MainTex, vUv + vec2(-d.x, -d.y)));
 }
@@ -185,8 +188,31 @@ bool GlesDevice::HasTexture(TextureId id) const {
     return textures_.count(id) != 0;
 }
 
-GLuint GlesDevice::Resolve(TextureRef ref, glm::ivec2* size) const {
+void GlesDevice::ResolveSamples(std::size_t handle) {
+    if (handle >= unresolved_.size() || !unresolved_[handle]) return;
+    const GlesTargetPool::Target& t = handle == 0 ? screen_ : pool_.Get(frameTargets_[handle - 1]);
+    unresolved_[handle] = false;
+    if (!t.msFramebuffer) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.framebuffer);
+    glBlitFramebuffer(0, 0, t.size.x, t.size.y, 0, 0, t.size.x, t.size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // Back to the target being drawn into.
+    const GlesTargetPool::Target& bound =
+        boundTarget_ == 0 ? screen_ : pool_.Get(frameTargets_[boundTarget_ - 1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, GlesTargetPool::DrawFramebuffer(bound));
+}
+
+int GlesDevice::SetMultisample(int samples) {
+    host_.MakeCurrent();
+    GLint most = 1;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::clamp(samples, 1, std::max(1, static_cast<int>(most)));
+    return samples_;
+}
+
+GLuint GlesDevice::Resolve(TextureRef ref, glm::ivec2* size) {
     if (ref.kind == TextureRef::Kind::Target) {
+        ResolveSamples(ref.id);
         const auto& t = pool_.Get(frameTargets_[ref.id - 1]);
         if (size) *size = t.size;
         return t.texture;
@@ -246,20 +272,33 @@ void GlesDevice::Execute(const DrawList& list) {
     } endFrame{pool_};
     glDisable(GL_BLEND);
     glClearColor(0, 0, 0, 0);
+    unresolved_.assign(list.TargetSizes().size() + 1, false);
+    // Which targets get shapes drawn into them (and so samples, when on).
+    shaped_.assign(list.TargetSizes().size() + 1, false);
+    if (samples_ > 1) {
+        TargetHandle into = 0;
+        for (const DrawCommand& c : list.Commands()) {
+            if (c.type == CommandType::SetTarget) into = c.target;
+            if (c.type == CommandType::Draw && into < shaped_.size()) shaped_[into] = true;
+        }
+    }
     for (glm::ivec2 size : list.TargetSizes()) {
-        const std::size_t index = pool_.Acquire(size);
+        const std::size_t index = pool_.Acquire(size, shaped_[frameTargets_.size() + 1] ? samples_ : 1);
         frameTargets_.push_back(index);
         // Pooled targets hold an earlier frame's pixels; a new one starts transparent.
-        glBindFramebuffer(GL_FRAMEBUFFER, pool_.Get(index).framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, GlesTargetPool::DrawFramebuffer(pool_.Get(index)));
         glViewport(0, 0, size.x, size.y);
         glClear(GL_COLOR_BUFFER_BIT);
+        unresolved_[frameTargets_.size()] = true;
     }
     Upload(list);
 
     auto bindTarget = [&](TargetHandle handle) {
         const GlesTargetPool::Target& t = handle == 0 ? screen_ : pool_.Get(frameTargets_[handle - 1]);
-        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, GlesTargetPool::DrawFramebuffer(t));
         glViewport(0, 0, t.size.x, t.size.y);
+        boundTarget_ = handle;
+        unresolved_[handle] = true; // whatever comes next draws into it
     };
     bindTarget(0);
     glm::mat4 viewProjection(1.0f);
@@ -326,8 +365,17 @@ void GlesDevice::Execute(const DrawList& list) {
         }
     }
     glBindTexture(GL_TEXTURE_2D, 0);
+    ResolveSamples(0); // the screen is read back and presented from its texture
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) throw GlesError("GL error " + std::to_string(err) + " while drawing a frame");
+}
+
+void GlesDevice::DrawToWindow() {
+    if (!host_.HasWindow() || direct_) return;
+    host_.MakeCurrent();
+    GlesTargetPool::Destroy(screen_);
+    screen_.framebuffer = 0; // the window's own
+    direct_ = true;
 }
 
 void GlesDevice::Resize(glm::ivec2 size) {
@@ -335,6 +383,10 @@ void GlesDevice::Resize(glm::ivec2 size) {
     if (size.x < 1 || size.y < 1)
         throw GlesError("cannot resize the screen to " + std::to_string(size.x) + "x" +
                         std::to_string(size.y));
+    if (direct_) { // the window's framebuffer follows the window
+        screen_.size = size;
+        return;
+    }
     host_.MakeCurrent();
     GlesTargetPool::Target next = GlesTargetPool::Create(size);
     GlesTargetPool::Destroy(screen_);
@@ -391,7 +443,7 @@ void GlesDevice::EndOffscreenFrame() {
 
 void GlesDevice::Present() {
     host_.MakeCurrent();
-    if (host_.HasWindow()) {
+    if (host_.HasWindow() && !direct_) {
         const glm::ivec2 out = host_.DrawableSize();
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -30,9 +30,22 @@ public:
     bool HasTexture(TextureId id) const override;
     void Execute(const DrawList& list) override;
     glm::ivec2 ScreenSize() const override { return screen_.size; }
+    // Frames are drawn straight into the window's framebuffer instead of the device's own target, saving a
+    // copy of the whole screen a frame (a phone's screen has many pixels). The host must keep the window's
+    // drawable at the screen's size (Resize with it); ReadPixels then reads the window before it is shown.
+    // Only for hosts that never save frames after presenting them (the page).
+    void DrawToWindow();
     // A new screen target of `size` (a resized window or canvas); it starts black. Throws GlesError
     // for a size below 1x1 or one GL cannot make, keeping the old target.
     void Resize(glm::ivec2 size);
+    // Smooth edges: a target that shapes are drawn into (the scene's image) draws with `samples` samples a
+    // pixel (clamped to what the GL offers; 1, the default, draws without), resolved before anything reads
+    // it. Targets only copied into (the blur's) and the screen, where the interface's panels, pictures and
+    // text go, stay at one: on a phone's screen that would be four times its pixels for edges that are
+    // mostly straight. Returns the count in use. Hosts that show frames to a player turn it on; tests that
+    // compare pixels leave it off.
+    int SetMultisample(int samples);
+    int Multisample() const { return samples_; }
 
     // The last frame as an image, rows top-down (waits for the GPU).
     Image ReadPixels();
@@ -62,7 +75,9 @@ private:
         std::vector<int> floatLocations;
     };
     const ContentProgram& ContentProgramFor(BlitShaderId id);
-    unsigned int Resolve(TextureRef ref, glm::ivec2* size) const;
+    unsigned int Resolve(TextureRef ref, glm::ivec2* size);
+    // A multisampled target's samples into its texture, when drawn into since the last time.
+    void ResolveSamples(std::size_t handle);
     void Upload(const DrawList& list);
     void ApplyBlend(BlendMode mode);
 
@@ -80,6 +95,11 @@ private:
     std::map<TextureId, Texture> textures_;
     TextureId nextId_ = 1;
     std::vector<std::size_t> frameTargets_; // draw-list handle - 1 -> pool index
+    std::vector<bool> unresolved_;          // by draw-list handle: drawn into since its last resolve
+    std::vector<bool> shaped_;              // by draw-list handle: shapes are drawn into it this frame
+    std::size_t boundTarget_ = 0;           // the draw-list handle drawn into now
+    int samples_ = 1;
+    bool direct_ = false; // drawing into the window's framebuffer (DrawToWindow)
     std::vector<std::uint8_t> scratch_;
     std::vector<ContentProgram> contentPrograms_; // by shader id
 };

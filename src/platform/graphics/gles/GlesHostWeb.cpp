@@ -27,8 +27,8 @@ GlesHost::GlesHost(const HostOptions& options) {
     a.alpha = false;
     a.depth = false;
     a.stencil = false;
-    // The frame is drawn into the device's own target and blitted; a multisampled canvas could not take the
-    // blit.
+    // The device draws straight into the canvas (GlesDevice::DrawToWindow) and smooths the scene's edges in
+    // a multisampled target of its own, so the canvas needs no samples.
     a.antialias = false;
     a.premultipliedAlpha = false;
     a.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;

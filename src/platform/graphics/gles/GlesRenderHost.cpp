@@ -10,6 +10,8 @@
 #include "platform/graphics/gles/GlesHost.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
 #include "platform/input/web/WebCanvas.h"
 #else
 #include "platform/input/sdl/SdlWindow.h"
@@ -29,9 +31,16 @@ GlesRenderHost::GlesRenderHost(glm::ivec2 size, bool window) : window_(window) {
     ui_ = std::make_unique<engine::UiRenderer>(*device_);
     engine::Screen::width = size.x;
     engine::Screen::height = size.y;
-    // A window's screen is its drawable pixels (more than `size` on a high-DPI display) and follows resizes.
+    // A player's screen gets smooth edges (4 samples a pixel); offscreen frames stay unsampled, as the
+    // screenshots and pixel tests that read them expect. A window's screen is its drawable pixels (more
+    // than `size` on a high-DPI display) and follows resizes.
+    if (window) device_->SetMultisample(4);
 #ifdef __EMSCRIPTEN__
-    if (window) canvas_ = std::make_unique<engine::WebCanvas>(*host_, *device_);
+    // The canvas is always at the screen's size (WebCanvas keeps both), so frames go straight into it.
+    if (window) {
+        device_->DrawToWindow();
+        canvas_ = std::make_unique<engine::WebCanvas>(*host_, *device_);
+    }
 #else
     if (window) windowEvents_ = std::make_unique<engine::SdlWindow>(*host_, *device_);
 #endif
@@ -49,6 +58,14 @@ void GlesRenderHost::BeforeFrame() {
     if (!window_) return;
 #ifdef __EMSCRIPTEN__
     canvas_->Follow();
+    // The time between two frames that were both drawn is what the player sees; frames the page was told
+    // not to draw say nothing about it.
+    if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current()) {
+        const double now = emscripten_get_now();
+        const bool drawing = !pipeline->drawThisFrame || pipeline->drawThisFrame();
+        if (drawing && lastDrawnMs_ > 0) pipeline->SetRenderScale(resolution_.Frame(now - lastDrawnMs_));
+        lastDrawnMs_ = drawing ? now : 0;
+    }
 #else
     windowEvents_->Pump();
     // Closing the window ends the run like a quit: the loop stops, the store is already written

@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/graphics/scene/RenderPipelineResolution.h"
 #include "platform/host/RenderHost.h"
 
 namespace engine {
@@ -39,6 +40,10 @@ private:
     std::unique_ptr<UiRenderer> ui_;
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<WebCanvas> canvas_; // the browser's page is the window
+    // A phone's screen may have more pixels than its GPU can fill 60 times a second: the page renders the
+    // scene at the largest share of them that keeps the frame rate (the interface stays at full size).
+    DynamicResolution resolution_;
+    double lastDrawnMs_ = 0; // when the last drawn frame began, 0 after one that was not drawn
 #else
     std::unique_ptr<SdlWindow> windowEvents_; // window mode only
 #endif

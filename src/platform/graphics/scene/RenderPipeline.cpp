@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 #include "platform/core/ContentError.h"
@@ -181,6 +182,18 @@ void RenderPipeline::LoadAsset(const std::string& resourcePath) {
     auto j = ReadJsonIfExists(resourcePath + ".json");
     if (!j) throw ContentError(file, "no render pipeline data there");
     LoadFeatures(ValueOf(*j), file);
+}
+
+// [SECTION] scale
+
+void RenderPipeline::SetRenderScale(float scale) {
+    renderScale_ = std::isfinite(scale) ? std::clamp(scale, MinRenderScale, 1.0f) : 1.0f;
+}
+
+glm::ivec2 RenderPipeline::SceneSize(glm::ivec2 screen) const {
+    if (renderScale_ >= 1.0f) return screen;
+    auto side = [this](int v) { return std::max(1, static_cast<int>(std::lround(v * renderScale_))); };
+    return {side(screen.x), side(screen.y)};
 }
 
 // [SECTION] globals
@@ -411,13 +424,21 @@ void RenderPipeline::BuildFrame() {
     Camera* cam = Camera::main();
     info_.camera = cam;
     data_.camera = cam;
-    data_.cameraTargetDescriptor = RenderTextureDescriptor{screen.x, screen.y, 0};
+    const glm::ivec2 scene = SceneSize(screen);
+    data_.cameraTargetDescriptor = RenderTextureDescriptor{scene.x, scene.y, 0};
     if (cam) {
         CollectPasses(screen);
         const RenderView view = ViewOf(*cam);
         CullAndSort(view);
         DrawCamera(*cam, view, screen);
         CopyCameraToScreen();
+        // A scene at a share of the screen's pixels: its canvases (speech bubbles and their text) are
+        // drawn on the screen over it instead, at full resolution, so they stay sharp.
+        if (cameraUiDrawer_ && SceneSize(screen) != screen) {
+            list_.Marker("CameraUI");
+            list_.SetTarget(0);
+            cameraUiDrawer_(list_, screen, *cam);
+        }
     } else {
         DrawWithoutCamera();
     }
@@ -434,8 +455,10 @@ void RenderPipeline::CollectPasses(glm::ivec2 screen) {
                                         static_cast<int>(passes_[j]->renderPassEvent);
              --j)
             std::swap(passes_[j - 1], passes_[j]);
-    // Passes may read the camera image, and the screen cannot be read: render into a target.
-    if (!passes_.empty()) info_.cameraTarget = list_.RequestTarget(screen.x, screen.y);
+    // Passes may read the camera image, and the screen cannot be read: render into a target. A scene at
+    // less than the screen's pixels needs one too, to be stretched onto the screen.
+    const glm::ivec2 scene = SceneSize(screen);
+    if (!passes_.empty() || scene != screen) info_.cameraTarget = list_.RequestTarget(scene.x, scene.y);
 }
 
 RenderView RenderPipeline::ViewOf(const Camera& cam) {
@@ -489,7 +512,7 @@ void RenderPipeline::DrawCamera(const Camera& cam, const RenderView& view, glm::
     RunPoint(RenderPassEvent::BeforeRendering, target, true);
     info_.opaqueDrawn = DrawQueue("Opaque", opaque_, view);
     RunPoint(RenderPassEvent::AfterOpaque, target, true);
-    if (cameraUiDrawer_) {
+    if (cameraUiDrawer_ && SceneSize(screen) == screen) {
         list_.Marker("CameraUI");
         cameraUiDrawer_(list_, screen, cam);
         list_.SetTarget(target);

@@ -20,6 +20,13 @@
 // passes whose event falls there (RenderPassEvent.h). The frame carries a marker per point, per
 // stage and per pass (the pass's name), so the null device's records show what ran where.
 //
+// [SECTION] scale  The scene (the camera's image and the passes that read it) may render at a share of the
+// screen's pixels, then be stretched onto the screen; every canvas is still drawn at the screen's full
+// resolution, so the interface and its text stay sharp: the canvases drawn through the camera then go on
+// the screen right after the camera image ("CameraUI" after "CameraToScreen", so over the transparent
+// renderers rather than under them). 1 by default.
+// A host that watches its frame time sets it (DynamicResolution).
+//
 // [SECTION] globals  Global float and texture properties that materials and copies read. Global
 // textures naming temporary targets last for the frame they were set in.
 //
@@ -94,6 +101,14 @@ public:
     const FrameInfo& lastFrame() const { return info_; }
     // The renderers of the last frame in the order they were drawn.
     const std::vector<const Renderer*>& drawOrder() const { return drawOrder_; }
+
+    // [SECTION] scale
+    // Clamped to [MinRenderScale, 1]; takes effect from the next frame.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return renderScale_; }
+    static constexpr float MinRenderScale = 0.25f;
+    // The camera image's size for a screen at the current scale (at least 1x1).
+    glm::ivec2 SceneSize(glm::ivec2 screen) const;
 
     // "BeforeRendering", "AfterOpaque", "AfterTransparent", "BeforeUI", "AfterUI".
     static const char* StageName(RenderPassEvent point);
@@ -189,6 +204,7 @@ private:
     FrameInfo info_;
     glm::mat4 viewProjection_{1.0f};
     bool inFrame_ = false;
+    float renderScale_ = 1.0f;
 
     std::vector<Stage> stages_;
     int nextStageToken_ = 1;

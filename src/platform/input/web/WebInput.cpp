@@ -1,71 +1,37 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/input/web/WebInput.h"
 
-#include <emscripten/html5.h>
+#include <emscripten.h>
 
 #include "platform/input/model/Input.h"
 
-namespace engine {
-namespace {
+// WebInput.js: pointer listeners on the canvas, each event (and each move it coalesced) sent below.
+extern "C" int quill_input_listen(const char* selector, engine::WebInput* self);
+extern "C" void quill_input_unlisten();
 
-EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
-    const auto* in = static_cast<const WebInput*>(self);
-    PointerEvent::Kind kind = PointerEvent::Kind::Move;
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART)
-        kind = PointerEvent::Kind::Down;
-    else if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL)
-        kind = PointerEvent::Kind::Up;
-    for (int i = 0; i < e->numTouches; ++i) {
-        const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        PointerEvent p;
-        p.kind = kind;
-        p.touch = true;
-        p.pointer = static_cast<int>(t.identifier);
-        const glm::vec2 s = in->ToScreen(static_cast<double>(t.targetX), static_cast<double>(t.targetY));
-        p.x = s.x;
-        p.y = s.y;
-        Input::Push(p);
-    }
-    return EM_TRUE; // no scrolling, zooming, long-press menu or emulated mouse events
-}
-
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
-    const auto* in = static_cast<const WebInput*>(self);
-    PointerEvent p;
-    p.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? PointerEvent::Kind::Down
-             : type == EMSCRIPTEN_EVENT_MOUSEUP ? PointerEvent::Kind::Up
-                                                : PointerEvent::Kind::Move;
-    // The browser numbers left, middle, right; the game's buttons are left, right, middle.
-    p.pointer = e->button == 0 ? 0 : e->button == 2 ? 1 : 2;
-    if (p.kind == PointerEvent::Kind::Move) p.pointer = 0;
-    const glm::vec2 s = in->ToScreen(static_cast<double>(e->targetX), static_cast<double>(e->targetY));
+extern "C" EMSCRIPTEN_KEEPALIVE void quill_input_event(engine::WebInput* self, int kind, int pointer,
+                                                       int touch, double cssX, double cssY) {
+    if (!self) return;
+    engine::PointerEvent p;
+    p.kind = kind == 0   ? engine::PointerEvent::Kind::Down
+             : kind == 2 ? engine::PointerEvent::Kind::Up
+                         : engine::PointerEvent::Kind::Move;
+    p.touch = touch != 0;
+    p.pointer = pointer;
+    const glm::vec2 s = self->ToScreen(cssX, cssY);
     p.x = s.x;
     p.y = s.y;
-    Input::Push(p);
-    return EM_TRUE;
+    engine::Input::Push(p);
 }
 
-} // namespace
+namespace engine {
 
 WebInput::WebInput(const char* target) : target_(target) {
-    emscripten_set_touchstart_callback(target_, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(target_, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(target_, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(target_, this, EM_TRUE, OnTouch);
-    emscripten_set_mousedown_callback(target_, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(target_, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(target_, this, EM_TRUE, OnMouse);
+    quill_input_listen(target_, this);
 }
 
 WebInput::~WebInput() {
-    emscripten_set_touchstart_callback(target_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchmove_callback(target_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchend_callback(target_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_touchcancel_callback(target_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(target_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(target_, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(target_, nullptr, EM_TRUE, nullptr);
+    quill_input_unlisten();
 }
 
 glm::vec2 WebInput::ToScreen(double cssX, double cssY) const {

@@ -1,9 +1,11 @@
 #pragma once
-// WebInput: the browser's touch and mouse events on the page's canvas as the runtime's pointer events.
-// Positions arrive in CSS pixels from the canvas's top left and become pixels of the game's screen
-// (the canvas's backing store, CSS size x device pixel ratio) from the bottom left, as on every host.
-// Touch events are taken (default prevented), so the browser neither scrolls, zooms, nor makes mouse
-// events of them; each finger keeps the browser's touch identifier as its pointer id.
+// WebInput: the browser's pointer events (touch, pen and mouse) on the page's canvas as the runtime's
+// pointer events (WebInput.js listens). Positions arrive in CSS pixels from the canvas's top left and become
+// pixels of the game's screen (the canvas's backing store, CSS size x device pixel ratio) from the bottom
+// left, as on every host. Every move the browser coalesced into one event is pushed on its own, in order.
+// The events are taken (default prevented; the canvas has touch-action: none), so the browser neither
+// scrolls nor zooms; each finger keeps the browser's pointer id as its pointer id, and a finger that
+// leaves the canvas stays captured until it lifts.
 #ifdef __EMSCRIPTEN__
 #include <glm/vec2.hpp>
 

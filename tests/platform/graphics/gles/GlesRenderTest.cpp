@@ -207,6 +207,43 @@ TEST_F(GlesRender, RenderTargetCopyIsSharpAndKawaseBlursTheEdge) {
     EXPECT_EQ(device_->PooledTargets(), 2u); // the second frame reused the first frame's targets
 }
 
+// With samples a pixel, a slanted edge drawn into a target that is copied to the screen (as the scene's
+// image is) gets pixels in between (smooth), and the shapes' insides stay their colour; without, and on the
+// screen itself, every pixel is one or the other.
+TEST_F(GlesRender, MultisamplingSmoothsSlantedEdgesOnTheScreenAndInTargets) {
+    for (int samples : {1, 4}) {
+        SCOPED_TRACE(samples);
+        const int got = device_->SetMultisample(samples);
+        if (samples > 1 && got < 2) GTEST_SKIP() << "this GL has no multisampling";
+        for (bool throughTarget : {false, true}) {
+            SCOPED_TRACE(throughTarget);
+            list_.Clear();
+            const TargetHandle scene = throughTarget ? list_.RequestTarget(kW, kH) : 0;
+            list_.SetTarget(scene);
+            list_.ClearColor({0, 0, 0, 1});
+            list_.SetViewProjection(glm::ortho(0.0f, float(kW), 0.0f, float(kH)));
+            // A disc: its rim slants every way.
+            Shapes::AddEllipse(list_, kIdentity, {80, 60}, {50, 50}, 96, Color32{255, 255, 255, 255});
+            if (throughTarget) {
+                list_.SetTarget(0);
+                list_.Blit(TextureRef::Target(scene), "copy");
+            }
+            device_->Execute(list_);
+            const Image img = device_->ReadPixels();
+            int between = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    between += At(img, x, y).r > 20 && At(img, x, y).r < 235;
+            EXPECT_EQ(At(img, 80, 60).r, 255);
+            EXPECT_EQ(At(img, 5, 5).r, 0);
+            if (samples == 1 || !throughTarget)
+                EXPECT_EQ(between, 0);
+            else
+                EXPECT_GE(between, 100) << "the rim (about 300 pixels round) is smooth";
+        }
+    }
+}
+
 TEST_F(GlesRender, DownsampledTargetIsScaledBackOverTheScreen) {
     list_.Clear();
     const TargetHandle small = list_.RequestTarget(kW / 2, kH / 2);

@@ -1,5 +1,6 @@
 // The frame the pipeline builds: draw order, stage points, renderer features with temporary targets.
 #include <algorithm>
+#include <cmath>
 
 #include "SceneFixture.h"
 #include "platform/core/ContentError.h"
@@ -469,3 +470,62 @@ TEST_F(RenderPipelineTest, FeaturesReadFromPipelineData) {
 }
 
 } // namespace
+
+// At a render scale below 1 the scene (camera image and the passes that read it) renders into a smaller
+// target stretched onto the screen, and every canvas is still drawn on the screen itself.
+TEST_F(RenderPipelineTest, ARenderScaleShrinksTheSceneButNotTheInterface) {
+    MainCamera({0, 0, -10});
+    Shape("Prop", {0, 0, 0}, 0);
+    glm::ivec2 uiScreen{0};
+    gfx::TargetHandle uiTarget = 99;
+    pipeline.SetUiDrawer([&](gfx::DrawList& list, glm::ivec2 screen) {
+        uiScreen = screen;
+        uiTarget = list.CurrentTarget();
+    });
+    gfx::TargetHandle cameraUiTarget = 99;
+    pipeline.SetCameraUiDrawer(
+        [&](gfx::DrawList& list, glm::ivec2, const Camera&) { cameraUiTarget = list.CurrentTarget(); });
+    struct Case {
+        float scale;
+        glm::ivec2 scene; // 0: drawn straight to the screen
+        glm::ivec2 blur;  // the blur's temporary targets
+    };
+    const Case cases[] = {
+        {1.0f, {0, 0}, {0, 0}}, {0.5f, {540, 960}, {270, 480}}, {0.01f, {270, 480}, {135, 240}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scale);
+        pipeline.SetRenderScale(c.scale);
+        Step();
+        const gfx::TargetHandle target = pipeline.lastFrame().cameraTarget;
+        if (c.scene == glm::ivec2(0)) {
+            EXPECT_EQ(target, 0u);
+            EXPECT_EQ(cameraUiTarget, 0u);
+        } else {
+            EXPECT_EQ(cameraUiTarget, 0u) << "the camera's canvases go on the screen at its full pixels";
+            const auto markers = Markers();
+            const auto copy = std::find(markers.begin(), markers.end(), "CameraToScreen");
+            ASSERT_NE(copy, markers.end());
+            EXPECT_EQ(*(copy + 1), "CameraUI");
+            ASSERT_NE(target, 0u);
+            EXPECT_EQ(device.LastFrame().targetSizes[target - 1], c.scene);
+            auto toScreen = BlitsIn("CameraToScreen");
+            ASSERT_EQ(toScreen.size(), 1u);
+            EXPECT_EQ(toScreen[0]->target, 0u);
+        }
+        EXPECT_EQ(uiScreen, glm::ivec2(1080, 1920));
+        EXPECT_EQ(uiTarget, 0u);
+        if (c.blur != glm::ivec2(0)) {
+            auto feature = std::make_shared<BlurFeature>();
+            feature->downsample = 2;
+            pipeline.AddFeature(feature);
+            Step();
+            auto blits = BlitsIn("BlurChain");
+            ASSERT_FALSE(blits.empty());
+            EXPECT_EQ(device.LastFrame().targetSizes[blits[0]->target - 1], c.blur);
+            pipeline.RemoveFeature(feature.get());
+        }
+    }
+    EXPECT_FLOAT_EQ(pipeline.RenderScale(), RenderPipeline::MinRenderScale);
+    pipeline.SetRenderScale(std::nanf(""));
+    EXPECT_FLOAT_EQ(pipeline.RenderScale(), 1.0f);
+}
