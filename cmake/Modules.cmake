@@ -29,6 +29,15 @@ function(quill_version_header)
   target_include_directories(quill_version INTERFACE ${dir})
 endfunction()
 
+# A module's sources compile eight to a unit: the headers they share (the JSON reader above all) are
+# read and instantiated once per unit instead of once per file, which halves a clean build's work.
+# QUILL_UNITY_BUILD=OFF compiles file by file. A module whose files must stay apart sets its
+# UNITY_BUILD property off again.
+option(QUILL_UNITY_BUILD "Compile each module's sources eight to a unit" ON)
+function(quill_unity target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${QUILL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+endfunction()
+
 # Every module is the set of sources in its folders; adding a file needs no CMake edit. A module may
 # depend only on targets defined before it, so the modules cannot form a circle. With CHECK_INCLUDES the
 # build refuses a file of the module that includes a header of a module it does not depend on (directly
@@ -47,6 +56,7 @@ function(quill_module name)
     endif()
   endforeach()
   add_library(${name} STATIC ${srcs} ${QUILL_ROOT}/cmake/empty.cpp)
+  quill_unity(${name})
   target_include_directories(${name} PUBLIC ${QUILL_MODULE_ROOT}/src)
   target_compile_options(${name} PRIVATE ${QUILL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
@@ -188,6 +198,8 @@ endfunction()
 # target) its SIMD kernels are built; without it the plain C++ kernel runs.
 function(quill_recognizer_module pugixml hwy)
   quill_module(quill_recognizer DIRS src/platform/recognizer DEPS ${pugixml})
+  # Highway's kernels compile their file once per target by including it again: each file stays whole.
+  set_target_properties(quill_recognizer PROPERTIES UNITY_BUILD OFF)
   target_compile_options(quill_recognizer PRIVATE -ffp-contract=off)
   if(hwy)
     target_link_libraries(quill_recognizer PRIVATE ${hwy})

@@ -14,7 +14,7 @@
 namespace engine {
 
 namespace {
-const nlohmann::json* Json(const std::optional<ContentValue>& v) {
+const nlohmann::json* JsonIn(const std::optional<ContentValue>& v) {
     return v ? &JsonOf(*v) : nullptr;
 }
 } // namespace
@@ -38,14 +38,14 @@ void StateMachineBehaviourFields::Fail(std::string_view key, const std::string& 
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, bool& value) {
-    if (const nlohmann::json* v = Json(Find(key))) {
+    if (const nlohmann::json* v = JsonIn(Find(key))) {
         if (!v->is_boolean()) Fail(key, "must be true or false, got " + AnimationJsonObject::TypeName(*v));
         value = v->get<bool>();
     }
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, int& value) {
-    if (const nlohmann::json* v = Json(Find(key))) {
+    if (const nlohmann::json* v = JsonIn(Find(key))) {
         if (!v->is_number_integer())
             Fail(key, "must be a whole number, got " + AnimationJsonObject::TypeName(*v));
         const long long i = v->get<long long>();
@@ -56,7 +56,7 @@ void StateMachineBehaviourFields::Field(std::string_view key, int& value) {
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, float& value) {
-    if (const nlohmann::json* v = Json(Find(key))) {
+    if (const nlohmann::json* v = JsonIn(Find(key))) {
         if (!v->is_number() || !std::isfinite(v->get<double>()))
             Fail(key, "must be a number, got " + AnimationJsonObject::TypeName(*v));
         value = v->get<float>();
@@ -64,7 +64,7 @@ void StateMachineBehaviourFields::Field(std::string_view key, float& value) {
 }
 
 void StateMachineBehaviourFields::Field(std::string_view key, std::string& value) {
-    if (const nlohmann::json* v = Json(Find(key))) {
+    if (const nlohmann::json* v = JsonIn(Find(key))) {
         if (!v->is_string()) Fail(key, "must be a string, got " + AnimationJsonObject::TypeName(*v));
         value = v->get<std::string>();
     }

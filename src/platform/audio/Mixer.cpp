@@ -47,7 +47,7 @@ struct VoiceRun {
     float* ic2 = nullptr;
 };
 
-inline float Filter(VoiceRun& r, int c, float x, bool filtered) {
+inline float FilterSample(VoiceRun& r, int c, float x, bool filtered) {
     if (!filtered) return x;
     const float v3 = x - r.ic2[c];
     const float v1 = r.a1 * r.ic1[c] + r.a2 * v3;
@@ -566,7 +566,7 @@ void Mixer::MixVoice(Voice& v, float* out, float* send, int n, float pause0, flo
             for (int c = 0; c < channels; ++c) {
                 const float a = r.data[idx * channels + c];
                 const float b = next >= 0 ? r.data[next * channels + c] : 0.0f;
-                x[c] = Filter(r, c, (a + (b - a) * frac) * kSampleScale, v.filtered);
+                x[c] = FilterSample(r, c, (a + (b - a) * frac) * kSampleScale, v.filtered);
             }
             if (channels == 1) x[1] = x[0];
             Accumulate(r, x[0], x[1]);
