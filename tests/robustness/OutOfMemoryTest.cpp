@@ -1,0 +1,83 @@
+// Running out of memory while objects are made: each allocation in turn is made to fail, and whatever
+// failed, the scene holds only whole objects (none when a load failed), and the runtime goes down cleanly.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Runtime.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/host/Engine.h"
+#include "platform/serialize/ContentReader.h"
+#include "platform/serialize/JsonReader.h"
+#include "platform/serialize/Prefab.h"
+#include "platform/serialize/SceneFile.h"
+#include "support/RuntimeFixture.h"
+
+namespace {
+// Allocations left before one fails; negative: none fails. Only this program's tests set it.
+long g_allocationsBeforeFailure = -1;
+} // namespace
+
+// GCC takes free() inside a replaced operator delete for a mismatch; here it is the pair.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    if (g_allocationsBeforeFailure == 0) {
+        g_allocationsBeforeFailure = -1;
+        throw std::bad_alloc();
+    }
+    if (g_allocationsBeforeFailure > 0) --g_allocationsBeforeFailure;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace {
+
+// Every object of the scene has its Transform, and every child its parent in the same scene.
+void ExpectWhole(engine::Scene& scene) {
+    for (engine::GameObject* go : scene.GetAllGameObjects()) {
+        ASSERT_NE(go->transform(), nullptr) << go->name();
+        if (engine::Transform* p = go->transform()->parent()) {
+            EXPECT_EQ(p->gameObject()->scene(), &scene);
+        }
+    }
+}
+
+TEST(OutOfMemory, AnObjectIsWholeOrNotThere) {
+    long n = 0;
+    for (;; ++n) {
+        engine::Runtime rt;
+        engine::Scene* s = rt.CreateScene("S");
+        bool failed = false;
+        g_allocationsBeforeFailure = n;
+        try {
+            rt.CreateGameObject("Lamp", s);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        g_allocationsBeforeFailure = -1;
+        if (!failed) break;
+        ExpectWhole(*s);
+        EXPECT_TRUE(s->GetAllGameObjects().empty()) << "allocation " << n << " failed and the object stayed";
+        if (HasFailure()) break;
+    } // the runtime goes at the end of each round, releasing whatever the failed call left
+    EXPECT_GT(n, 1) << "the object and its Transform are two allocations at least";
+}
+
+} // namespace
