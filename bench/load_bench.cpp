@@ -61,10 +61,29 @@ void BM_LoadAndReleaseScene_RootObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndReleaseScene_RootObjects)
     ->Arg(25000)
-    ->Arg(100000)
-    ->Arg(200000)
+    ->Arg(50000)
+    ->Arg(static_cast<int64_t>(engine::kMaxObjectsPerLoad))
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
+
+// Past the bound a load is refused before it makes anything: the file is still read and counted.
+void BM_RefuseScene_RootObjects(benchmark::State& state) {
+    engine::Log::SetEcho(false);
+    engine::RegisterPlatformTypes();
+    const std::string scene = RootsScene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        engine::Runtime rt;
+        engine::Resources::SetContentRoot(BenchContent().string());
+        engine::Scene* s = rt.CreateScene("Roots");
+        try {
+            engine::SceneFile::LoadScene(rt, *s, scene);
+            state.SkipWithError("a scene past the bound loaded");
+        } catch (const engine::ContentError&) {
+        }
+    }
+    state.counters["objects"] = static_cast<double>(state.range(0));
+}
+BENCHMARK(BM_RefuseScene_RootObjects)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_ParseJson_SmallObjects(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

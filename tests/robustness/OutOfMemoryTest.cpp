@@ -80,4 +80,44 @@ TEST(OutOfMemory, AnObjectIsWholeOrNotThere) {
     EXPECT_GT(n, 1) << "the object and its Transform are two allocations at least";
 }
 
+TEST(OutOfMemory, AFailedLoadLeavesNothingBehind) {
+    engine::Log::SetEcho(false);
+    engine::RegisterPlatformTypes();
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "oom-content";
+    testing_support::WriteFile(dir, "Prefabs/Lamp.prefab.json",
+                               R"({"objects": [{"id": "lamp", "name": "Lamp",
+                                    "components": [{"type": "SphereCollider", "radius": 0.5}],
+                                    "children": [{"name": "Bulb"}, {"name": "Shade"}]}]})");
+    const nlohmann::json scene = nlohmann::json::parse(R"({"objects": [
+        {"id": "room", "name": "Room", "transform": {"position": [1, 2, 3]},
+         "components": [{"type": "BoxCollider", "id": "floor"}],
+         "children": [{"id": "l1", "template": "Prefabs/Lamp"}, {"template": "Prefabs/Lamp", "name": "Lamp2"}]},
+        {"name": "Door", "components": [{"type": "BoxCollider"}]}]})");
+    // The template is read before the failures begin: what fails is the making of objects.
+    long n = 0;
+    for (;; ++n) {
+        engine::Runtime rt;
+        engine::Resources::SetContentRoot(dir.string());
+        engine::InstallContentReader(rt);
+        engine::Resources::Load<engine::Prefab>("Prefabs/Lamp");
+        engine::Scene* s = rt.CreateScene("S");
+        bool failed = false;
+        g_allocationsBeforeFailure = n;
+        try {
+            engine::SceneFile::LoadSceneJson(rt, *s, scene, "Room.scene.json");
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        g_allocationsBeforeFailure = -1;
+        if (!failed) {
+            EXPECT_EQ(s->GetAllGameObjects().size(), 8u);
+            break;
+        }
+        ExpectWhole(*s);
+        EXPECT_TRUE(s->GetAllGameObjects().empty()) << "allocation " << n << " failed and objects stayed";
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(n, 100) << "every allocation of the load has failed once";
+}
+
 } // namespace
