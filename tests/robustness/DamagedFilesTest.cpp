@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 #include "dialogue/DialogueDataSO.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelDataSO.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextFile.h"
 #include "platform/host/Engine.h"
+#include "platform/input/model/ScriptedInput.h"
 #include "platform/serialize/ContentReader.h"
 #include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
@@ -211,6 +215,33 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
             EXPECT_NE(what.find(c.field), std::string::npos) << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
         }
+    }
+}
+
+TEST_F(DamagedFiles, AFileLargerThanAnyContentIsRefusedUnread) {
+    auto loaders = Loaders();
+    loaders.push_back({"input script", "Replays/R.txt", "", "", [](engine::Runtime&) {
+                           engine::ScriptedInput::FromFile(engine::Resources::FullPath("Replays/R.txt"));
+                       }});
+    loaders.push_back({"text asset", "GestureSet/T.xml", "", "",
+                       [](engine::Runtime&) { engine::Resources::Load<engine::TextAsset>("GestureSet/T"); }});
+    for (const Loader& l : loaders) {
+        SCOPED_TRACE(l.kind);
+        // Sparse: a file one byte past the bound that takes no room on disk, of NUL bytes like a damaged one.
+        const std::string full = WriteFile(root, l.file, "");
+        ASSERT_EQ(::truncate(full.c_str(), static_cast<off_t>(engine::kMaxContentFileBytes + 1)), 0);
+        engine::Resources::ClearCache();
+        engine::Runtime rt;
+        UseContent(rt);
+        try {
+            l.load(rt);
+            ADD_FAILURE() << "loaded without error";
+        } catch (const engine::ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(full), std::string::npos) << what;
+            EXPECT_NE(what.find("more than the 16 MiB"), std::string::npos) << what;
+        }
+        std::filesystem::remove(full);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TextFile.h"
 #include "platform/core/Transform.h"
 #include "platform/host/Engine.h"
 #include "platform/serialize/ContentReader.h"
@@ -118,6 +119,28 @@ TEST(OutOfMemory, AFailedLoadLeavesNothingBehind) {
         if (HasFailure()) break;
     }
     EXPECT_GT(n, 100) << "every allocation of the load has failed once";
+}
+
+TEST(OutOfMemory, AFileIsReadWholeOrNotAtAll) {
+    std::string text;
+    for (int i = 0; text.size() < 300000; ++i)
+        text += "f" + std::to_string(i) + " move 10 20\n";
+    const std::string file = testing_support::WriteFile(::testing::TempDir(), "oom-script.txt", text);
+    for (long n = 0;; ++n) {
+        std::string read;
+        bool failed = false;
+        g_allocationsBeforeFailure = n;
+        try {
+            read = engine::ReadTextFile(file);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        g_allocationsBeforeFailure = -1;
+        if (!failed) {
+            EXPECT_EQ(read, text) << "allocation " << n << " failed and the read went on";
+            break;
+        }
+    }
 }
 
 } // namespace

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <glm/vec4.hpp>
 #include <stb/stb_truetype.h>
 
+#include <unistd.h>
+
 #include "platform/core/ContentError.h"
+#include "platform/core/WholeFile.h"
 #include "platform/graphics/model/TextLayout.h"
 
 namespace engine::gfx {
@@ -25,14 +26,16 @@ constexpr int kAsciiCount = 0x7F - 0x20;
 constexpr int kLatin1Count = 0x100 - 0xA0;
 constexpr int kSlotCount = kAsciiCount + kLatin1Count + static_cast<int>(kExtras.size());
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// Font files are a few megabytes at most (a whole CJK font is about 20).
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+
+std::string ReadFile(const std::string& path) {
+    if (::access(path.c_str(), R_OK) != 0) {
         throw ContentError(path,
                            "font file not found or unreadable (install fonts-dejavu-core or set QUILL_FONT "
                            "to a TrueType file)");
     }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    return ReadWholeFile(path, kMaxFontBytes);
 }
 
 } // namespace
@@ -44,10 +47,10 @@ std::string Font::DefaultPath() {
 }
 
 Font Font::Load(const std::string& path) {
-    std::vector<unsigned char> ttf = ReadFile(path);
+    const std::string file = ReadFile(path);
+    const auto* data = reinterpret_cast<const unsigned char*>(file.data());
     stbtt_fontinfo info;
-    if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
-        !stbtt_InitFont(&info, ttf.data(), 0)) {
+    if (file.empty() || stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(&info, data, 0)) {
         throw ContentError(path, "not a TrueType font");
     }
 
@@ -83,8 +86,7 @@ Font Font::Load(const std::string& path) {
             throw ContentError(path, "cannot bake the font atlas");
         }
         stbtt_PackSetOversampling(&pc, 1, 1);
-        const int ok =
-            stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        const int ok = stbtt_PackFontRanges(&pc, data, 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
         if (attempt == 2) throw ContentError(path, "the font atlas does not fit in 2048x4096");
