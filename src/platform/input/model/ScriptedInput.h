@@ -6,7 +6,8 @@
 //   0.50 press 540 960  at 0.5 s: pointer down at (540, 960), pixels from the bottom left
 //   f31 move 560 940    at frame 31: pointer moves
 //   0.75 release        pointer up where it is
-// An event fires in the first frame whose time (or number) has reached its own.
+// An event fires in the first frame whose time (or number) has reached its own. Times and coordinates are
+// plain decimals ("0.5", "-12", "1e3"); hexadecimal, "inf" and "nan" are errors naming the line.
 #include <memory>
 #include <string>
 #include <vector>
