@@ -97,6 +97,9 @@ GlesDevice::GlesDevice(GlesHost& host)
     kawaseTex_ = kawase_.Uniform("_MainTex");
     kawaseTexel_ = kawase_.Uniform("_MainTex_TexelSize");
     kawaseOffset_ = kawase_.Uniform("_offset");
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0) maxTextureSize_ = maxSize; // GLES 3.0 promises 2048 at least
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

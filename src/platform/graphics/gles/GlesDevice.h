@@ -30,6 +30,7 @@ public:
     bool HasTexture(TextureId id) const override;
     void Execute(const DrawList& list) override;
     glm::ivec2 ScreenSize() const override { return screen_.size; }
+    int MaxTextureSize() const override { return maxTextureSize_; }
     // A new screen target of `size` (a resized window or canvas); it starts black. Throws GlesError
     // for a size below 1x1 or one GL cannot make, keeping the old target.
     void Resize(glm::ivec2 size);
@@ -76,6 +77,7 @@ private:
     unsigned int vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::size_t vboBytes_ = 0, iboBytes_ = 0;
     GlesTargetPool::Target screen_;
+    int maxTextureSize_ = 2048; // GL_MAX_TEXTURE_SIZE, asked when the device is made
     GlesTargetPool pool_;
     std::map<TextureId, Texture> textures_;
     TextureId nextId_ = 1;
