@@ -12,6 +12,7 @@
 
 #include "platform/core/ContentError.h"
 #include "platform/core/WholeFile.h"
+#include "platform/graphics/model/FontCheck.h"
 #include "platform/graphics/model/TextLayout.h"
 
 namespace engine::gfx {
@@ -25,6 +26,12 @@ constexpr std::array<int, 12> kExtras{0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x
 constexpr int kAsciiCount = 0x7F - 0x20;
 constexpr int kLatin1Count = 0x100 - 0xA0;
 constexpr int kSlotCount = kAsciiCount + kLatin1Count + static_cast<int>(kExtras.size());
+
+char32_t SlotCodepoint(int s) {
+    return s < kAsciiCount                  ? static_cast<char32_t>(0x20 + s)
+           : s < kAsciiCount + kLatin1Count ? static_cast<char32_t>(0xA0 + s - kAsciiCount)
+                                            : static_cast<char32_t>(kExtras[s - kAsciiCount - kLatin1Count]);
+}
 
 // Font files are a few megabytes at most (a whole CJK font is about 20).
 constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
@@ -49,8 +56,14 @@ std::string Font::DefaultPath() {
 Font Font::Load(const std::string& path) {
     const std::string file = ReadFile(path);
     const auto* data = reinterpret_cast<const unsigned char*>(file.data());
+    // stb_truetype follows every offset the file gives: the file is checked first, for what the bake reads.
+    std::vector<char32_t> codepoints(kSlotCount);
+    for (int s = 0; s < kSlotCount; ++s)
+        codepoints[static_cast<std::size_t>(s)] = SlotCodepoint(s);
+    if (std::string why = CheckTrueType(file, codepoints); !why.empty()) throw ContentError(path, why);
     stbtt_fontinfo info;
-    if (file.empty() || stbtt_GetFontOffsetForIndex(data, 0) < 0 || !stbtt_InitFont(&info, data, 0)) {
+    const int start = stbtt_GetFontOffsetForIndex(data, 0);
+    if (start < 0 || !stbtt_InitFont(&info, data, start)) {
         throw ContentError(path, "not a TrueType font");
     }
 
@@ -114,10 +127,7 @@ Font Font::Load(const std::string& path) {
     // A code point the font itself lacks would bake as an empty box; treat it as missing.
     font.present_.resize(kSlotCount);
     for (int s = 0; s < kSlotCount; ++s) {
-        char32_t cp = s < kAsciiCount ? static_cast<char32_t>(0x20 + s)
-                      : s < kAsciiCount + kLatin1Count
-                          ? static_cast<char32_t>(0xA0 + s - kAsciiCount)
-                          : static_cast<char32_t>(kExtras[s - kAsciiCount - kLatin1Count]);
+        const char32_t cp = SlotCodepoint(s);
         font.present_[s] = cp == U' ' || stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0;
     }
     return font;

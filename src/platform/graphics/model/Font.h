@@ -31,7 +31,8 @@ class Font {
 public:
     // $QUILL_FONT when set and not empty, else the system's DejaVu Sans.
     static std::string DefaultPath();
-    // Reads and bakes a TrueType file; a missing or unreadable file is a ContentError naming the path.
+    // Reads and bakes a TrueType file; a missing, unreadable or damaged file (FontCheck.h: stb_truetype
+    // trusts its file, so the file is checked first) is a ContentError naming the path and what is wrong.
     static Font Load(const std::string& path = DefaultPath());
 
     // The atlas as a device texture: Upload before drawing, Unload before the device goes.
