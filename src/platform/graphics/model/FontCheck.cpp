@@ -173,6 +173,8 @@ private:
             const u64 rec = u64{cmap.at} + 4 + u64{i} * 8;
             const u16 platform = U16(rec), encoding = U16(rec + 2);
             if ((platform == 3 && (encoding == 1 || encoding == 10)) || platform == 0) {
+                // stb reads each of these offsets as a 32-bit value (its top bit makes its shift undefined).
+                if (U32(rec + 4) > 0x7FFFFFFFu) Refuse("has a character map subtable far outside the file");
                 picked = u64{cmap.at} + U32(rec + 4);
                 found = true;
             }
@@ -208,7 +210,14 @@ private:
             if (segX2 == 0 || segX2 % 2) Refuse("has a character map with an odd or no segment count");
             Need(picked + 14, u64{segX2} * 4 + 2, sub, "the character map's segments");
         } else {
-            Need(picked + 16, u64{U32(picked + 12)} * 12, sub, "the character map's groups");
+            const u32 groups = U32(picked + 12);
+            Need(picked + 16, u64{groups} * 12, sub, "the character map's groups");
+            // Characters and glyphs are far below 2^31; stb's search reads them as 32-bit values, and one
+            // with its top bit set makes its shift undefined.
+            for (u32 g = 0; g < groups; ++g)
+                for (u64 k = 0; k < 3; ++k)
+                    if (U32(picked + 16 + u64{g} * 12 + 4 * k) > 0x7FFFFFFFu)
+                        Refuse("has a character map group with a character or glyph number past 2^31");
         }
         return sub;
     }

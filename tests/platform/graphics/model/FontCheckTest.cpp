@@ -115,6 +115,8 @@ TEST(FontCheck, DamageIsRefusedNamingTheFileAndWhatIsWrong) {
          "character map subtable reaches past"},
         {"character map groups past its end",
          [](FontBytes& f) { f.Put32(f.CharacterMap(5) + 12, 0x01000000); }, "groups reaches past"},
+        {"a group whose last character has the top bit set (stb's 32-bit read of it was undefined)",
+         [](FontBytes& f) { f.Put32(f.CharacterMap(5) + 16 + 12 * 3 + 4, 0xFF000000u); }, "past 2^31"},
         {"a character mapped past the glyphs",
          [](FontBytes& f) { f.Put32(f.CharacterMap(5) + 16 + 8, 0x7FFFFFFF); }, "but it has"},
         {"format 4 search fields leading outside",
