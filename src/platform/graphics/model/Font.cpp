@@ -54,7 +54,10 @@ std::string Font::DefaultPath() {
 }
 
 Font Font::Load(const std::string& path) {
-    const std::string file = ReadFile(path);
+    return FromBytes(ReadFile(path), path);
+}
+
+Font Font::FromBytes(std::string_view file, const std::string& path) {
     const auto* data = reinterpret_cast<const unsigned char*>(file.data());
     // stb_truetype follows every offset the file gives: the file is checked first, for what the bake reads.
     std::vector<char32_t> codepoints(kSlotCount);

@@ -34,6 +34,8 @@ public:
     // Reads and bakes a TrueType file; a missing, unreadable or damaged file (FontCheck.h: stb_truetype
     // trusts its file, so the file is checked first) is a ContentError naming the path and what is wrong.
     static Font Load(const std::string& path = DefaultPath());
+    // The same for a font file's bytes; `name` names it in errors.
+    static Font FromBytes(std::string_view file, const std::string& name);
 
     // The atlas as a device texture: Upload before drawing, Unload before the device goes.
     void Upload(Device& device);
