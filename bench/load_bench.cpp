@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/graphics/model/DrawList.h"
+#include "platform/graphics/model/Shapes.h"
 #include "platform/graphics/scene/RenderView.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/host/Engine.h"
@@ -129,5 +131,32 @@ void BM_DrawPolygon_Points(benchmark::State& state) {
     state.counters["points"] = count;
 }
 BENCHMARK(BM_DrawPolygon_Points)->Arg(64)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
+
+// Cutting a polygon into triangles, once per outline: a star, and an outline that crosses itself at every
+// point (the slowest kind), up to the most points a file may give a polygon.
+void BM_CutPolygon_Points(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const bool crossing = state.range(1) != 0;
+    std::vector<glm::vec2> points;
+    for (int i = 0; i < count; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+        const float r = crossing ? 1.0f : (i % 2 ? 0.5f : 1.0f);
+        // Crossing: each point jumps almost half way round the circle from the last.
+        const float turn = crossing ? a * static_cast<float>(count / 2 - 1) : a;
+        points.emplace_back(r * std::cos(turn), r * std::sin(turn));
+    }
+    std::vector<std::uint32_t> triangles;
+    for (auto _ : state) {
+        engine::gfx::Shapes::TriangulatePolygon(points, triangles);
+        benchmark::DoNotOptimize(triangles.size());
+    }
+    state.counters["points"] = count;
+}
+BENCHMARK(BM_CutPolygon_Points)
+    ->Args({64, 0})
+    ->Args({1024, 0})
+    ->Args({64, 1})
+    ->Args({static_cast<int64_t>(engine::ShapeRenderer::kMaxPoints), 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

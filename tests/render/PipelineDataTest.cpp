@@ -149,6 +149,8 @@ TEST_F(PipelineData, BrokenEntriesNameTheFileAndTheEntry) {
          "targetName"},
         {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(}}, {"type": "Bloom"}])",
          "unknown feature type 'Bloom'"},
+        {R"([{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/KawaseBlur", "blurPasses": 1000000}}])",
+         "field 'blurPasses': must be 1 to 15, got 1000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.features);

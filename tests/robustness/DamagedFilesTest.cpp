@@ -167,6 +167,15 @@ TEST_F(DamagedFiles, LongValuesAreCutInMessages) {
     }
 }
 
+// A list of `count` points of `n` numbers each, written out.
+std::string Points(int count, int n) {
+    std::string p = n == 2 ? "[0, 0]" : "[0, 0, 0]";
+    std::string s = "[";
+    for (int i = 0; i < count; ++i)
+        s += (i ? "," : "") + p;
+    return s + "]";
+}
+
 TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
     struct Case {
         const char* file;
@@ -176,6 +185,9 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
     };
     auto object = [](const std::string& fields) {
         return "{\"objects\": [{\"name\": \"A\", " + fields + "}]}";
+    };
+    auto component = [&](const std::string& type, const std::string& fields) {
+        return object(R"("components": [{"type": ")" + type + "\", " + fields + "}]");
     };
     auto trigger = [&](const std::string& field) {
         return object(R"("components": [{"type": "EffectAudioTrigger", )" + field + "}]");
@@ -188,6 +200,19 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
         {"Scenes/S.scene.json", trigger(R"("audioEffectType": -2)"), "field 'audioEffectType'",
          "not a value"},
         {"Scenes/S.scene.json", trigger(R"("playCooldown": 1e39)"), "field 'playCooldown'", "out of range"},
+        // counts and sizes past their bounds
+        {"Scenes/S.scene.json", component("ParticleSystem", R"("maxParticles": 10000000)"),
+         "field 'maxParticles'", "must be 0 to 10000, got 10000000"},
+        {"Scenes/S.scene.json", component("ParticleSystem", R"("burstCount": 10001)"), "field 'burstCount'",
+         "must be 0 to 10000"},
+        {"Scenes/S.scene.json", component("ShapeRenderer", R"("segments": 2147483647)"), "field 'segments'",
+         "must be 1 to 1024, got 2147483647"},
+        {"Scenes/S.scene.json", component("ShapeRenderer", R"("shape": 3, "points": )" + Points(1025, 2)),
+         "field 'points'", "holds 1025 points; a polygon has at most 1024"},
+        {"Scenes/S.scene.json", component("LineRenderer", R"("positions": )" + Points(16385, 3)),
+         "field 'positions'", "a line in a file has at most 16384"},
+        {"Scenes/S.scene.json", component("Text", R"("text": ")" + std::string(16385, 'a') + "\""),
+         "field 'text'", "is 16385 bytes; a label's text in a file has at most 16384"},
         {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": 3000000000}]})", "dialogues[0].dialogueID",
          "integer 3000000000 is out of range"},
         {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": -3000000000}]})", "dialogues[0].dialogueID",

@@ -189,6 +189,13 @@ TextMetrics Font::Draw(DrawList& list, const glm::mat4& model, const Rect& box, 
 TextMetrics Font::Layout(DrawList* list, const glm::mat4& model, const Rect& box, std::string_view utf8,
                          const TextStyle& style) const {
     if (bakes_.empty() || !(style.size > 0.0f)) return TextMetrics{};
+    if (utf8.size() > kMaxLaidOutBytes) {
+        // Cut at the start of a character, so the last one shown is whole.
+        std::size_t cut = kMaxLaidOutBytes;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        utf8 = utf8.substr(0, cut);
+    }
     const Bake& bake = BakeFor(style.size);
     const float scale = style.size / bake.size;
     const int question = Slot(U'?');

@@ -29,6 +29,10 @@ struct TextLine;
 
 class Font {
 public:
+    // A label lays out at most this much of its text (each glyph is a quad made again every frame); what
+    // follows is not shown. Far more than a screen holds.
+    static constexpr std::size_t kMaxLaidOutBytes = 65536;
+
     // $QUILL_FONT when set and not empty, else the system's DejaVu Sans.
     static std::string DefaultPath();
     // Reads and bakes a TrueType file; a missing, unreadable or damaged file (FontCheck.h: stb_truetype

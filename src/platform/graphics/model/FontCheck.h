@@ -17,9 +17,9 @@
 namespace engine::gfx {
 
 // Limits on what one glyph may hold. A glyph's box is at most kMaxGlyphBoxEm times the font's ascent to
-// descent on each side (real glyphs stay within about two), so a baked glyph is a few hundred pixels at
-// most; an outline has at most kMaxGlyphPoints points, its composite parts expanded (a complex CJK glyph has
-// about a thousand), kMaxComponentDepth levels of parts inside parts at most.
+// descent on each side, so a baked glyph is a few hundred pixels at most; an outline has at most
+// kMaxGlyphPoints points, its composite parts expanded, and parts go kMaxComponentDepth levels deep at most.
+// DejaVu Sans's baked glyphs reach 0.87, 85 points and one level.
 inline constexpr int kMaxGlyphBoxEm = 4;
 inline constexpr int kMaxGlyphPoints = 16384;
 inline constexpr int kMaxComponentDepth = 8;
