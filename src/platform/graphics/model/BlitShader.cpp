@@ -256,6 +256,18 @@ const std::string* BlitShader::FragmentSource(BlitShaderId id) {
     return r ? &r->source : nullptr;
 }
 
+const char* BlitShader::VertexSource() {
+    // One triangle that covers the target; uv 0..1 over the visible part.
+    return R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+}
+
 std::uint32_t BlitShader::Revision(BlitShaderId id) {
     const Registered* r = Get(id);
     return r ? r->revision : 0;
