@@ -295,8 +295,10 @@ const nlohmann::json& ObjectsOf(const nlohmann::json& j, const std::string& file
 } // namespace
 
 void SceneFile::LinkUnchecked(Transform* child, Transform* parent) {
-    child->parent_ = parent;
+    // The parent takes the child first: when that fails (no memory) the child is still a root of its own,
+    // not one that names a parent which does not know it.
     parent->children_.push_back(child);
+    child->parent_ = parent;
     child->MarkDirty();
 }
 
