@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -41,11 +41,16 @@ struct Offscreen {
         }
         device = std::make_unique<engine::gfx::GlesDevice>(*host);
         ui = std::make_unique<engine::UiRenderer>(*device);
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
+        Boot::RegisterTypes();
         return true;
     }
 };
+
+BootConfig Content() {
+    BootConfig config;
+    config.contentRoot = QUILL_CONTENT_DIR;
+    return config;
+}
 
 // The gesture test scene (flat shapes at several depths), the draw panel closed; blur as given.
 void BlurCost(benchmark::State& state) {
@@ -55,14 +60,12 @@ void BlurCost(benchmark::State& state) {
     if (!gl.Open(state)) return;
     {
         engine::Runtime rt;
-        engine::InstallPlatform(rt);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        Boot::Prepare(rt, Content());
         engine::Screen::width = gl.options.width;
         engine::Screen::height = gl.options.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, *gl.device);
         gl.ui->Attach(pipeline, rt);
-        rt.LoadBuildList();
-        rt.LoadSceneNow("GestureTest");
+        Boot::Launch(rt, "GestureTest");
         if (passes > 0) {
             auto blur = std::make_shared<KawaseBlur>();
             blur->settings.blurMaterial = engine::Resources::Load<engine::Material>("Materials/KawaseBlur");
@@ -89,18 +92,16 @@ void DrawPanelScene(benchmark::State& state) {
     if (!gl.Open(state)) return;
     {
         engine::Runtime rt;
-        engine::InstallPlatform(rt);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        Boot::Prepare(rt, Content());
         engine::Screen::width = gl.options.width;
         engine::Screen::height = gl.options.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, *gl.device);
         pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
         gl.ui->Attach(pipeline, rt);
-        rt.LoadBuildList();
-        rt.LoadSceneNow("GestureTest");
+        Boot::Launch(rt, "GestureTest");
         rt.RunFrame(1.0f / 60.0f);
         if (open) {
-            GestureManager* manager = GestureManager::Instance.Get();
+            GestureManager* manager = GestureManager::Instance();
             manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
             for (int i = 0; i < 120 && !manager->InputHandler()->canInput; ++i)
                 rt.RunFrame(1.0f / 60.0f);

@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "app/Boot.h"
 #include "faceless/FacelessCharacterController.h"
-#include "flow/GameTypes.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "platform/core/Log.h"
@@ -43,28 +43,20 @@ struct Face {
 
     Face() {
         engine::Log::SetEcho(false);
-        engine::RegisterPlatformTypes();
-        engine::RegisterGraphicsTypes();
-        engine::RegisterPhysicsTypes();
-        RegisterGameTypes();
+        Boot::RegisterTypes();
         rt = std::make_unique<engine::Runtime>();
-        engine::InstallPlatform(*rt);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(*rt, config);
         Load("GestureTest", *engine::ReadJsonIfExists("Scenes/GestureTest.scene.json"));
         Load("Head", nlohmann::json::parse(R"({"objects": [
-            {"name": "Head", "layer": 8, "components": [{"type": "SphereCollider", "radius": 3}]},
-            {"name": "Face", "components": [{"type": "FacelessCharacterController", "useSpawnMethod": true,
-                                             "targetLayer": 256}]}]})"));
-        rt->RunFrame(kDt);
-        face = rt->FindObjectOfType<FacelessCharacterController>();
+            {"name": "Head", "layer": 8, "components": [{"type": "SphereCollider", "radius": 3}]}]})"));
         head = rt->Find("Head");
-        face->eyesTemplate = Part("Eye");
-        face->eyebrowsTemplate = Part("Eyebrow");
-        face->mouthTemplate = Part("Mouth");
-        face->OnFaceCompletedEvent.Add([] {});
-        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
-                                               true);
-        handler = GestureManager::Instance->InputHandler();
+        MakeFace();
+        rt->RunFrame(kDt);
+        GestureManager::Instance()->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
+                                                 true);
+        handler = GestureManager::Instance()->InputHandler();
         for (int i = 0; i < 60 && !handler->canInput; ++i)
             rt->RunFrame(kDt);
     }
@@ -78,14 +70,24 @@ struct Face {
                 for (size_t i = 0; i < go->components().size(); ++i)
                     rt->Activate(go->components()[i].get());
     }
-    // A fresh blank face: parts gone, counters and flags back, eyes asked for.
+    // The face controller: spawn method, aiming at the head's layer (8).
+    void MakeFace() {
+        face = rt->CreateGameObject("Face")->AddComponent<FacelessCharacterController>();
+        face->useSpawnMethod = true;
+        face->targetLayer = engine::LayerMask(256);
+        face->eyesTemplate = Part("Eye");
+        face->eyebrowsTemplate = Part("Eyebrow");
+        face->mouthTemplate = Part("Mouth");
+        face->OnFaceCompletedEvent.Add([] {});
+    }
+    // A fresh blank face: parts gone, a new controller (a controller serves one face), eyes asked for.
     void Reset() {
         for (engine::Transform* part : head->transform()->children())
             engine::Object::Destroy(part->gameObject());
+        engine::Object::Destroy(face->gameObject());
         rt->RunFrame(kDt);
-        face->currentEyesAmount = face->currentEyebrowsAmount = face->currentMouthAmount = 0;
-        face->hasEyes = face->hasEyebrows = face->hasMouth = false;
-        GestureManager::Instance->ToggleFaceOption(0);
+        MakeFace();
+        GestureManager::Instance()->ToggleFaceOption(0);
     }
 };
 
@@ -101,7 +103,7 @@ void BM_WholeFaceSpawned(benchmark::State& state) {
             f.handler->OnRecognizedEvent.Raise(GestureResult{parts[i], 1.0f, 0, at[i]});
         allocs += g_allocations.load() - before;
         state.PauseTiming();
-        if (f.head->transform()->childCount() != 5 || !f.face->hasMouth)
+        if (f.head->transform()->childCount() != 5 || !f.face->HasMouth())
             state.SkipWithError("face not completed");
         f.Reset();
         state.ResumeTiming();
@@ -118,7 +120,7 @@ void BM_RayMissesTheHead(benchmark::State& state) {
         f.handler->OnRecognizedEvent.Raise(GestureResult{"Eyes", 1.0f, 0, {5.0f, 5.0f, 0.0f}});
     state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                        static_cast<double>(state.iterations()));
-    if (f.face->currentEyesAmount != 0) state.SkipWithError("the ray hit");
+    if (f.face->CurrentEyesAmount() != 0) state.SkipWithError("the ray hit");
 }
 BENCHMARK(BM_RayMissesTheHead);
 

@@ -74,8 +74,8 @@ Set MadeUpSet(int size) {
 
 Set RecordedSet() {
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(std::string(QUILL_TEST_DATA_DIR) +
-                                                                       "/unistroke-logs"))
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(std::string(QUILL_TEST_DATA_DIR) + "/unistroke-logs"))
         if (e.is_regular_file() && e.path().extension() == ".xml") files.push_back(e.path().string());
     std::sort(files.begin(), files.end());
     Set set;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "gestures/GestureTypes.h"
@@ -39,13 +39,11 @@ struct Phase {
 
     Phase() {
         engine::Log::SetEcho(false);
-        engine::RegisterPlatformTypes();
-        engine::RegisterGraphicsTypes();
-        RegisterGameTypes();
-        RegisterGestureTypes();
+        Boot::RegisterTypes();
         rt = std::make_unique<engine::Runtime>();
-        engine::InstallPlatform(*rt);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(*rt, config);
         engine::Scene* scene = rt->CreateScene("GestureTest");
         auto created = engine::SceneFile::LoadScene(*rt, *scene, "Scenes/GestureTest");
         for (engine::GameObject* go : created)
@@ -53,9 +51,9 @@ struct Phase {
                 for (size_t i = 0; i < go->components().size(); ++i)
                     rt->Activate(go->components()[i].get());
         rt->RunFrame(kDt);
-        GestureManager::Instance->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
-                                               false);
-        handler = GestureManager::Instance->InputHandler();
+        GestureManager::Instance()->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"),
+                                                 false);
+        handler = GestureManager::Instance()->InputHandler();
         for (int i = 0; i < 60 && !handler->canInput; ++i)
             rt->RunFrame(kDt);
         engine::Input::Push({engine::PointerEvent::Kind::Move, 540, 1000, 0, false});
@@ -109,7 +107,8 @@ void BM_HeldFrameWhileDrawing(benchmark::State& state) {
     // Frames that only add a point to the stroke; they should allocate nothing.
     state.counters["allocs/held_frame"] = benchmark::Counter(
         heldFrames > 0 ? static_cast<double>(heldAllocations) / static_cast<double>(heldFrames) : -1.0);
-    state.counters["points"] = static_cast<double>(phase.handler->points.size()); // of the drawing at the end
+    state.counters["points"] =
+        static_cast<double>(phase.handler->Points().size()); // of the drawing at the end
 }
 BENCHMARK(BM_HeldFrameWhileDrawing);
 
@@ -128,12 +127,12 @@ void BM_RecognizeSubmission(benchmark::State& state) {
     const auto drawing = CheckDrawing();
     const long long before = g_allocations.load();
     for (auto _ : state) {
-        phase.handler->points = drawing;
+        phase.handler->ReplaceDrawing(drawing);
         phase.handler->Recognize();
     }
     state.counters["allocs/call"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before) /
                                                        static_cast<double>(state.iterations()));
-    state.SetLabel(phase.handler->message.substr(0, phase.handler->message.find(' ', 6)));
+    state.SetLabel(phase.handler->Message().substr(0, phase.handler->Message().find(' ', 6)));
 }
 BENCHMARK(BM_RecognizeSubmission);
 
@@ -142,7 +141,7 @@ void BM_PlainClassifySameDrawing(benchmark::State& state) {
     const engine::recognizer::PointCloud candidate("", CheckDrawing());
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            engine::recognizer::Recognizer::Classify(candidate, phase.handler->trainingSet));
+            engine::recognizer::Recognizer::Classify(candidate, phase.handler->TrainingSet()));
 }
 BENCHMARK(BM_PlainClassifySameDrawing);
 
@@ -151,7 +150,7 @@ void BM_CustomIsFingerOverUI(benchmark::State& state) {
     // Over the submit button: one raycast, one hit logged.
     engine::Input::Push({engine::PointerEvent::Kind::Move, 340, 210, 0, false});
     phase.rt->RunFrame(kDt);
-    Utility* utility = Utility::instance.Get();
+    Utility* utility = Utility::instance();
     const long long before = g_allocations.load();
     for (auto _ : state)
         benchmark::DoNotOptimize(utility->CustomIsFingerOverUI());

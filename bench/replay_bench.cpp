@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "flow/LevelManager.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/Application.h"
@@ -26,17 +26,16 @@ namespace fs = std::filesystem;
 long PlayLevel(const std::string& replay, const fs::path& data) {
     fs::remove_all(data);
     fs::create_directories(data);
-    engine::Settings::SetDataDirectory(data.string());
-    engine::Runtime rt; // input, sources and assets are the runtime's: each play starts clean
-    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-    engine::InstallPlatform(rt);
-    engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
-    engine::Input::AddSource(engine::ScriptedInput::FromFile(replay));
-    rt.LoadBuildList();
-    rt.LoadSceneNow(rt.buildList().front().name);
+    // A game of its own: input, sources and assets are the runtime's, so each play starts clean.
+    BootConfig config;
+    config.contentRoot = QUILL_CONTENT_DIR;
+    config.dataDir = data.string();
+    config.platform = engine::RuntimePlatform::Android;
+    config.inputs = {engine::ScriptedInput::FromFile(replay)};
+    Boot game(std::move(config));
     for (long frame = 1; frame <= 60 * 600; ++frame) {
-        rt.RunFrame(1.0f / 60.0f);
-        const LevelManager* lm = LevelManager::Instance.Get();
+        game.Frame(1.0f / 60.0f);
+        const LevelManager* lm = LevelManager::Instance();
         if (lm && lm->endPanel && lm->endPanel->gameObject()->activeInHierarchy()) return frame;
     }
     return -1;
@@ -44,8 +43,7 @@ long PlayLevel(const std::string& replay, const fs::path& data) {
 
 void BM_WholeLevelReplay(benchmark::State& state, const char* name) {
     engine::Log::SetEcho(false);
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
     const std::string replay = std::string(QUILL_CONTENT_DIR) + "/Replays/" + name;
     const fs::path data = fs::temp_directory_path() / "quill-bench-replay";
     long frames = 0;

@@ -11,10 +11,10 @@
 #include <fstream>
 #include <memory>
 
+#include "app/Boot.h"
 #include "dialogue/CharacterAnimatorController.h"
 #include "dialogue/DialogueManager.h"
 #include "environment/NPCAnimatorController.h"
-#include "flow/GameTypes.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "platform/core/Log.h"
@@ -50,9 +50,8 @@ fs::path BenchContent() {
 class BusyScene {
 public:
     explicit BusyScene(engine::Runtime& rt) : rt_(rt) {
-        rt.LoadBuildList();
-        rt.LoadSceneNow("ScenarioRoom");
-        DialogueManager::Instance->InitializeDialog(
+        Boot::Launch(rt, "ScenarioRoom");
+        DialogueManager::Instance()->InitializeDialog(
             engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
         auto cast = engine::ReadJsonIfExists("Scenarios/Test_1D.prefab.json");
         (*cast)["objects"][0]["components"][0]["isFirstSequence"] = false;
@@ -86,11 +85,11 @@ public:
         // The frame after a release still sees it.
         if (t == 0 || t == 89 || t == 1) steady = false;
         if (f % 270 == 269) {
-            GestureManager::Instance->InputHandler()->ClearLine();
+            GestureManager::Instance()->InputHandler()->ClearLine();
             steady = false;
         }
-        if (!DialogueManager::Instance->IsShowingDialogue() || f % 600 == 0) {
-            DialogueManager::Instance->StartConversation(9, false);
+        if (!DialogueManager::Instance()->IsShowingDialogue() || f % 600 == 0) {
+            DialogueManager::Instance()->StartConversation(9, false);
             steady = false;
         }
         if (f % 120 == 0) {
@@ -108,8 +107,8 @@ public:
 
 private:
     static bool DrawingOpen() {
-        return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
-               GestureManager::Instance->InputHandler()->canInput;
+        return GestureManager::Instance() && GestureManager::Instance()->IsDrawing() &&
+               GestureManager::Instance()->InputHandler()->canInput;
     }
     engine::Runtime& rt_;
     bool ok_ = false;
@@ -118,10 +117,15 @@ private:
     std::vector<NPCAnimatorController*> bystanders_;
 };
 
+BootConfig BenchBoot() {
+    BootConfig config;
+    config.contentRoot = BenchContent().string();
+    return config;
+}
+
 void Setup() {
     engine::Log::SetEcho(false);
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
 }
 
 void Measure(benchmark::State& state, BusyScene& scene) {
@@ -147,15 +151,15 @@ void Measure(benchmark::State& state, BusyScene& scene) {
     state.counters["allocs/steady_frame"] =
         steadyFrames > 0 ? static_cast<double>(steadyAllocations) / static_cast<double>(steadyFrames) : -1.0;
     // What the frame held at the end, so a run that drew nothing or showed no dialogue is visible.
-    state.counters["points"] = static_cast<double>(GestureManager::Instance->InputHandler()->points.size());
-    state.counters["dialogue"] = DialogueManager::Instance->IsShowingDialogue() ? 1 : 0;
+    state.counters["points"] =
+        static_cast<double>(GestureManager::Instance()->InputHandler()->Points().size());
+    state.counters["dialogue"] = DialogueManager::Instance()->IsShowingDialogue() ? 1 : 0;
 }
 
 void BM_ScenarioDrawingFrame_Headless(benchmark::State& state) {
     Setup();
     engine::Runtime rt;
-    engine::InstallPlatform(rt);
-    engine::Resources::SetContentRoot(BenchContent().string());
+    Boot::Prepare(rt, BenchBoot());
     BusyScene scene(rt);
     Measure(state, scene);
 }
@@ -175,8 +179,7 @@ void BM_ScenarioDrawingFrame_Offscreen_1080x1920(benchmark::State& state) {
     engine::UiRenderer ui(device);
     {
         engine::Runtime rt;
-        engine::InstallPlatform(rt);
-        engine::Resources::SetContentRoot(BenchContent().string());
+        Boot::Prepare(rt, BenchBoot());
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);

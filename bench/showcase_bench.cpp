@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Screen.h"
@@ -28,19 +28,18 @@ void RunShowcase(benchmark::State& state, bool readBack) {
     }
     engine::gfx::GlesDevice device(*host);
     engine::UiRenderer ui(device);
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
     {
         engine::Runtime rt;
-        engine::InstallPlatform(rt);
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(rt, config);
         engine::Screen::width = o.width;
         engine::Screen::height = o.height;
         auto& pipeline = engine::RenderPipeline::Install(rt, device);
         pipeline.SetUiDrawer(
             [&](engine::gfx::DrawList& list, glm::ivec2 size) { ui.Append(rt, list, size); });
-        rt.LoadBuildList();
-        rt.LoadSceneNow("Showcase");
+        Boot::Launch(rt, "Showcase");
         for (int i = 0; i < 5; ++i)
             rt.RunFrame(1.0f / 60.0f);
         for (auto _ : state) {

@@ -6,20 +6,130 @@
 include_guard(GLOBAL)
 
 get_filename_component(QUILL_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+# Where the modules' folders are: the repository, unless a project of its own (a test's) says otherwise.
+if(NOT QUILL_MODULE_ROOT)
+  set(QUILL_MODULE_ROOT ${QUILL_ROOT})
+endif()
 set(QUILL_WARNINGS -Wall -Wextra -Wpedantic)
+include(${CMAKE_CURRENT_LIST_DIR}/Version.cmake)
 
-# Every module is the set of sources in its folders; adding a file needs no CMake edit.
+# quill_version: QuillVersion.h with QUILL_VERSION, the project's version (cmake/Version.cmake), for every
+# program's --version. Generated into the build tree, rewritten only when the version changes.
+function(quill_version_header)
+  if(TARGET quill_version)
+    return()
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/generated)
+  file(CONFIGURE OUTPUT ${dir}/QuillVersion.h @ONLY CONTENT [=[
+#pragma once
+// Generated from cmake/Version.cmake; do not edit.
+#define QUILL_VERSION "@QUILL_VERSION@"
+]=])
+  add_library(quill_version INTERFACE)
+  target_include_directories(quill_version INTERFACE ${dir})
+endfunction()
+
+# Every module is the set of sources in its folders; adding a file needs no CMake edit. A module may
+# depend only on targets defined before it, so the modules cannot form a circle. With CHECK_INCLUDES the
+# build refuses a file of the module that includes a header of a module it does not depend on (directly
+# or through its dependencies): see quill_check_includes below.
 function(quill_module name)
-  cmake_parse_arguments(M "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(M "CHECK_INCLUDES" "" "DIRS;DEPS" ${ARGN})
   set(srcs)
   foreach(d ${M_DIRS})
-    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${QUILL_ROOT}/${d}/*.cpp)
+    file(GLOB_RECURSE s CONFIGURE_DEPENDS ${QUILL_MODULE_ROOT}/${d}/*.cpp)
     list(APPEND srcs ${s})
   endforeach()
+  foreach(dep ${M_DEPS})
+    if(NOT TARGET ${dep})
+      message(FATAL_ERROR "module ${name} depends on ${dep}, which is not defined before it: a module "
+        "depends only on modules above it in the build files, so no circle can form")
+    endif()
+  endforeach()
   add_library(${name} STATIC ${srcs} ${QUILL_ROOT}/cmake/empty.cpp)
-  target_include_directories(${name} PUBLIC ${QUILL_ROOT}/src)
+  target_include_directories(${name} PUBLIC ${QUILL_MODULE_ROOT}/src)
   target_compile_options(${name} PRIVATE ${QUILL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  set_property(GLOBAL APPEND PROPERTY QUILL_MODULES ${name})
+  set_property(GLOBAL PROPERTY QUILL_MODULE_DIRS_${name} ${M_DIRS})
+  set_property(GLOBAL PROPERTY QUILL_MODULE_DEPS_${name} ${M_DEPS})
+  if(M_CHECK_INCLUDES)
+    set_property(GLOBAL APPEND PROPERTY QUILL_CHECKED_MODULES ${name})
+    get_property(deferred GLOBAL PROPERTY QUILL_INCLUDE_CHECKS_DEFERRED)
+    if(NOT deferred)
+      # Every module must be known before a check can say whose folder an include reaches into.
+      set_property(GLOBAL PROPERTY QUILL_INCLUDE_CHECKS_DEFERRED ON)
+      cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL quill_add_include_checks)
+    endif()
+  endif()
+endfunction()
+
+# The folders a module may include from: its own and those of every module it depends on, directly or
+# through them.
+function(quill_module_reach name out)
+  set(reach)
+  set(todo ${name})
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo m)
+    if(m IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${m})
+    get_property(dirs GLOBAL PROPERTY QUILL_MODULE_DIRS_${m})
+    get_property(deps GLOBAL PROPERTY QUILL_MODULE_DEPS_${m})
+    list(APPEND reach ${dirs})
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${reach} PARENT_SCOPE)
+endfunction()
+
+# The include check of every module made with CHECK_INCLUDES: a build step before the module compiles,
+# run again whenever one of its files changes (cmake/CheckIncludes.cmake does the reading). The rules
+# are written into the build tree; `quill_include_rules` lists them for the test that checks the whole
+# tree.
+function(quill_add_include_checks)
+  get_property(modules GLOBAL PROPERTY QUILL_MODULES)
+  get_property(checked GLOBAL PROPERTY QUILL_CHECKED_MODULES)
+  set(owners)
+  foreach(m ${modules})
+    get_property(dirs GLOBAL PROPERTY QUILL_MODULE_DIRS_${m})
+    foreach(d ${dirs})
+      list(APPEND owners "${d}=${m}")
+    endforeach()
+  endforeach()
+  set(rules_dir ${CMAKE_BINARY_DIR}/include-rules)
+  set(all_rules)
+  foreach(m ${checked})
+    get_property(dirs GLOBAL PROPERTY QUILL_MODULE_DIRS_${m})
+    get_property(deps GLOBAL PROPERTY QUILL_MODULE_DEPS_${m})
+    quill_module_reach(${m} reach)
+    set(rules ${rules_dir}/${m}.cmake)
+    file(CONFIGURE OUTPUT ${rules} @ONLY CONTENT [=[
+set(MODULE "@m@")
+set(DIRS "@dirs@")
+set(DEPS "@deps@")
+set(REACH "@reach@")
+set(OWNERS "@owners@")
+]=])
+    list(APPEND all_rules ${rules})
+    set(files)
+    foreach(d ${dirs})
+      file(GLOB_RECURSE f CONFIGURE_DEPENDS ${QUILL_MODULE_ROOT}/${d}/*.h ${QUILL_MODULE_ROOT}/${d}/*.cpp)
+      list(APPEND files ${f})
+    endforeach()
+    set(stamp ${rules_dir}/${m}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} -DROOT=${QUILL_MODULE_ROOT} -DRULES=${rules} -DSTAMP=${stamp}
+              -P ${QUILL_ROOT}/cmake/CheckIncludes.cmake
+      DEPENDS ${QUILL_ROOT}/cmake/CheckIncludes.cmake ${rules} ${files}
+      COMMENT "Checking the includes of ${m}" VERBATIM)
+    add_custom_target(${m}_includes DEPENDS ${stamp})
+    add_dependencies(${m} ${m}_includes)
+  endforeach()
+  set_property(GLOBAL PROPERTY QUILL_INCLUDE_RULES ${all_rules})
+  string(REPLACE ";" "\n" all_lines "${all_rules}")
+  file(CONFIGURE OUTPUT ${rules_dir}/all.txt @ONLY CONTENT "@all_lines@\n")
 endfunction()
 
 # Header-only libraries of this machine's /usr/include for a cross compiler: each folder is linked on

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -24,8 +24,7 @@
 namespace {
 bool Setup() {
     engine::Log::SetEcho(false);
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
     const auto data = std::filesystem::temp_directory_path() / "quill-fuzz-data";
     std::filesystem::create_directories(data);
     engine::Settings::SetDataDirectory(data.string());
@@ -44,10 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const nlohmann::json j = engine::ParseJson(scene, "fuzz.scene.json");
         engine::Runtime rt;
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
-        engine::InstallPlatform(rt);
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(rt, config);
         engine::Input::AddSource(engine::ScriptedInput::Parse(script, "fuzz.input"));
-        rt.LoadBuildList();
+        Boot::ListScenes(rt);
         engine::Scene* s = rt.CreateScene("Fuzz");
         for (engine::GameObject* go : engine::SceneFile::LoadSceneJson(rt, *s, j, "fuzz.scene.json"))
             if (go->IsAlive() && go->activeInHierarchy())

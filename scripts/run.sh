@@ -18,13 +18,13 @@ else
   cmake --build --preset default --target contact-sheet
   rm -rf out/data
   mkdir -p out
-  shots=() pictures=() last=0
+  # The replay's last line ends the run once the end panel is up.
+  shots=() pictures=()
   while read -r _ _ name frame; do
     shots+=(--screenshot "${frame#f}:out/$name.png")
     pictures+=("out/$name.png")
-    last=$(( ${frame#f} > last ? ${frame#f} : last ))
   done < <(grep '^# shot ' "$replay")
-  ./build/default/game --offscreen --draw-only-shots --frames $((last + 1)) --platform android \
+  ./build/default/game --offscreen --draw-only-shots --platform android \
     --data-dir out/data --input "$replay" "${shots[@]}"
   ./build/default/tools/contact-sheet/contact-sheet out/contact-sheet.png --columns 6 "${pictures[@]}"
 fi

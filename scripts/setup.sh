@@ -10,6 +10,7 @@ packages=(
   libhwy-dev
   clang-format
   glslang-tools
+  sox
 )
 missing=()
 for p in "${packages[@]}"; do

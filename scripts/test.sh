@@ -19,7 +19,9 @@ if [ "$preset" = "web" ]; then
   # The recognizer's tests in WebAssembly under node: its SIMD kernel against the plain path.
   node build/web-obj/tests/test_platform_recognizer.js
   bash scripts/web-setup.sh --browser
-  exec node tests/web/play.mjs
+  node tests/web/play.mjs
+  # The page's sound: no output before the first touch, the mix after it.
+  exec node tests/web/audio.mjs
 fi
 bash scripts/setup.sh
 cmake --preset "$preset" >/dev/null

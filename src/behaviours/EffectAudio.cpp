@@ -1,14 +1,22 @@
 #include "behaviours/EffectAudio.h"
 
-EffectAudio::Sink& EffectAudio::CurrentSink() {
-    static Sink sink;
-    return sink;
+#include "platform/core/Runtime.h"
+
+namespace {
+struct EffectAudioSink {
+    EffectAudio::Sink sink;
+};
+} // namespace
+
+void EffectAudio::SetSink(engine::Runtime& rt, Sink sink) {
+    rt.Ensure<EffectAudioSink>().sink = std::move(sink);
 }
 
 void EffectAudio::SetSink(Sink sink) {
-    CurrentSink() = std::move(sink);
+    SetSink(engine::Runtime::Get(), std::move(sink));
 }
 
 void EffectAudio::Request(const EffectAudioRequest& request) {
-    if (const Sink& sink = CurrentSink()) sink(request);
+    if (const EffectAudioSink* slot = engine::Runtime::FindInCurrent<EffectAudioSink>(); slot && slot->sink)
+        slot->sink(request);
 }

@@ -18,11 +18,10 @@ void DialogueManager::Serialize(engine::Archive& ar) {
 }
 
 void DialogueManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
+    if (!LiveInstance<DialogueManager>::Claim(*this)) {
         engine::Object::Destroy(gameObject());
         return;
     }
-    instance_ = this;
     if (initDialogOnAwake) InitializeDialog(testDialogueDataSO);
 }
 
@@ -41,6 +40,10 @@ void DialogueManager::InitializeDialog(std::shared_ptr<const DialogueDataSO> dia
                                    "the dialogue panel template has no DialoguePanelController on its root");
     }
     currentDialoguePanel = panel;
+    // The panel tells; the manager keeps IsShowingDialogue and passes the news on.
+    panel->OnConversationShown.Add(this, &DialogueManager::ConversationStartedEvent);
+    panel->OnChoiceTaken.Add(this, &DialogueManager::ChoiceSelectedEvent);
+    panel->OnConversationFinished.Add(this, &DialogueManager::StopDialogue);
     panel->InitializePanel(std::move(dialogueDataSO), uiCamera);
 }
 

@@ -3,12 +3,15 @@
 // panel, created from dialoguePanelTemplate the first time it is given an asset and reused while it
 // lives, forwards every request to it, and keeps IsShowingDialogue: true from the moment a dialogue is
 // started, advanced or a choice is taken until the panel ends the dialogue. Scenario scripts poll it.
+// Calls go down to the panel; the panel's news (a line shown, a choice taken, the dialogue over) comes
+// back up as its events, which the manager turns into its own two events and the flag.
 // A scene singleton: a second manager destroys its own object when created. It dies with its scene.
 #include <memory>
 
 #include "dialogue/DialogueDataSO.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "services/LiveInstance.h"
 
 namespace engine {
 class Camera;
@@ -17,11 +20,10 @@ class Prefab;
 class DialoguePanelController;
 
 class DialogueManager : public engine::Behaviour {
-    static inline engine::Ref<DialogueManager> instance_;
-
 public:
-    // The live manager, read-only to everyone else; tests false once it has been destroyed.
-    static inline const engine::Ref<DialogueManager>& Instance = instance_;
+    // The live dialogue manager of the current runtime (the current scene's), or null once it has been
+    // destroyed.
+    static DialogueManager* Instance() { return LiveInstance<DialogueManager>::Current(); }
 
     bool IsShowingDialogue() const { return isShowingDialogue_; }
 
@@ -46,7 +48,9 @@ public:
     bool initDialogOnAwake = false;
     std::shared_ptr<const DialogueDataSO> testDialogueDataSO;
 
-    engine::Ref<DialoguePanelController> currentDialoguePanel;
+    // The panel made by the first InitializeDialog with an asset, or null (none yet, or destroyed).
+    DialoguePanelController* CurrentDialoguePanel() const { return currentDialoguePanel.Get(); }
+
     engine::Event<int> OnChoiceSelectedEvent;
     engine::Event<int> OnConversationStartedEvent;
 
@@ -58,5 +62,6 @@ private:
     // panel leave IsShowingDialogue false, so a script waiting on it goes on instead of hanging.
     DialoguePanelController* Panel(const char* request);
 
+    engine::Ref<DialoguePanelController> currentDialoguePanel;
     bool isShowingDialogue_ = false;
 };

@@ -4,8 +4,7 @@
 #include <cmath>
 
 #include "dialogue/DialogueChoiceListItem.h"
-#include "dialogue/DialogueManager.h"
-#include "flow/LevelManager.h"
+#include "dialogue/DialogueGate.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -93,8 +92,7 @@ void DialoguePanelController::ShowConversation() {
         return;
     }
     if (bubbleParent && !bubbleParent->activeSelf()) bubbleParent->SetActive(true);
-    if (DialogueManager::Instance)
-        DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
+    OnConversationShown.Raise(currentConversationIndex);
     const DialogueConversation& line = lines[static_cast<size_t>(currentConversationIndex)];
     SetBubbleAnchor(line.BubbleAnchor());
     BeginTyping(line.Dialogue(), line.SpeakerName());
@@ -147,13 +145,18 @@ engine::Routine DialoguePanelController::AutoProgressDialogue() {
     NextConversation();
 }
 
+bool DialoguePanelController::AwaitsNextClick() const {
+    return clickToNextDialogue && canGoToNextDialogue && !IsTypingLine() && nextButton &&
+           nextButton->activeInHierarchy();
+}
+
 void DialoguePanelController::NextConversationClicked() {
     if (clickToNextDialogue) NextConversation();
 }
 
 void DialoguePanelController::NextConversation() {
     clickToNextDialogue = true;
-    if (LevelManager::Instance && !LevelManager::Instance->IsStarted()) return;
+    if (!DialogueGate::AllowsAdvance()) return;
     if (!canGoToNextDialogue) return;
     StopAutoProgress();
     ++currentConversationIndex;
@@ -180,7 +183,7 @@ void DialoguePanelController::StopConversation() {
     if (bubbleParent && bubbleParent->activeSelf()) bubbleParent->SetActive(false);
     ToggleNextButton(false);
     currentConversationIndex = 0;
-    if (DialogueManager::Instance) DialogueManager::Instance->StopDialogue();
+    OnConversationFinished.Raise();
 }
 
 void DialoguePanelController::ToggleNextButton(bool active) {
@@ -196,8 +199,7 @@ constexpr float kChoiceSpacing = 24.0f; // canvas units between listed choice bu
 void DialoguePanelController::GenerateChoices(const DialogueData& dialogueData) {
     StopLineRoutines(); // a line still typing must not reopen the gate while choices are listed
     canGoToNextDialogue = false;
-    if (DialogueManager::Instance)
-        DialogueManager::Instance->ConversationStartedEvent(currentConversationIndex);
+    OnConversationShown.Raise(currentConversationIndex);
     ClearChoices();
     if (!listItemTemplate || !choicesContainer)
         throw engine::ContentError(
@@ -246,7 +248,7 @@ void DialoguePanelController::OnListItemClicked(DialogueChoiceListItem* listItem
         currentDialogueID = choice.DestinationID();
         currentConversationIndex = 0;
     }
-    if (DialogueManager::Instance) DialogueManager::Instance->ChoiceSelectedEvent(choice.ChoiceIndex());
+    OnChoiceTaken.Raise(choice.ChoiceIndex());
     ShowAfterChoiceDialogue(choice);
 }
 

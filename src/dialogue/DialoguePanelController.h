@@ -4,8 +4,11 @@
 // choice buttons. Lines are typed at typewriterEffectSpeed 16-bit text units per second; a line can be
 // advanced 0.5 s after it is complete (or advances by itself after waitDurationBeforeAutoProgress when
 // autoProgressDialog is on). After the last line the dialogue's choices are listed, or the panel closes
-// and tells the DialogueManager. A clicked choice's line is typed under "Queen", and the next advance
-// closes the panel.
+// and raises OnConversationFinished. A clicked choice's line is typed under "Queen", and the next advance
+// closes the panel. While the runtime's DialogueGate is closed (the level has not been started), requests
+// to advance are dropped.
+//
+// The panel calls up to no one: it raises its three events and the dialogue manager that made it listens.
 //
 // Where this panel is stricter than "show whatever the state says":
 //   - One typing routine at a time: a new line, listing choices and closing each stop the routine still
@@ -28,6 +31,7 @@
 #include "dialogue/DialogueBubbleAnchor.h"
 #include "dialogue/DialogueDataSO.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 
 namespace engine {
@@ -52,8 +56,35 @@ public:
     void NextConversationClicked();
     void NextConversation();
     void GenerateChoices(const DialogueData& dialogueData);
+
+    // What the panel tells whoever drives it (the dialogue manager that made it); the panel calls no one.
+    engine::Event<int> OnConversationShown; // a line or the choices are shown: the line index
+    engine::Event<int> OnChoiceTaken;       // a choice was clicked: its choiceIndex
+    engine::Event<> OnConversationFinished; // the dialogue is over and the panel closed
+
+    // ---- What the panel is doing, for its driver, tests and tools ----
     // A line is being typed or is in its pause before it can be advanced.
     bool IsTypingLine() const { return typingRoutine_.IsRunning(); }
+    // The line on screen is complete: an advance is taken.
+    bool CanGoToNextDialogue() const { return canGoToNextDialogue; }
+    // The next button advances the dialogue.
+    bool ClickToNextDialogue() const { return clickToNextDialogue; }
+    // The line on screen is complete and waits for the player's click on the shown next button.
+    bool AwaitsNextClick() const;
+    // The next button's object, or null when the template has none.
+    engine::GameObject* NextButton() const { return nextButton.Get(); }
+    int CurrentDialogueID() const { return currentDialogueID; }
+    int CurrentConversationIndex() const { return currentConversationIndex; }
+    // The line on screen is a choice's line.
+    bool IsShowingChoiceDialogue() const { return isShowingChoiceDialogue; }
+    // An automatic advance is pending.
+    bool IsAutoProgressPending() const { return autoProgressRoutine.IsRunning(); }
+    // The asset InitializePanel gave, or null.
+    const std::shared_ptr<const DialogueDataSO>& Asset() const { return dialogueDataSO; }
+    // The choice buttons listed, top to bottom; null before the first listing made the list.
+    const std::vector<engine::Ref<DialogueChoiceListItem>>* ListItems() const {
+        return listItems ? &*listItems : nullptr;
+    }
 
     void Serialize(engine::Archive& ar) override;
 
@@ -78,17 +109,6 @@ public:
     std::vector<engine::Ref<engine::ParticleSystem>> heartEmojis;
     std::vector<engine::Ref<engine::ParticleSystem>> angryEmojis;
 
-    // State, public for tests and tools to read.
-    engine::RoutineHandle autoProgressRoutine;
-    std::optional<std::vector<engine::Ref<DialogueChoiceListItem>>> listItems; // made by the first clearing
-    std::shared_ptr<const DialogueDataSO> dialogueDataSO;
-    const DialogueData* currentDialogueData = nullptr; // points into dialogueDataSO
-    int currentDialogueID = 0;
-    int currentConversationIndex = 0;
-    bool isShowingChoiceDialogue = false;
-    bool canGoToNextDialogue = true;
-    bool clickToNextDialogue = true;
-
 private:
     void StopConversation();
     void ClearChoices();
@@ -106,5 +126,14 @@ private:
     void EndUnshowable(const std::string& why);
     std::string AssetName() const;
 
+    engine::RoutineHandle autoProgressRoutine;
+    std::optional<std::vector<engine::Ref<DialogueChoiceListItem>>> listItems; // made by the first clearing
+    std::shared_ptr<const DialogueDataSO> dialogueDataSO;
+    const DialogueData* currentDialogueData = nullptr; // points into dialogueDataSO
+    int currentDialogueID = 0;
+    int currentConversationIndex = 0;
+    bool isShowingChoiceDialogue = false;
+    bool canGoToNextDialogue = true;
+    bool clickToNextDialogue = true;
     engine::RoutineHandle typingRoutine_;
 };

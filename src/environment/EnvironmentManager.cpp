@@ -9,11 +9,7 @@ void EnvironmentManager::Serialize(engine::Archive& ar) {
 }
 
 void EnvironmentManager::Awake() {
-    if (instance_ && instance_.Get() != this) {
-        engine::Object::Destroy(gameObject());
-        return;
-    }
-    instance_ = this;
+    if (!LiveInstance<EnvironmentManager>::Claim(*this)) engine::Object::Destroy(gameObject());
 }
 
 void EnvironmentManager::SetNPCToLaugh() {

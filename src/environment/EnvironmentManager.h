@@ -5,13 +5,12 @@
 
 #include "environment/NPCAnimatorController.h"
 #include "platform/core/Component.h"
+#include "services/LiveInstance.h"
 
 class EnvironmentManager : public engine::Behaviour {
-    static inline engine::Ref<EnvironmentManager> instance_;
-
 public:
-    // The live manager; read-only to everyone else. Tests false once that manager is destroyed.
-    static inline const engine::Ref<EnvironmentManager>& Instance = instance_;
+    // The live environment manager of the current runtime, or null once it has been destroyed.
+    static EnvironmentManager* Instance() { return LiveInstance<EnvironmentManager>::Current(); }
 
     void SetNPCToLaugh();
     void SetNPCToLookAt(engine::Transform* lookAtTarget);

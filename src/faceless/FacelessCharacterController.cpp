@@ -1,5 +1,6 @@
 #include "faceless/FacelessCharacterController.h"
 
+#include "gestures/FacePart.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
 #include "platform/core/ContentError.h"
@@ -13,14 +14,12 @@
 
 namespace {
 
-bool IsEyes(const std::string& n) {
-    return n == "Eyes" || n == "Eye";
+// The spawn method takes a part's singular too ("Eye"); the toggle method its name only.
+bool Spawns(const std::string& gestureName, FacePart part) {
+    return IsFacePart(gestureName, part, true);
 }
-bool IsEyebrows(const std::string& n) {
-    return n == "Eyebrows" || n == "Eyebrow";
-}
-bool IsMouth(const std::string& n) {
-    return n == "Mouth";
+bool Toggles(const std::string& gestureName, FacePart part) {
+    return IsFacePart(gestureName, part, false);
 }
 
 } // namespace
@@ -87,46 +86,38 @@ const std::shared_ptr<const engine::Prefab>*
 FacelessCharacterController::ChooseTemplate(const std::string& name) {
     struct Pick {
         int* amount;
+        int most;
         const std::shared_ptr<const engine::Prefab>* part;
         const char* field;
     };
-    Pick pick{nullptr, nullptr, nullptr};
-    const Pick eyesPick{&currentEyesAmount, &eyesTemplate, "eyesTemplate"};
-    const Pick eyebrowsPick{&currentEyebrowsAmount, &eyebrowsTemplate, "eyebrowsTemplate"};
-    const Pick mouthPick{&currentMouthAmount, &mouthTemplate, "mouthTemplate"};
+    // By face-part index.
+    const Pick picks[] = {{&currentEyesAmount, MaxEyesAmount, &eyesTemplate, "eyesTemplate"},
+                          {&currentEyebrowsAmount, MaxEyebrowsAmount, &eyebrowsTemplate, "eyebrowsTemplate"},
+                          {&currentMouthAmount, MaxMouthAmount, &mouthTemplate, "mouthTemplate"}};
+    auto takes = [&](FacePart part) -> const Pick* {
+        const Pick& p = picks[FacePartIndex(part)];
+        return Spawns(name, part) && *p.amount < p.most ? &p : nullptr;
+    };
+    const Pick* pick = nullptr;
     if (debugging) {
         // Any part at any time, up to its maximum.
-        if (IsEyes(name) && currentEyesAmount < MaxEyesAmount)
-            pick = eyesPick;
-        else if (IsMouth(name) && currentMouthAmount < MaxMouthAmount)
-            pick = mouthPick;
-        else if (IsEyebrows(name) && currentEyebrowsAmount < MaxEyebrowsAmount)
-            pick = eyebrowsPick;
+        for (FacePart part : {FacePart::Eyes, FacePart::Mouth, FacePart::Eyebrows})
+            if (!pick) pick = takes(part);
     } else {
-        GestureManager* manager = GestureManager::Instance.Get();
+        GestureManager* manager = GestureManager::Instance();
         if (!manager)
             throw engine::ContentError(
                 *this,
                 Describe() + ": the spawn method follows the gesture manager's face part, and there is none");
-        switch (manager->CurrentFacelessIndex()) {
-        case 0:
-            if (IsEyes(name) && currentEyesAmount < MaxEyesAmount) pick = eyesPick;
-            break;
-        case 1:
-            if (IsEyebrows(name) && currentEyebrowsAmount < MaxEyebrowsAmount) pick = eyebrowsPick;
-            break;
-        case 2:
-            if (IsMouth(name) && currentMouthAmount < MaxMouthAmount) pick = mouthPick;
-            break;
-        default:
-            break;
-        }
+        // Only the part asked for, while it still takes one.
+        if (const std::optional<FacePart> asked = FacePartAt(manager->CurrentFacelessIndex()))
+            pick = takes(*asked);
     }
-    if (!pick.part) return nullptr;
+    if (!pick) return nullptr;
     // Refuse before counting, so a missing template leaves the face as it was.
-    if (!*pick.part) throw engine::ContentError(*this, Describe() + ": " + pick.field + " is not set");
-    ++*pick.amount;
-    return pick.part;
+    if (!*pick->part) throw engine::ContentError(*this, Describe() + ": " + pick->field + " is not set");
+    ++*pick->amount;
+    return pick->part;
 }
 
 void FacelessCharacterController::SpawnFacePart(const std::string& gestureName, const glm::vec3& spawnPoint,
@@ -142,7 +133,7 @@ void FacelessCharacterController::SpawnFacePart(const std::string& gestureName, 
 void FacelessCharacterController::Advance() {
     // One step per call, the first that applies.
     auto manager = [this]() -> GestureManager& {
-        GestureManager* m = GestureManager::Instance.Get();
+        GestureManager* m = GestureManager::Instance();
         if (!m)
             throw engine::ContentError(
                 *this, Describe() +
@@ -150,10 +141,10 @@ void FacelessCharacterController::Advance() {
         return *m;
     };
     if (currentEyesAmount >= MaxEyesAmount && !hasEyes) {
-        manager().ToggleFaceOption(1);
+        manager().ToggleFaceOption(FacePartIndex(FacePart::Eyebrows));
         hasEyes = true;
     } else if (currentEyebrowsAmount >= MaxEyebrowsAmount && !hasEyebrows) {
-        manager().ToggleFaceOption(2);
+        manager().ToggleFaceOption(FacePartIndex(FacePart::Mouth));
         hasEyebrows = true;
     } else if (currentMouthAmount >= MaxMouthAmount && !hasMouth) {
         hasMouth = true;
@@ -174,13 +165,13 @@ engine::GameObject& FacelessCharacterController::Required(const engine::Ref<engi
 }
 
 void FacelessCharacterController::ToggleFacePart(const std::string& gestureName, bool active) {
-    if (gestureName == "Eyes" && !hasEyes) {
+    if (Toggles(gestureName, FacePart::Eyes) && !hasEyes) {
         Required(eyes, "eyes").SetActive(active);
         hasEyes = true;
-    } else if (gestureName == "Eyebrows" && !hasEyebrows) {
+    } else if (Toggles(gestureName, FacePart::Eyebrows) && !hasEyebrows) {
         Required(eyebrows, "eyebrows").SetActive(active);
         hasEyebrows = true;
-    } else if (gestureName == "Mouth" && !hasMouth) {
+    } else if (Toggles(gestureName, FacePart::Mouth) && !hasMouth) {
         Required(mouth, "mouth").SetActive(active);
         hasMouth = true;
     }

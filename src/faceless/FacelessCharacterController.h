@@ -68,16 +68,16 @@ public:
 
     engine::Event<> OnFaceCompletedEvent;
 
-    // Run-time state, readable for tests.
-    engine::Ref<GestureInputHandler> inputHandler;
-    int currentEyesAmount = 0;
-    int currentEyebrowsAmount = 0;
-    int currentMouthAmount = 0;
-    int currentNoseAmount = 0;
-    bool hasEyes = false;
-    bool hasEyebrows = false;
-    bool hasMouth = false;
-    bool hasNose = false;
+    // How far the face is, for tests and tools.
+    GestureInputHandler* InputHandler() const { return inputHandler.Get(); } // the one listened to, or null
+    int CurrentEyesAmount() const { return currentEyesAmount; }
+    int CurrentEyebrowsAmount() const { return currentEyebrowsAmount; }
+    int CurrentMouthAmount() const { return currentMouthAmount; }
+    int CurrentNoseAmount() const { return currentNoseAmount; }
+    bool HasEyes() const { return hasEyes; }
+    bool HasEyebrows() const { return hasEyebrows; }
+    bool HasMouth() const { return hasMouth; }
+    bool HasNose() const { return hasNose; }
 
     const int MaxEyesAmount = 2;
     const int MaxEyebrowsAmount = 2;
@@ -96,4 +96,14 @@ private:
     void ReportIfComplete();
     engine::GameObject& Required(const engine::Ref<engine::GameObject>& ref, const char* field) const;
     std::string Describe() const;
+
+    engine::Ref<GestureInputHandler> inputHandler;
+    int currentEyesAmount = 0;
+    int currentEyebrowsAmount = 0;
+    int currentMouthAmount = 0;
+    int currentNoseAmount = 0;
+    bool hasEyes = false;
+    bool hasEyebrows = false;
+    bool hasMouth = false;
+    bool hasNose = false;
 };

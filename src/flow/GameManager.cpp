@@ -5,17 +5,16 @@
 #include "platform/sdk/PublisherServices.h"
 
 void GameManager::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (!LiveInstance<GameManager>::Claim(*this)) {
         engine::Object::Destroy(gameObject());
         return;
     }
     engine::PublisherServices::Initialize();
-    Instance = this;
     engine::GameObject::DontDestroyOnLoad(gameObject());
 }
 
 void GameManager::Start() {
-    if (Instance.Get() != this) return; // a duplicate waiting for its destruction
+    if (!LiveInstance<GameManager>::Holds(*this)) return; // a duplicate waiting for its destruction
     engine::Time::vSyncCount = 0;
     engine::Time::targetFrameRate = 60;
 }

@@ -1,5 +1,7 @@
 #include "flow/LevelManager.h"
 
+#include "dialogue/DialogueGate.h"
+#include "dialogue/DialogueManager.h"
 #include "flow/ScenarioSequencer.h"
 #include "loading/FadingPanel.h"
 #include "loading/LoadingScreen.h"
@@ -19,12 +21,15 @@ void LevelManager::Serialize(engine::Archive& ar) {
 }
 
 void LevelManager::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (!LiveInstance<LevelManager>::Claim(*this)) {
         engine::Object::Destroy(gameObject());
         return;
     }
-    Instance = this;
     engine::GameObject::DontDestroyOnLoad(gameObject());
+    // The dialogue panel drops requests to advance while the level has not been started.
+    runtime().Ensure<DialogueGate>().allowsAdvance = [self = engine::Ref<LevelManager>(this)] {
+        return !self || self->IsStarted();
+    };
     currentLevelIndex = engine::Settings::GetInt(Prefix_CurrentLevelDataIndex, 1);
     currentLevelData =
         engine::Resources::Load<LevelDataSO>(LevelDataInResources + std::to_string(currentLevelIndex));
@@ -39,7 +44,7 @@ void LevelManager::Awake() {
 }
 
 void LevelManager::Start() {
-    if (Instance.Get() != this) return;
+    if (!LiveInstance<LevelManager>::Holds(*this)) return;
     LoadLevel();
 }
 
@@ -55,10 +60,10 @@ const LevelDataSO& LevelManager::Level() const {
 // The loading screen and the two panels are parts of the launch scene; one that is missing there is a
 // content error naming this manager, not a crash later in the run.
 LoadingScreen& LevelManager::Loader(const std::string& sceneName) const {
-    if (!LoadingScreen::Instance)
+    if (!LoadingScreen::Instance())
         throw engine::ContentError(*this, "LevelManager on '" + GetName() +
                                               "': there is no LoadingScreen to load '" + sceneName + "'");
-    return *LoadingScreen::Instance;
+    return *LoadingScreen::Instance();
 }
 
 FadingPanel& LevelManager::Panel(const engine::Ref<FadingPanel>& panel, const char* field) const {
@@ -67,11 +72,22 @@ FadingPanel& LevelManager::Panel(const engine::Ref<FadingPanel>& panel, const ch
 }
 
 const LevelData& LevelManager::ScenarioData() const {
-    return Level().LevelScenarios().at(static_cast<size_t>(currentScenarioIndex));
+    return ScenarioAt(currentScenarioIndex);
+}
+
+const LevelData& LevelManager::ScenarioAt(int index) const {
+    const auto& scenarios = Level().LevelScenarios();
+    if (index < 0 || index >= static_cast<int>(scenarios.size()))
+        throw engine::ContentError(currentLevelData->name,
+                                   "levelScenarios has no entry " + std::to_string(index) + " (it has " +
+                                       std::to_string(scenarios.size()) +
+                                       "); is a control bound to NextScenario twice?");
+    return scenarios[static_cast<size_t>(index)];
 }
 
 void LevelManager::LoadLevel() {
     isStarted_ = false;
+    levelEnded_ = false;
     currentScenarioIndex = 0;
     if (endPanel && endPanel->gameObject()->activeSelf()) {
         endPanel->Close();
@@ -81,11 +97,10 @@ void LevelManager::LoadLevel() {
 }
 
 void LevelManager::LoadScenario() {
-    const auto& scenarios = Level().LevelScenarios();
-    const LevelData& current = scenarios.at(static_cast<size_t>(currentScenarioIndex));
+    const LevelData& current = ScenarioData();
     const LevelData* previous = nullptr;
     if (currentScenarioIndex > 0)
-        previous = &scenarios[static_cast<size_t>(currentScenarioIndex - 1)];
+        previous = &ScenarioAt(currentScenarioIndex - 1);
     else if (!fromMainScene)
         previous = &current;
 
@@ -97,8 +112,21 @@ void LevelManager::LoadScenario() {
         loader.StartLoadingNewScene(current.SceneName(), "", false);
 }
 
+// The scene of a scenario with dialogue must carry the dialogue manager; a scene that lacks it is a
+// content error naming the level entry rather than a crash.
+void LevelManager::HandOverDialogue() {
+    DialogueManager* dialogue = DialogueManager::Instance();
+    if (!dialogue)
+        throw engine::ContentError(currentLevelData->name,
+                                   "levelScenarios[" + std::to_string(currentScenarioIndex) +
+                                       "] has hasDialogue set, but scene '" + ScenarioData().SceneName() +
+                                       "' has no DialogueManager");
+    dialogue->InitializeDialog(currentLevelData->DialogueData());
+}
+
 void LevelManager::InitializeScenario(std::string /*scene*/) {
-    LoadingScreen::Instance->RemoveLoadingNewSceneCompletedListener(this, &LevelManager::InitializeScenario);
+    LoadingScreen::Instance()->RemoveLoadingNewSceneCompletedListener(this,
+                                                                      &LevelManager::InitializeScenario);
     const LevelData& current = ScenarioData();
     sequencer.Reset();
     if (current.LevelTemplate()) {
@@ -124,12 +152,23 @@ void LevelManager::StartLevel() {
     LevelStartedEvent.Raise();
 }
 
+void LevelManager::PlayScenario(int index) {
+    ScenarioAt(index); // refused before anything changes
+    currentScenarioIndex = index;
+    levelEnded_ = false;
+    LoadScenario();
+}
+
 void LevelManager::NextScenario() {
+    // The level is over: a second call (a control bound to NextScenario twice, a hand-over and a press)
+    // neither advances the stored level again nor reads past the level.
+    if (levelEnded_) return;
     currentScenarioIndex += 1;
     if (currentScenarioIndex < static_cast<int>(Level().LevelScenarios().size())) {
         LoadScenario();
         return;
     }
+    levelEnded_ = true;
     if (!loopLevelOne) {
         currentLevelIndex += 1;
         engine::Settings::SetInt(Prefix_CurrentLevelDataIndex, currentLevelIndex);

@@ -8,6 +8,7 @@
 #include "flow/LevelDataSO.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "services/LiveInstance.h"
 
 class FadingPanel;
 class LoadingScreen;
@@ -17,7 +18,8 @@ class ScenarioSequencer;
 
 class LevelManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<LevelManager> Instance;
+    // The live level manager of the current runtime, or null.
+    static LevelManager* Instance() { return LiveInstance<LevelManager>::Current(); }
     static inline const std::string LevelDataInResources = "LevelData/LevelData_";
     static inline const std::string Prefix_CurrentLevelDataIndex = "CurrentLevelDataIndex";
 
@@ -26,9 +28,25 @@ public:
     bool IsStarted() const { return isStarted_; }
     const LevelData& ScenarioData() const;
 
+    // What the manager is doing, for tests and tools.
+    bool FromMainScene() const { return fromMainScene; }
+    int CurrentLevelIndex() const { return currentLevelIndex; }
+    int CurrentScenarioIndex() const { return currentScenarioIndex; }
+    // The level asset loaded when the manager was created, or null when there was none.
+    const std::shared_ptr<const LevelDataSO>& CurrentLevelData() const { return currentLevelData; }
+    // The sequencer instantiated for the current scenario, or null.
+    Quillora::Scenarios::ScenarioSequencer* Sequencer() const { return sequencer.Get(); }
+    // NextScenario has moved past the last scenario and LoadLevel has not been called since.
+    bool LevelEnded() const { return levelEnded_; }
+
     void LoadLevel();
     void StartLevel();
+    // After the last scenario it ends the level once; further calls do nothing until LoadLevel.
     void NextScenario();
+    // Loads scenario `index` of the level behind the loading screen, as NextScenario loads the next one:
+    // for tests and tools that play on from a later scene. An index outside the level is a ContentError
+    // naming the level asset.
+    void PlayScenario(int index);
 
     void Serialize(engine::Archive& ar) override;
 
@@ -36,13 +54,6 @@ public:
     engine::Ref<FadingPanel> startPanel;
     engine::Ref<FadingPanel> endPanel;
     bool loopLevelOne = false;
-
-    // State, public for tests and tools to read.
-    bool fromMainScene = true;
-    int currentLevelIndex = 1;
-    int currentScenarioIndex = 0;
-    std::shared_ptr<const LevelDataSO> currentLevelData;
-    engine::Ref<Quillora::Scenarios::ScenarioSequencer> sequencer;
 
 protected:
     void Awake() override;
@@ -53,7 +64,16 @@ private:
     void InitializeScenario(std::string scene);
     void HandOverDialogue();
     const LevelDataSO& Level() const;
+    // The level's scenario `index`; one outside the level is a ContentError naming the level asset.
+    const LevelData& ScenarioAt(int index) const;
     LoadingScreen& Loader(const std::string& sceneName) const;
     FadingPanel& Panel(const engine::Ref<FadingPanel>& panel, const char* field) const;
+
+    bool fromMainScene = true;
+    int currentLevelIndex = 1;
+    int currentScenarioIndex = 0;
+    std::shared_ptr<const LevelDataSO> currentLevelData;
+    engine::Ref<Quillora::Scenarios::ScenarioSequencer> sequencer;
     bool isStarted_ = false;
+    bool levelEnded_ = false;
 };

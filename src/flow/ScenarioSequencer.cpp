@@ -6,6 +6,7 @@
 #include "loading/TransitionScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
 #include "platform/tween/TweenRuntime.h"
@@ -29,10 +30,10 @@ std::string ScenarioSequencer::Describe() const {
 void ScenarioSequencer::Start() {
     if (isFirstSequence) {
         // A first scenario waits for the level to be started, so it cannot play without a level manager.
-        if (!LevelManager::Instance)
+        if (!LevelManager::Instance())
             throw engine::ContentError(*this,
                                        Describe() + ": isFirstSequence is set but there is no LevelManager");
-        LevelManager::Instance->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
+        LevelManager::Instance()->LevelStartedEvent.Add(this, &ScenarioSequencer::FadeIn);
         return;
     }
     Overlay().alpha = 1.0f;
@@ -50,7 +51,7 @@ engine::Tween ScenarioSequencer::FadeOverlay(float target, float duration) {
 }
 
 void ScenarioSequencer::FadeIn() {
-    LevelManager::Instance->LevelStartedEvent.Remove(this, &ScenarioSequencer::FadeIn);
+    LevelManager::Instance()->LevelStartedEvent.Remove(this, &ScenarioSequencer::FadeIn);
     engine::Ref<ScenarioSequencer> self(this);
     FadeOverlay(1.0f, fadeInDuration).OnComplete([self] {
         if (self) self->StartRoutine(self->BeginSequence());
@@ -63,13 +64,13 @@ engine::Tween ScenarioSequencer::FadeOut() {
 
 engine::Routine ScenarioSequencer::LoadNextScenario() {
     co_await engine::WaitSeconds(0.5f);
-    if (LevelManager::Instance) LevelManager::Instance->NextScenario();
+    if (LevelManager::Instance()) LevelManager::Instance()->NextScenario();
 }
 
 engine::Routine ScenarioSequencer::RevealScene() {
-    if (LoadingScreen::Instance)
+    if (LoadingScreen::Instance())
         co_await engine::WaitUntil([] {
-            const LoadingScreen* loading = LoadingScreen::Instance.Get();
+            const LoadingScreen* loading = LoadingScreen::Instance();
             return !loading || !loading->loadingScreen || !loading->loadingScreen->activeSelf();
         });
     co_await FadeOut();
@@ -91,25 +92,25 @@ void ScenarioSequencer::StartChoice(const GestureResult& result) {
 }
 
 GestureInputHandler* ScenarioSequencer::SceneInputHandler() {
-    return GestureManager::Instance ? GestureManager::Instance->InputHandler() : nullptr;
+    return GestureManager::Instance() ? GestureManager::Instance()->InputHandler() : nullptr;
 }
 
 GestureManager& ScenarioSequencer::Gestures() const {
-    if (!GestureManager::Instance)
+    if (!GestureManager::Instance())
         throw engine::ContentError(*this, Describe() + ": the scene has no GestureManager");
-    return *GestureManager::Instance;
+    return *GestureManager::Instance();
 }
 
 DialogueManager& ScenarioSequencer::Dialogue() const {
-    if (!DialogueManager::Instance)
+    if (!DialogueManager::Instance())
         throw engine::ContentError(*this, Describe() + ": the scene has no DialogueManager");
-    return *DialogueManager::Instance;
+    return *DialogueManager::Instance();
 }
 
 TransitionScreen& ScenarioSequencer::Transition() const {
-    if (!TransitionScreen::Instance)
+    if (!TransitionScreen::Instance())
         throw engine::ContentError(*this, Describe() + ": the scene has no TransitionScreen");
-    return *TransitionScreen::Instance;
+    return *TransitionScreen::Instance();
 }
 
 void ScenarioSequencer::PlaceUnderKeepingLocal(engine::Transform& item, engine::Transform& parent) {
@@ -137,6 +138,24 @@ ScenarioSequencer::RecognisedItem(const GestureOutputHandler* outputHandler) con
             *this, Describe() + ": the output handler on '" + outputHandler->GetName() +
                        "' made no item for the recognised symbol (no row or no itemTemplate)");
     return engine::Ref<engine::GameObject>(item);
+}
+
+void ScenarioSequencer::ReportStopped(const char* what) const {
+    const engine::Scene* scene = gameObject()->scene();
+    engine::Log::Write({"error: ", scene ? scene->name() : std::string("no scene"), ": ", Describe(), ": ",
+                        what, " was destroyed while the script waited on it; the script stops here"});
+}
+
+bool ScenarioSequencer::DialogueGone() const {
+    if (DialogueManager::Instance()) return false;
+    ReportStopped("the scene's DialogueManager");
+    return true;
+}
+
+bool ScenarioSequencer::GesturesGone() const {
+    if (GestureManager::Instance()) return false;
+    ReportStopped("the scene's GestureManager");
+    return true;
 }
 
 void ScenarioSequencer::Require(std::initializer_list<std::pair<const char*, bool>> fields) const {

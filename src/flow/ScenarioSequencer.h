@@ -92,14 +92,29 @@ protected:
     // Camera objects and other things switched on and off.
     static void SetActive(const engine::Ref<engine::GameObject>& object, bool active);
 
-    // Waits, each tested now and then once per frame. They take the script's own reference fields and
-    // hold only their address: a predicate that owns a reference would be a non-trivial temporary in
-    // the co_await expression, which our compiler can destroy twice when the wait is already over.
-    // A character or tweener destroyed while waited on ends the wait rather than holding the scene.
+    // Waits, each tested now and then once per frame. Each ends when its condition holds, or when what
+    // it waits on has been destroyed; the step after it asks Gone, which writes one error line naming the
+    // scene, the script and the field when it has, so the script stops there instead of using it:
+    //   co_await WaitForTweener(leashTweener);
+    //   if (Gone(leashTweener, "leashTweener")) co_return;
+    // (Gone is a statement of its own: GCC 12 drops the whole routine when a co_await whose value is
+    // used shares it with a co_return.) The waits take the script's own reference fields and hold only
+    // their address: a predicate that owns a reference would be a non-trivial temporary in the co_await
+    // expression, which our compiler can destroy twice when the wait is already over.
     static auto WaitForAnimation(const engine::Ref<CharacterAnimatorController>& character);
     static auto WaitForDialogue();
     static auto WaitForDrawingClosed();
     static auto WaitForTweener(const engine::Ref<Brightfen::Utility::Tweener>& tweener);
+    // True, after the stop line "error: <scene>: <script>: <field> was destroyed while the script waited
+    // on it; the script stops here", when `field` has gone.
+    template <class T> bool Gone(const engine::Ref<T>& field, const char* name) const {
+        if (field) return false;
+        ReportStopped(name);
+        return true;
+    }
+    // The same for the scene's dialogue and gesture managers.
+    bool DialogueGone() const;
+    bool GesturesGone() const;
 
     // The item the output handler made for the recognised symbol; none is a content error (the set's
     // symbol has no row, or its row has no template).
@@ -110,6 +125,7 @@ protected:
     void Require(std::initializer_list<std::pair<const char*, bool>> fields) const;
 
 private:
+    void ReportStopped(const char* what) const;
     void FadeIn();
     engine::Tween FadeOverlay(float target, float duration);
     engine::CanvasGroup& Overlay() const;
@@ -130,11 +146,11 @@ inline auto ScenarioSequencer::WaitForAnimation(const engine::Ref<CharacterAnima
 }
 inline auto ScenarioSequencer::WaitForDialogue() {
     return engine::WaitUntil(
-        [] { return !DialogueManager::Instance || !DialogueManager::Instance->IsShowingDialogue(); });
+        [] { return !DialogueManager::Instance() || !DialogueManager::Instance()->IsShowingDialogue(); });
 }
 inline auto ScenarioSequencer::WaitForDrawingClosed() {
     return engine::WaitUntil(
-        [] { return !GestureManager::Instance || !GestureManager::Instance->IsDrawing(); });
+        [] { return !GestureManager::Instance() || !GestureManager::Instance()->IsDrawing(); });
 }
 inline auto ScenarioSequencer::WaitForTweener(const engine::Ref<Brightfen::Utility::Tweener>& tweener) {
     return engine::WaitUntil([t = &tweener] { return !*t || (*t)->finishedTweening; });

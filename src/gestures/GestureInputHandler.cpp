@@ -1,5 +1,7 @@
 #include "gestures/GestureInputHandler.h"
 
+#include "gestures/GestureJudge.h"
+
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -98,7 +100,9 @@ void GestureInputHandler::InitalizeData(const std::shared_ptr<const GestureDataS
         if (!entry.GestureTextAsset()) throw engine::ContentError(SetName(set), name + ": no template file");
         const engine::TextAsset& text = *entry.GestureTextAsset();
         try {
-            trainingSet.push_back(engine::recognizer::TemplateReader::Read(text.text, text.name + ".xml"));
+            // A template file may hold several drawings of its symbol; each is a template of its own.
+            for (auto& cloud : engine::recognizer::TemplateReader::ReadAll(text.text, text.name + ".xml"))
+                trainingSet.push_back(std::move(cloud));
         } catch (engine::ContentError& e) {
             e.Within(SetName(set) + ": " + name);
             throw;
@@ -198,11 +202,17 @@ void GestureInputHandler::Recognize() {
     engine::Log::Write(message);
 
     if (auto it = dictGestures.find(result.gestureClass);
-        it != dictGestures.end() && result.score >= it->second.MinPassingScore()) {
+        it != dictGestures.end() &&
+        GestureJudge::Accepts(GestureJudge::Entry{it->second.MinPassingScore(), it->second.Index()},
+                              result.score)) {
         GestureResult accepted{result.gestureClass, result.score, it->second.Index(), center};
         OnRecognizedEvent.Raise(accepted);
     }
     ClearLine();
+}
+
+void GestureInputHandler::ReplaceDrawing(std::vector<engine::recognizer::Point> drawing) {
+    points = std::move(drawing);
 }
 
 void GestureInputHandler::ClearLine() {

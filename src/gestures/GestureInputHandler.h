@@ -8,7 +8,8 @@
 // held pointer adds nothing until the view has arrived. Recognize()
 // classifies the drawing against the loaded gesture set, writes
 //   "{class} {score} // center  {centre} // lines count {n}"
-// to the log, raises OnRecognizedEvent for an accepted entry, and clears the drawing.
+// to the log, raises OnRecognizedEvent for an accepted entry (GestureJudge: its minimum score reached,
+// and an index that starts a choice), and clears the drawing.
 //
 // Numbers in that line are written in their shortest round-trip form ("0.9", "1e-05", "-3"), the
 // centre as "(x, y, z)"; a score pasted from the log into a set's minPassingScore is exactly it.
@@ -47,9 +48,10 @@ public:
     static constexpr const char* GestureSetInResources = "GestureSet/";
     static constexpr float LineDepth = 10.0f;
 
-    // Loads a gesture set: its templates replace the loaded ones, in set order. Does nothing without a
-    // set. A template that does not read or a repeated gestureName stops loading at that entry with a
-    // ContentError naming the set and entry; what was loaded before it stays loaded.
+    // Loads a gesture set: its templates (every drawing of each entry's file) replace the loaded ones, in
+    // set order. Does nothing without a set. A template that does not read or a repeated gestureName
+    // stops loading at that entry with a ContentError naming the set and entry; what was loaded before it
+    // stays loaded.
     void InitalizeData(const std::shared_ptr<const GestureDataSO>& gestureData);
     void Recognize();
     void ClearLine();
@@ -69,18 +71,24 @@ public:
     bool canInput = false;
     engine::Event<GestureResult> OnRecognizedEvent;
 
-    // Run-time state, readable for tests and tools.
-    std::vector<engine::recognizer::PointCloud> trainingSet;
-    std::map<std::string, GestureData> dictGestures;
-    std::vector<engine::recognizer::Point> points;
-    int strokeId = -1;
-    glm::vec3 virtualKeyPosition{0.0f};
-    engine::Rect drawArea;
-    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
-    int vertexCount = 0;
-    std::vector<engine::Ref<engine::LineRenderer>> gestureLinesRenderer;
-    engine::Ref<engine::LineRenderer> currentGestureLineRenderer;
-    std::string message;
+    // ---- What the handler holds, for the gesture manager, tests and tools ----
+    // The loaded set's templates, in set order, and its entries by gestureName.
+    const std::vector<engine::recognizer::PointCloud>& TrainingSet() const { return trainingSet; }
+    const std::map<std::string, GestureData>& DictGestures() const { return dictGestures; }
+    // The drawing so far: one point (x, -y, stroke id) per held frame, and one line object per stroke.
+    const std::vector<engine::recognizer::Point>& Points() const { return points; }
+    const std::vector<engine::Ref<engine::LineRenderer>>& LineRenderers() const {
+        return gestureLinesRenderer;
+    }
+    // The number of the stroke being drawn, -1 before the first.
+    int StrokeId() const { return strokeId; }
+    // The pointer's latest position in screen pixels (z 0).
+    glm::vec3 VirtualKeyPosition() const { return virtualKeyPosition; }
+    // The log line of the latest Recognize.
+    const std::string& Message() const { return message; }
+    // Puts a whole drawing in place of the one drawn so far (its points only, no lines): for tools and
+    // benchmarks that recognise recorded drawings the way a submission does.
+    void ReplaceDrawing(std::vector<engine::recognizer::Point> drawing);
 
     // The classification log line, as Recognize writes it.
     static std::string FormatMessage(const std::string& gestureClass, float score, glm::vec3 center,
@@ -94,6 +102,18 @@ private:
     void ComputeDrawArea();
     void BeginStroke();
     std::string Describe() const;
+
+    std::vector<engine::recognizer::PointCloud> trainingSet;
+    std::map<std::string, GestureData> dictGestures;
+    std::vector<engine::recognizer::Point> points;
+    int strokeId = -1;
+    glm::vec3 virtualKeyPosition{0.0f};
+    engine::Rect drawArea;
+    engine::RuntimePlatform platform = engine::RuntimePlatform::LinuxPlayer;
+    int vertexCount = 0;
+    std::vector<engine::Ref<engine::LineRenderer>> gestureLinesRenderer;
+    engine::Ref<engine::LineRenderer> currentGestureLineRenderer;
+    std::string message;
 
     // Built once per loaded set from trainingSet; gives the same answers as the plain recognizer.
     engine::recognizer::FastClassifier classifier_;

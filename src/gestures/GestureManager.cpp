@@ -1,5 +1,6 @@
 #include "gestures/GestureManager.h"
 
+#include "gestures/FacePart.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureInputHandler.h"
@@ -32,12 +33,11 @@ std::string GestureManager::Describe() const {
 }
 
 void GestureManager::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (!LiveInstance<GestureManager>::Claim(*this)) {
         duplicate_ = true;
         engine::Object::Destroy(gameObject());
         return;
     }
-    Instance = this;
     if (hideInstructions) {
         if (normalInstructionPanel) normalInstructionPanel->SetActive(false);
         if (facelessInstructionPanel) facelessInstructionPanel->gameObject()->SetActive(false);
@@ -69,11 +69,10 @@ void GestureManager::ShowInstructions(const GestureDataSO* set, bool forFaceless
 
 void GestureManager::ShowFacePartSymbol(int index) {
     if (!facelessPartSymbol) return;
-    static const char* const names[3][2] = {{"Eyes", "Eye"}, {"Eyebrows", "Eyebrow"}, {"Mouth", "Mouth"}};
     std::shared_ptr<const engine::TextAsset> found;
-    if (currentSet_ && index >= 0 && index < 3)
+    if (const std::optional<FacePart> part = FacePartAt(index); currentSet_ && part)
         for (const GestureData& entry : currentSet_->GesturesData())
-            if (entry.GestureName() == names[index][0] || entry.GestureName() == names[index][1]) {
+            if (IsFacePart(entry.GestureName(), *part, true)) {
                 found = entry.GestureTextAsset();
                 break;
             }
@@ -102,10 +101,12 @@ void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& ge
     if (!hideInstructions) ShowInstructions(gestureDataSO.get(), forFaceless);
 
     engine::Ref<GestureManager> self(this);
-    drawPanel->OnViewReadyEvent.AddListener([self, phase] {
+    RemovePanelListeners(); // an earlier phase's no longer act
+    readyListener_ = drawPanel->OnViewReadyEvent.AddListener([self, phase] {
         if (!self || self->phase_ != phase || self->stopped_) return;
         if (GestureInputHandler* handler = self->inputHandler.Get()) handler->canInput = true;
     });
+    listenedPanel_ = drawPanel;
     drawPanel->Show();
     if (gestureMarker) gestureMarker->Activate();
     inputHandler->InitalizeData(gestureDataSO);
@@ -117,7 +118,9 @@ void GestureManager::StopDrawing() {
     if (!drawPanel) throw engine::ContentError(*this, Describe() + ": drawPanel is not set");
     const long phase = phase_;
     engine::Ref<GestureManager> self(this);
-    drawPanel->OnViewClosedEvent.AddListener([self, phase] {
+    if (closedListener_ && listenedPanel_) listenedPanel_->OnViewClosedEvent.RemoveListener(*closedListener_);
+    listenedPanel_ = drawPanel;
+    closedListener_ = drawPanel->OnViewClosedEvent.AddListener([self, phase] {
         if (!self || self->phase_ != phase) return;
         if (!self->hideInstructions) {
             if (self->choiceOneText) self->choiceOneText->SetText("");
@@ -129,6 +132,19 @@ void GestureManager::StopDrawing() {
     });
     drawPanel->Close();
     if (gestureMarker) gestureMarker->Deactivate();
+}
+
+void GestureManager::RemovePanelListeners() {
+    if (FadingPanel* panel = listenedPanel_.Get()) {
+        if (readyListener_) panel->OnViewReadyEvent.RemoveListener(*readyListener_);
+        if (closedListener_) panel->OnViewClosedEvent.RemoveListener(*closedListener_);
+    }
+    readyListener_.reset();
+    closedListener_.reset();
+}
+
+void GestureManager::OnDestroy() {
+    RemovePanelListeners();
 }
 
 void GestureManager::ToggleFaceOption(int index) {

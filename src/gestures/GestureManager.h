@@ -9,18 +9,23 @@
 //
 // The panel's ready and closed listeners that a phase adds act only for that phase: a phase stopped
 // while its panel is still fading in never switches input on, and the closed event of a phase that
-// was followed at once by a new one does not end the new one.
+// was followed at once by a new one does not end the new one. The manager keeps their tokens: a new
+// phase takes the earlier phase's listeners off the panel, and the manager takes its own off when it
+// goes, so a panel that outlives its manager carries none of them.
 //
 // Optional pictures show what to draw: `choiceOneSymbol` and `choiceTwoSymbol` beside the labels get
 // the templates of entries 0 and 1, and `facelessPartSymbol` the template of the face part asked for
-// (the set's "Eyes"/"Eye", "Eyebrows"/"Eyebrow" or "Mouth" entry). They are filled and cleared with the
+// (the set's entry for that part, gestures/FacePart.h). They are filled and cleared with the
 // labels, so with `hideInstructions` they are never shown.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/serialize/Archive.h"
+#include "services/LiveInstance.h"
 
 class FadingPanel;
 class GestureDataSO;
@@ -35,13 +40,15 @@ class Text;
 
 class GestureManager : public engine::Behaviour {
 public:
-    static inline engine::Ref<GestureManager> Instance;
+    // The live gesture manager of the current runtime (the current scene's), or null.
+    static GestureManager* Instance() { return LiveInstance<GestureManager>::Current(); }
 
     // Opens a drawing phase with a gesture set; `forFaceless` shows the face-part instruction instead
     // of the two choice labels (which read entries 0 and 1 of the set).
     void BeginDrawing(const std::shared_ptr<const GestureDataSO>& gestureDataSO, bool forFaceless);
     void StopDrawing();
-    // Makes face part `index` (0 eyes, 1 eyebrows, 2 mouth) the current one and shows its instruction.
+    // Makes face part `index` (FacePart: 0 eyes, 1 eyebrows, 2 mouth) the current one and shows its
+    // instruction.
     void ToggleFaceOption(int index);
 
     bool IsDrawing() const { return isDrawing; }
@@ -64,21 +71,29 @@ public:
     engine::Ref<GestureSymbolImage> choiceTwoSymbol;
     engine::Ref<GestureSymbolImage> facelessPartSymbol;
 
-    int currentFacelessIndex = 0;
-
 protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
 private:
     std::string Describe() const;
+    // Takes this manager's listeners off the draw panel it added them to.
+    void RemovePanelListeners();
     void ShowInstructions(const GestureDataSO* set, bool forFaceless);
     void ShowFacePartSymbol(int index);
 
     std::shared_ptr<const GestureDataSO> currentSet_; // the set of the latest phase, for its pictures
 
+    int currentFacelessIndex = 0;
+
     bool isDrawing = false;
     bool duplicate_ = false;
     long phase_ = 0;      // number of the latest phase begun
     bool stopped_ = true; // StopDrawing has run for the latest phase
+    // The listeners this manager keeps on the draw panel, removed when a new phase replaces them and when
+    // the manager goes.
+    engine::Ref<FadingPanel> listenedPanel_;
+    std::optional<engine::Event<>::Token> readyListener_;
+    std::optional<engine::Event<>::Token> closedListener_;
 };

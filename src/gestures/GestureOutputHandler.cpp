@@ -13,7 +13,7 @@ void GestureOutputHandler::Serialize(engine::Archive& ar) {
 }
 
 void GestureOutputHandler::Start() {
-    if (GestureManager* manager = GestureManager::Instance.Get()) {
+    if (GestureManager* manager = GestureManager::Instance()) {
         if (GestureInputHandler* handler = manager->InputHandler()) {
             handler->OnRecognizedEvent.Add(this, &GestureOutputHandler::OnRecognized);
             subscribed_ = handler;

@@ -23,8 +23,9 @@ public:
     void Serialize(engine::Archive& ar) override;
 
     std::vector<OutputItem> outputItems;
-    // Rows by itemName; points into outputItems.
-    std::map<std::string, const OutputItem*> dictItem;
+
+    // The rows by itemName, built when the scene starts; they point into outputItems.
+    const std::map<std::string, const OutputItem*>& DictItem() const { return dictItem; }
 
 protected:
     // Subscribes to the scene's recognitions, then builds the table; a repeated itemName stops
@@ -36,6 +37,7 @@ private:
     void OnRecognized(GestureResult result);
     const OutputItem* GetOutputItem(const std::string& itemName) const;
 
+    std::map<std::string, const OutputItem*> dictItem;
     engine::Ref<engine::GameObject> currentItem_;
     engine::Ref<GestureInputHandler> subscribed_;
 };

@@ -7,8 +7,6 @@
 #include "gestures/GestureOutputHandler.h"
 #include "gestures/GestureSymbolImage.h"
 #include "gestures/ScreenToWorldPointFollower.h"
-#include "motion/SetCanvasCameraOnStart.h"
-#include "motion/Utility.h"
 #include "platform/core/Registry.h"
 #include "platform/ui/Graphic.h"
 
@@ -28,9 +26,4 @@ void RegisterGestureTypes() {
         .Method("InitializeText", &FacelessInstructionPanelController::InitializeText);
     r.Add<GestureOutputHandler>("GestureOutputHandler");
     r.Add<GestureSymbolImage>("GestureSymbolImage").Base<engine::Graphic>();
-    r.Add<Utility>("Utility")
-        .Method("ChangeVirtualCamera", &Utility::ChangeVirtualCamera)
-        .Method("SetNextCameraBlendTime", &Utility::SetNextCameraBlendTime)
-        .Method("DeactivateChildrenExceptIndex", &Utility::DeactivateChildrenExceptIndex);
-    r.Add<SetCanvasCameraOnStart>("SetCanvasCameraOnStart");
 }

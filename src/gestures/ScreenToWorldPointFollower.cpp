@@ -46,7 +46,7 @@ void ScreenToWorldPointFollower::Deactivate() {
 
 void ScreenToWorldPointFollower::LateUpdate() {
     if (!canMove) return;
-    Utility* utility = Utility::instance.Get();
+    Utility* utility = Utility::instance();
     if (utility && utility->CustomIsFingerOverUI()) {
         canMove = false;
         currentTween = SlideToRest();

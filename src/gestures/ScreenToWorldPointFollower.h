@@ -33,7 +33,20 @@ public:
     float startingDuration = 0.3f;
     float idleDuration = 3.0f;
 
-    // Run-time state.
+    // Where the marker is in its states, for tests and tools.
+    bool CanMove() const { return canMove; }         // resting: it may follow the pointer
+    bool IsActivated() const { return isActivated; } // following: pressed and not yet released
+    bool IsIdle() const { return isIdle; }           // released since the last press
+    engine::Camera* ScreenCamera() const { return screenCamera.Get(); } // the one it places itself with
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    // A slide to a local position that lets the marker move again when it ends.
+    engine::Tween SlideToRest();
+
     float originalZPos = 0.0f;
     float elapsedIdleTime = 0.0f;
     bool canMove = false;
@@ -43,12 +56,4 @@ public:
     glm::vec3 virtualKeyPosition{0.0f};
     engine::Ref<engine::Camera> screenCamera;
     engine::Tween currentTween;
-
-protected:
-    void Awake() override;
-    void LateUpdate() override;
-
-private:
-    // A slide to a local position that lets the marker move again when it ends.
-    engine::Tween SlideToRest();
 };

@@ -16,7 +16,9 @@ public:
     float fadeDuration = 0.5f;
     float waitDuration = 2.0f;
     bool showOnlyOnceInLifetime = false;
-    int numberShown = 0;
+
+    // How many times the fade has started since the component was created.
+    int NumberShown() const { return numberShown; }
 
 protected:
     void OnEnable() override;
@@ -24,4 +26,5 @@ protected:
 
 private:
     engine::Routine FadeOut();
+    int numberShown = 0;
 };

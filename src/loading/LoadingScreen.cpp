@@ -33,11 +33,10 @@ void LoadingScreen::Serialize(engine::Archive& ar) {
 }
 
 void LoadingScreen::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (!LiveInstance<LoadingScreen>::Claim(*this)) {
         engine::Object::Destroy(gameObject());
         return;
     }
-    Instance = this;
     engine::GameObject::DontDestroyOnLoad(gameObject());
     if (showProgressBarOnlyAtLaunch) displayProgressBar = false;
     engine::Scene* active = Runtime::Get().activeScene();

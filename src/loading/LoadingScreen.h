@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "services/LiveInstance.h"
 
 namespace engine {
 class CanvasGroup;
@@ -16,7 +17,8 @@ class AsyncOperation;
 
 class LoadingScreen : public engine::Behaviour {
 public:
-    static inline engine::Ref<LoadingScreen> Instance;
+    // The live loading screen of the current runtime, or null.
+    static LoadingScreen* Instance() { return LiveInstance<LoadingScreen>::Current(); }
 
     void StartLoadingNewScene(const std::string& sceneToLoad, const std::string& previousSceneToUnload,
                               bool isSceneAdditive);
@@ -57,7 +59,8 @@ public:
     float fakePercentageLoaded = 0.5f;
 
     static inline const std::string LoadingScene = "Loading";
-    bool hasShowProgressBar = false;
+    // True when not created in the launch scene, and from the end of the first load or reload on.
+    bool HasShownProgressBar() const { return hasShowProgressBar; }
     bool InProgressMode() const {
         return displayProgressBar || (showProgressBarOnlyAtLaunch && !hasShowProgressBar);
     }
@@ -78,4 +81,5 @@ private:
 
     engine::Event<std::string> LoadingNewSceneCompletedEvent;
     engine::Event<> ViewClosedEvent;
+    bool hasShowProgressBar = false;
 };

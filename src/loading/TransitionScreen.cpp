@@ -9,11 +9,10 @@ void TransitionScreen::Serialize(engine::Archive& ar) {
 }
 
 void TransitionScreen::Awake() {
-    if (Instance && Instance.Get() != this) {
+    if (!LiveInstance<TransitionScreen>::Claim(*this)) {
         engine::Object::Destroy(gameObject());
         return;
     }
-    Instance = this;
     gameObject()->SetActive(false);
 }
 

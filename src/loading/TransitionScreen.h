@@ -5,10 +5,12 @@
 #include <functional>
 
 #include "loading/FadingPanel.h"
+#include "services/LiveInstance.h"
 
 class TransitionScreen : public FadingPanel {
 public:
-    static inline engine::Ref<TransitionScreen> Instance;
+    // The live transition screen of the current runtime, or null.
+    static TransitionScreen* Instance() { return LiveInstance<TransitionScreen>::Current(); }
 
     TransitionScreen() { fadeDuration = 0.3f; }
 

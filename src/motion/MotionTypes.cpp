@@ -4,8 +4,10 @@
 #include "motion/FollowCameraTransform.h"
 #include "motion/RaycasterRotateAround.h"
 #include "motion/RotateObject.h"
+#include "motion/SetCanvasCameraOnStart.h"
 #include "motion/SetOrientation.h"
 #include "motion/Tweener.h"
+#include "motion/Utility.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Transform.h"
 
@@ -21,4 +23,9 @@ void RegisterMotionTypes() {
     r.Add<RaycasterRotateAround>("RaycasterRotateAround");
     r.Add<RotateObject>("RotateObject");
     r.Add<FollowCameraTransform>("FollowCameraTransform");
+    r.Add<Utility>("Utility")
+        .Method("ChangeVirtualCamera", &Utility::ChangeVirtualCamera)
+        .Method("SetNextCameraBlendTime", &Utility::SetNextCameraBlendTime)
+        .Method("DeactivateChildrenExceptIndex", &Utility::DeactivateChildrenExceptIndex);
+    r.Add<SetCanvasCameraOnStart>("SetCanvasCameraOnStart");
 }

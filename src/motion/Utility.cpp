@@ -11,7 +11,7 @@
 Utility::Utility() : pointer(engine::EventSystem::current()) {}
 
 void Utility::Awake() {
-    instance = this;
+    LiveInstance<Utility>::Replace(*this);
     fingerId = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/core/Component.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RaycastResult.h"
+#include "services/LiveInstance.h"
 
 namespace engine {
 class GameObject;
@@ -17,7 +18,8 @@ class Transform;
 
 class Utility : public engine::Behaviour {
 public:
-    static inline engine::Ref<Utility> instance;
+    // The most recently created Utility of the current runtime, or null.
+    static Utility* instance() { return LiveInstance<Utility>::Current(); }
     static constexpr const char* IgnoreTag = "IgnoreSomeRaycast";
     static constexpr const char* DollBoxTag = "DollBox";
 

@@ -89,9 +89,11 @@ engine::Routine ScenarioSequence_1A::BeginSequence() {
 
     momAnimator->GetComponent<Tweener>()->SetEnabled(true);
     co_await WaitForAnimation(momAnimator);
+    if (Gone(momAnimator, "momAnimator")) co_return;
 
     Dialogue().NextConversation();
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     Gestures().BeginDrawing(gestureDataSO, false);
     SetActive(drawCam, true);
@@ -101,6 +103,7 @@ engine::Routine ScenarioSequence_1A::BeginSequence() {
 engine::Routine ScenarioSequence_1A::ChoiceOneSequence() {
     SetActive(tapeCam, true);
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     engine::Ref<engine::GameObject> item = RecognisedItem(outputHandler.Get());
     PlaceUnderKeepingLocal(*item->transform(), *tapeTweener->transform());
@@ -113,11 +116,13 @@ engine::Routine ScenarioSequence_1A::ChoiceOneSequence() {
     co_await engine::WaitSeconds(sparkleWaitDuration);
 
     co_await WaitForTweener(tapeTweener);
+    if (Gone(tapeTweener, "tapeTweener")) co_return;
 
     PlaceUnderKeepingLocal(*item->transform(), *tapeEndPosition);
     momAnimator->ToggleSlowAnimation(false);
     angryParticle->Play();
     co_await WaitForAnimation(momAnimator);
+    if (Gone(momAnimator, "momAnimator")) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }
@@ -125,6 +130,7 @@ engine::Routine ScenarioSequence_1A::ChoiceOneSequence() {
 engine::Routine ScenarioSequence_1A::ChoiceTwoSequence() {
     SetActive(scenarioCam2, true);
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     momAnimator->SetChoiceIndex(2);
     engine::Ref<engine::GameObject> item = RecognisedItem(outputHandler.Get());
@@ -138,6 +144,7 @@ engine::Routine ScenarioSequence_1A::ChoiceTwoSequence() {
 
     heartParticle->Play();
     co_await WaitForAnimation(momAnimator);
+    if (Gone(momAnimator, "momAnimator")) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }

@@ -71,9 +71,11 @@ engine::Routine ScenarioSequence_1B::BeginSequence() {
 
     SetActive(dogCam, true);
     co_await WaitForAnimation(dogAnimator);
+    if (Gone(dogAnimator, "dogAnimator")) co_return;
 
     Dialogue().NextConversation();
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     Gestures().BeginDrawing(gestureDataSO, false);
     SetActive(drawCam, true);
@@ -81,6 +83,7 @@ engine::Routine ScenarioSequence_1B::BeginSequence() {
 
 engine::Routine ScenarioSequence_1B::ChoiceOneSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     engine::Ref<engine::GameObject> item = RecognisedItem(outputHandler.Get());
     PlaceUnderKeepingLocal(*item->transform(), *leashTweener->transform());
@@ -91,6 +94,7 @@ engine::Routine ScenarioSequence_1B::ChoiceOneSequence() {
 
     leashTweener->SetEnabled(true);
     co_await WaitForTweener(leashTweener);
+    if (Gone(leashTweener, "leashTweener")) co_return;
 
     leashTweener->SetEnabled(false);
     PlaceUnderKeepingLocal(*item->transform(), *leashEndPosition);
@@ -99,12 +103,14 @@ engine::Routine ScenarioSequence_1B::ChoiceOneSequence() {
 
     PlaceUnderKeepingLocal(*item->transform(), *leashEndPosition2);
     co_await WaitForAnimation(dogAnimator);
+    if (Gone(dogAnimator, "dogAnimator")) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }
 
 engine::Routine ScenarioSequence_1B::ChoiceTwoSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     engine::Ref<engine::GameObject> item = RecognisedItem(outputHandler.Get());
     PlaceUnderKeepingLocal(*item->transform(), *meatTweener->transform());
@@ -118,10 +124,12 @@ engine::Routine ScenarioSequence_1B::ChoiceTwoSequence() {
 
     dogAnimator->SetChoiceIndex(2);
     co_await WaitForTweener(meatTweener);
+    if (Gone(meatTweener, "meatTweener")) co_return;
 
     PlaceUnderKeepingWorld(*item->transform(), *meatEndPosition);
     heartParticle->Play();
     co_await WaitForAnimation(dogAnimator);
+    if (Gone(dogAnimator, "dogAnimator")) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }

@@ -85,9 +85,11 @@ engine::Routine ScenarioSequence_1C::BeginSequence() {
     bullyAnimator->ToggleSlowAnimation(false);
     Dialogue().StartConversation(dialogueID, false);
     co_await WaitForAnimation(bullyAnimator);
+    if (Gone(bullyAnimator, "bullyAnimator")) co_return;
 
     Dialogue().NextConversation();
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     Gestures().BeginDrawing(gestureDataSO, false);
     SetActive(drawCam, true);
@@ -95,6 +97,7 @@ engine::Routine ScenarioSequence_1C::BeginSequence() {
 
 engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     engine::Ref<engine::GameObject> item = RecognisedItem(outputHandler.Get());
     PlaceUnderKeepingLocal(*item->transform(), *hammerTweener->transform());
@@ -105,6 +108,7 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
 
     hammerTweener->SetEnabled(true);
     co_await WaitForTweener(hammerTweener);
+    if (Gone(hammerTweener, "hammerTweener")) co_return;
 
     PlaceUnderKeepingWorld(*item->transform(), *hammerEndPosition);
     bullyAnimator->SetChoiceIndex(1);
@@ -120,6 +124,7 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
 
     npcManager->SetNPCToLookAt(bullyKOPosition.Get());
     co_await WaitForAnimation(bullyAnimator);
+    if (Gone(bullyAnimator, "bullyAnimator")) co_return;
 
     npcManager->SetNPCToLaugh();
     co_await StartRoutine(HandOver(endingDuration));
@@ -127,6 +132,7 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
 
 engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     engine::Ref<engine::GameObject> item = RecognisedItem(outputHandler.Get());
     PlaceUnderKeepingLocal(*item->transform(), *ropeTweener->transform());
@@ -138,6 +144,7 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
     ropeTweener->SetEnabled(true);
     bullyAnimator->SetChoiceIndex(2);
     co_await WaitForTweener(ropeTweener);
+    if (Gone(ropeTweener, "ropeTweener")) co_return;
 
     PlaceUnderKeepingWorld(*item->transform(), *ropeEndPosition);
     engine::Ref<engine::SkinnedMeshRenderer> rope = item->GetComponent<engine::SkinnedMeshRenderer>();
@@ -150,17 +157,15 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
                        rope.Get());
     co_await snap;
 
-    // He fumes as soon as the rope is tight, so his puffs are seen on him before he is hauled off.
     bullyAnimator->ToggleSlowAnimation(false);
-    angryParticle->Play();
     co_await engine::WaitSeconds(0.5f);
 
+    // His puffs go with him when he is hauled off (the effect is his, in his own space), so they play on.
+    angryParticle->Play();
     npcManager->SetNPCToLookAt(bullyAnimator->transform());
     co_await WaitForAnimation(bullyAnimator);
+    if (Gone(bullyAnimator, "bullyAnimator")) co_return;
 
-    // His puffs are left in the air where he stood (they do not move with him), so they end as he is hauled
-    // off.
-    angryParticle->Stop();
     bullyTweener->SetEnabled(true);
     npcManager->SetNPCToLaugh();
     co_await StartRoutine(HandOver(endingDuration));

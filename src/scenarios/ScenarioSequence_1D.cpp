@@ -85,9 +85,11 @@ engine::Routine ScenarioSequence_1D::BeginSequence() {
     gfAnimator->ToggleSlowAnimation(false);
     Dialogue().StartConversation(dialogueID, false);
     co_await WaitForAnimation(gfAnimator);
+    if (Gone(gfAnimator, "gfAnimator")) co_return;
 
     Dialogue().NextConversation();
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     Gestures().BeginDrawing(gestureDataSO, false);
     SetActive(drawCam, true);
@@ -95,6 +97,7 @@ engine::Routine ScenarioSequence_1D::BeginSequence() {
 
 engine::Routine ScenarioSequence_1D::ChoiceOneSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     engine::Ref<engine::GameObject> flower = ShowItemOn(*flowerTweener);
     co_await engine::WaitSeconds(sparkleWaitDuration);
@@ -102,18 +105,21 @@ engine::Routine ScenarioSequence_1D::ChoiceOneSequence() {
     flowerTweener->SetEnabled(true);
     gfAnimator->SetChoiceIndex(1);
     co_await WaitForTweener(flowerTweener);
+    if (Gone(flowerTweener, "flowerTweener")) co_return;
 
     gfAnimator->ToggleSlowAnimation(false);
     heartParticle->Play();
     PlaceUnderKeepingWorld(*flower->transform(), *flowerEndPosition);
     BystandersReact();
     co_await WaitForAnimation(gfAnimator);
+    if (Gone(gfAnimator, "gfAnimator")) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }
 
 engine::Routine ScenarioSequence_1D::ChoiceTwoSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     engine::Ref<engine::GameObject> underwear = ShowItemOn(*underwearTweener);
     co_await engine::WaitSeconds(sparkleWaitDuration);
@@ -121,6 +127,7 @@ engine::Routine ScenarioSequence_1D::ChoiceTwoSequence() {
     underwearTweener->SetEnabled(true);
     gfAnimator->SetChoiceIndex(2);
     co_await WaitForTweener(underwearTweener);
+    if (Gone(underwearTweener, "underwearTweener")) co_return;
 
     gfAnimator->ToggleSlowAnimation(false);
     PlaceUnderKeepingLocal(*underwear->transform(), *underwearEndPosition);
@@ -129,6 +136,7 @@ engine::Routine ScenarioSequence_1D::ChoiceTwoSequence() {
 
     angryParticle->Play();
     co_await WaitForAnimation(gfAnimator);
+    if (Gone(gfAnimator, "gfAnimator")) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }

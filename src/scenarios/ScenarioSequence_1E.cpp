@@ -72,9 +72,11 @@ engine::Routine ScenarioSequence_1E::BeginSequence() {
     teacherAnimator->ToggleSlowAnimation(false);
     Dialogue().StartConversation(dialogueID, false);
     co_await WaitForAnimation(teacherAnimator);
+    if (Gone(teacherAnimator, "teacherAnimator")) co_return;
 
     Dialogue().NextConversation();
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     SetActive(chalkboardCam, true);
     co_await engine::WaitSeconds(1.0f);
@@ -92,6 +94,7 @@ engine::Routine ScenarioSequence_1E::ChoiceTwoSequence() {
 
 engine::Routine ScenarioSequence_1E::Ending(size_t k, int choiceIndex) {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     // The renderer's own material copy: the shared chalkboard material stays as it is.
     chalkboardRenderer->material().mainTexture = chalkboardTextures[k];
@@ -107,6 +110,7 @@ engine::Routine ScenarioSequence_1E::Ending(size_t k, int choiceIndex) {
     angryParticle->Play();
     Dialogue().StartConversation(endingDialogueID, false);
     co_await WaitForAnimation(teacherAnimator);
+    if (Gone(teacherAnimator, "teacherAnimator")) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }

@@ -74,6 +74,7 @@ engine::Routine ScenarioSequence_1F::BeginSequence() {
     momAnimator->ToggleSlowAnimation(false);
     doctorAnimator->ToggleSlowAnimation(false);
     co_await WaitForAnimation(momAnimator);
+    if (Gone(momAnimator, "momAnimator")) co_return;
 
     engine::Transform& baby = *babyAnimator->transform();
     PlaceUnderKeepingWorld(baby, *babyTweener->transform());
@@ -82,6 +83,7 @@ engine::Routine ScenarioSequence_1F::BeginSequence() {
     babyTweener->SetEnabled(true);
     SetActive(babyOutCam, true);
     co_await WaitForTweener(babyTweener);
+    if (Gone(babyTweener, "babyTweener")) co_return;
 
     co_await engine::WaitSeconds(0.7f);
 
@@ -99,6 +101,7 @@ engine::Routine ScenarioSequence_1F::BeginSequence() {
 
     Dialogue().StartConversation(dialogueID, true);
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     Gestures().BeginDrawing(gestureDataSO, true);
     SetActive(drawCam, true);
@@ -106,6 +109,7 @@ engine::Routine ScenarioSequence_1F::BeginSequence() {
 
 engine::Routine ScenarioSequence_1F::ChoiceOneSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     co_await engine::WaitSeconds(1.0f);
 
@@ -134,6 +138,7 @@ void ScenarioSequence_1F::RearrangeBehindCover() {
 engine::Routine ScenarioSequence_1F::ChoiceTwoSequence() {
     Dialogue().StartConversation(endingDialogueID, true);
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }

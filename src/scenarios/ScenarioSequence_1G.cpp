@@ -51,11 +51,13 @@ engine::Routine ScenarioSequence_1G::BeginSequence() {
 
     girlAnimator->ToggleSlowAnimation(false);
     co_await WaitForAnimation(girlAnimator);
+    if (Gone(girlAnimator, "girlAnimator")) co_return;
 
     SetActive(endingCam, true);
     PlaceAt(*girlAnimator->transform(), *girlEndPosition);
     Dialogue().StartConversation(dialogueID, true);
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     Gestures().BeginDrawing(gestureDataSO, true);
     SetActive(drawCam, true);
@@ -63,12 +65,14 @@ engine::Routine ScenarioSequence_1G::BeginSequence() {
 
 engine::Routine ScenarioSequence_1G::ChoiceOneSequence() {
     co_await WaitForDrawingClosed();
+    if (GesturesGone()) co_return;
 
     co_await engine::WaitSeconds(1.0f);
 
     girlAnimator->SetSpeechIndex(0);
     Dialogue().StartConversation(endingDialogueID, true);
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }
@@ -76,6 +80,7 @@ engine::Routine ScenarioSequence_1G::ChoiceOneSequence() {
 engine::Routine ScenarioSequence_1G::ChoiceTwoSequence() {
     Dialogue().StartConversation(endingDialogueID, true);
     co_await WaitForDialogue();
+    if (DialogueGone()) co_return;
 
     co_await StartRoutine(HandOver(endingDuration));
 }

@@ -62,13 +62,13 @@ protected:
         asset = ReadAsset(kAsset, "Dialogue/Test");
     }
 
-    DialogueManager& Manager() { return *DialogueManager::Instance; }
-    DialoguePanelController& Panel() { return *Manager().currentDialoguePanel; }
+    DialogueManager& Manager() { return *DialogueManager::Instance(); }
+    DialoguePanelController& Panel() { return *Manager().CurrentDialoguePanel(); }
     void Init() { Manager().InitializeDialog(asset); }
 
     // Steps until the line on screen has been typed and can be advanced.
     bool CompleteLine() {
-        return StepUntil([&] { return !Panel().IsTypingLine() && Panel().canGoToNextDialogue; }, 600);
+        return StepUntil([&] { return !Panel().IsTypingLine() && Panel().CanGoToNextDialogue(); }, 600);
     }
     std::string Shown() { return Panel().bubbleText->text; }
     std::string Speaker() { return Panel().speakerNameText->text; }
@@ -85,8 +85,8 @@ protected:
     }
     std::vector<DialogueChoiceListItem*> Items() {
         std::vector<DialogueChoiceListItem*> out;
-        if (Panel().listItems)
-            for (auto& i : *Panel().listItems)
+        if (Panel().ListItems())
+            for (auto& i : *Panel().ListItems())
                 out.push_back(i.Get());
         return out;
     }

@@ -19,21 +19,21 @@ TEST_F(DialogueManagerTest, DuplicateIdsStopInitializeDialogAndNoPanelIsMade) {
     auto twice = ReadAsset(R"({"dialogues": [{"dialogueID": 4}, {"dialogueID": 4}]})", "Dialogue/Twice");
     EXPECT_THROW(Manager().InitializeDialog(twice), engine::ContentError);
     Step();
-    EXPECT_FALSE(Manager().currentDialoguePanel);
+    EXPECT_FALSE(Manager().CurrentDialoguePanel());
     EXPECT_EQ(PanelCount(), 0u);
     // A good asset afterwards still gets its panel.
     Init();
-    EXPECT_TRUE(Manager().currentDialoguePanel);
+    EXPECT_TRUE(Manager().CurrentDialoguePanel());
     EXPECT_EQ(PanelCount(), 1u);
 }
 
 TEST_F(DialogueManagerTest, NoAssetDoesNothing) {
     Manager().InitializeDialog(nullptr);
-    EXPECT_FALSE(Manager().currentDialoguePanel);
+    EXPECT_FALSE(Manager().CurrentDialoguePanel());
     Init();
     auto* panel = &Panel();
     Manager().InitializeDialog(nullptr);
-    EXPECT_EQ(Manager().currentDialoguePanel.Get(), panel);
+    EXPECT_EQ(Manager().CurrentDialoguePanel(), panel);
 }
 
 TEST_F(DialogueManagerTest, PanelIsCreatedOnceAndKeepsItsFirstAsset) {
@@ -46,8 +46,8 @@ TEST_F(DialogueManagerTest, PanelIsCreatedOnceAndKeepsItsFirstAsset) {
     Manager().InitializeDialog(other);
     Step();
     EXPECT_EQ(PanelCount(), 1u);
-    EXPECT_EQ(Manager().currentDialoguePanel.Get(), panel);
-    EXPECT_EQ(panel->dialogueDataSO, asset);
+    EXPECT_EQ(Manager().CurrentDialoguePanel(), panel);
+    EXPECT_EQ(panel->Asset(), asset);
     EXPECT_NE(other->GetDialogueData(77), nullptr) << "the new asset's table is still built";
     // The panel is a root of the scene and its canvas got the manager's camera.
     EXPECT_EQ(panel->transform()->parent(), nullptr);
@@ -59,22 +59,22 @@ TEST_F(DialogueManagerTest, DestroyedPanelIsMadeAgain) {
     Init();
     engine::Object::Destroy(Panel().gameObject());
     Step();
-    EXPECT_FALSE(Manager().currentDialoguePanel);
+    EXPECT_FALSE(Manager().CurrentDialoguePanel());
     Init();
-    EXPECT_TRUE(Manager().currentDialoguePanel);
+    EXPECT_TRUE(Manager().CurrentDialoguePanel());
     EXPECT_EQ(PanelCount(), 1u);
 }
 
 TEST_F(DialogueManagerTest, SecondManagerDestroysItsOwnObject) {
     Init();
-    DialogueManager* first = DialogueManager::Instance.Get();
+    DialogueManager* first = DialogueManager::Instance();
     auto* panel = &Panel();
     engine::Ref<engine::GameObject> second = Create("SecondDialogue");
     second->AddComponent<DialogueManager>();
     Step();
     EXPECT_FALSE(second);
-    EXPECT_EQ(DialogueManager::Instance.Get(), first);
-    EXPECT_EQ(first->currentDialoguePanel.Get(), panel);
+    EXPECT_EQ(DialogueManager::Instance(), first);
+    EXPECT_EQ(first->CurrentDialoguePanel(), panel);
 }
 
 TEST_F(DialogueManagerTest, IsShowingDialogueFollowsTheStateTable) {
@@ -83,7 +83,7 @@ TEST_F(DialogueManagerTest, IsShowingDialogueFollowsTheStateTable) {
     Manager().StartConversation(1, true);
     EXPECT_TRUE(Manager().IsShowingDialogue());
     Manager().NextConversation(); // a new panel's gate starts open, so this skips to the second line
-    EXPECT_EQ(Panel().currentConversationIndex, 1);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 1);
     ASSERT_TRUE(CompleteLine());
     Manager().NextConversation(); // past the last line: the panel ends the dialogue
     EXPECT_FALSE(Manager().IsShowingDialogue());

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogueFixture.h"
-#include "flow/LevelManager.h"
+#include "dialogue/DialogueGate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Utf16.h"
 
@@ -25,7 +25,7 @@ TEST_F(DialoguePanelTest, TypesFiftyUnitsASecondFromTheFirstFrame) {
     auto a = ReadAsset(R"({"dialogues": [{"dialogueID": 1, "conversations": [
         {"speakerName": "Mom", "dialogue": "abcdefghijklmnopqrstuvwxyz"}]}]})",
                        "Dialogue/Abc");
-    Panel().dialogueDataSO = a;
+    Panel().InitializePanel(a, nullptr);
     a->Initialize();
     Manager().StartConversation(1, true);
     EXPECT_EQ(Speaker(), "Mom");
@@ -45,7 +45,7 @@ TEST_F(DialoguePanelTest, CountsSixteenBitUnits) {
                           text + "\"}]}]}",
                       "Dialogue/Units");
         a->Initialize();
-        Panel().dialogueDataSO = a;
+        Panel().InitializePanel(a, nullptr);
         Manager().StartConversation(1, true);
         int n = 0;
         while (Shown() != text && n < 100) {
@@ -65,13 +65,13 @@ TEST_F(DialoguePanelTest, EmptyLineCompletesAtOnceAndCanBeAdvancedHalfASecondLat
     Manager().StartConversation(4, true);
     ASSERT_TRUE(CompleteLine());
     Manager().NextConversation();
-    EXPECT_EQ(Panel().currentConversationIndex, 1);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 1);
     EXPECT_EQ(Shown(), "");
-    EXPECT_FALSE(Panel().canGoToNextDialogue);
+    EXPECT_FALSE(Panel().CanGoToNextDialogue());
     StepSeconds(0.45f);
-    EXPECT_FALSE(Panel().canGoToNextDialogue);
+    EXPECT_FALSE(Panel().CanGoToNextDialogue());
     StepSeconds(0.1f);
-    EXPECT_TRUE(Panel().canGoToNextDialogue);
+    EXPECT_TRUE(Panel().CanGoToNextDialogue());
 }
 
 TEST_F(DialoguePanelTest, LinesWithoutChoicesCloseAfterTheLast) {
@@ -88,7 +88,7 @@ TEST_F(DialoguePanelTest, LinesWithoutChoicesCloseAfterTheLast) {
     EXPECT_FALSE(Manager().IsShowingDialogue());
     EXPECT_FALSE(BubbleShown());
     EXPECT_FALSE(NextButtonShown());
-    EXPECT_EQ(Panel().currentConversationIndex, 0);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 0);
     EXPECT_EQ(started, (std::vector<int>{0, 1}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(DialoguePanelTest, LinesThenChoicesListedTopToBottomWithTheirLooks) {
     EXPECT_EQ(started, (std::vector<int>{0, 1})) << "the choices are announced with the number of lines";
     EXPECT_FALSE(BubbleShown());
     EXPECT_TRUE(Panel().choicesContainer->gameObject()->activeSelf());
-    EXPECT_FALSE(Panel().canGoToNextDialogue);
+    EXPECT_FALSE(Panel().CanGoToNextDialogue());
     EXPECT_TRUE(Manager().IsShowingDialogue());
     Step();
     auto items = Items();
@@ -138,7 +138,7 @@ TEST_F(DialoguePanelTest, NormalLookShowsTheBadChoicePictureForEveryOtherIndex) 
                 std::to_string(index) + "}]}]}",
             "Dialogue/Bad");
         a->Initialize();
-        Panel().dialogueDataSO = a;
+        Panel().InitializePanel(a, nullptr);
         Manager().StartConversation(9, true);
         ASSERT_EQ(Items().size(), 1u);
         EXPECT_EQ(Items()[0]->normalContent->sprite, Items()[0]->badChoiceSprite) << index;
@@ -146,7 +146,7 @@ TEST_F(DialoguePanelTest, NormalLookShowsTheBadChoicePictureForEveryOtherIndex) 
 }
 
 TEST_F(DialoguePanelTest, DialogueWithoutLinesListsItsChoicesAtOnce) {
-    EXPECT_FALSE(Panel().listItems) << "the list is made by the first clearing";
+    EXPECT_FALSE(Panel().ListItems()) << "the list is made by the first clearing";
     Manager().StartConversation(3, true);
     EXPECT_EQ(started, (std::vector<int>{0}));
     EXPECT_EQ(Items().size(), 2u);
@@ -162,9 +162,9 @@ TEST_F(DialoguePanelTest, ChoiceWithoutDestinationTypesItsLineUnderQueenThenClos
     EXPECT_EQ(chosen, (std::vector<int>{1}));
     EXPECT_FALSE(Panel().choicesContainer->gameObject()->activeSelf());
     EXPECT_TRUE(BubbleShown());
-    EXPECT_TRUE(Panel().isShowingChoiceDialogue);
+    EXPECT_TRUE(Panel().IsShowingChoiceDialogue());
     EXPECT_EQ(Speaker(), "Queen");
-    EXPECT_EQ(Panel().currentDialogueID, 2);
+    EXPECT_EQ(Panel().CurrentDialogueID(), 2);
     // At the choice's anchor (BottomLeft): bottom band, mirrored.
     auto* rect = Panel().bubbleParent->GetComponent<engine::RectTransform>();
     EXPECT_EQ(rect->anchorMin, glm::vec2(0.5f, 0.0f));
@@ -176,7 +176,7 @@ TEST_F(DialoguePanelTest, ChoiceWithoutDestinationTypesItsLineUnderQueenThenClos
     Click(Panel().nextButton.Get());
     EXPECT_FALSE(Manager().IsShowingDialogue());
     EXPECT_FALSE(BubbleShown());
-    EXPECT_FALSE(Panel().isShowingChoiceDialogue);
+    EXPECT_FALSE(Panel().IsShowingChoiceDialogue());
 }
 
 TEST_F(DialoguePanelTest, ChoiceWithDestinationContinuesThereWhenAsked) {
@@ -185,8 +185,8 @@ TEST_F(DialoguePanelTest, ChoiceWithDestinationContinuesThereWhenAsked) {
     Manager().NextConversation();
     Step();
     Click(Items()[0]->gameObject());
-    EXPECT_EQ(Panel().currentDialogueID, 1);
-    EXPECT_EQ(Panel().currentConversationIndex, 0);
+    EXPECT_EQ(Panel().CurrentDialogueID(), 1);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 0);
     ASSERT_TRUE(CompleteLine());
     EXPECT_EQ(Shown(), "Onwards");
     Manager().ContinueConversationAfterEmptyChoice();
@@ -200,9 +200,9 @@ TEST_F(DialoguePanelTest, AutoProgressAdvancesOnceAfterItsWait) {
     Manager().StartConversation(1, true);
     ASSERT_TRUE(CompleteLine());
     StepSeconds(1.9f);
-    EXPECT_EQ(Panel().currentConversationIndex, 0);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 0);
     StepSeconds(0.2f);
-    EXPECT_EQ(Panel().currentConversationIndex, 1);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 1);
     EXPECT_EQ(started, (std::vector<int>{0, 1}));
 }
 
@@ -210,11 +210,11 @@ TEST_F(DialoguePanelTest, ManualAdvanceCancelsThePendingAutoAdvance) {
     Manager().StartConversation(1, true);
     Manager().ToggleDialogueAutoProgress(true); // while the line is typed: counts for this line
     ASSERT_TRUE(CompleteLine());
-    ASSERT_TRUE(Panel().autoProgressRoutine);
+    ASSERT_TRUE(Panel().IsAutoProgressPending());
     StepSeconds(1.0f);
     Manager().NextConversation();
-    EXPECT_EQ(Panel().currentConversationIndex, 1);
-    EXPECT_FALSE(Panel().autoProgressRoutine);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 1);
+    EXPECT_FALSE(Panel().IsAutoProgressPending());
     ASSERT_TRUE(CompleteLine());
     Manager().ToggleDialogueAutoProgress(false); // after the wait started: does not cancel it
     StepSeconds(1.5f);
@@ -228,27 +228,26 @@ TEST_F(DialoguePanelTest, NextButtonWaitsForTheFirstScriptedAdvance) {
     Manager().StartConversation(1, false);
     ASSERT_TRUE(CompleteLine());
     Click(Panel().nextButton.Get());
-    EXPECT_EQ(Panel().currentConversationIndex, 0) << "clicks do nothing before the first NextConversation";
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 0) << "clicks do nothing before the first NextConversation";
     Manager().NextConversation();
-    EXPECT_EQ(Panel().currentConversationIndex, 1);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 1);
     ASSERT_TRUE(CompleteLine());
     Click(Panel().nextButton.Get());
     EXPECT_FALSE(Manager().IsShowingDialogue()) << "from then on clicks advance";
 }
 
-TEST_F(DialoguePanelTest, AdvanceRequestsWaitForTheLevelToStart) {
-    engine::GameObject* go = Create("Level");
-    go->SetActive(false); // no Awake: a level manager that has not started its level
-    auto* level = go->AddComponent<LevelManager>();
-    LevelManager::Instance = level;
+// The level's gate (installed by the level manager in the game) decides; the panel only asks it.
+TEST_F(DialoguePanelTest, AdvanceRequestsWaitWhileTheGateIsClosed) {
+    bool open = false;
+    rt().Ensure<DialogueGate>().allowsAdvance = [&open] { return open; };
     Manager().StartConversation(1, false);
     ASSERT_TRUE(CompleteLine());
     Manager().NextConversation();
-    EXPECT_EQ(Panel().currentConversationIndex, 0);
-    EXPECT_TRUE(Panel().clickToNextDialogue) << "the dropped request still enables the button";
-    LevelManager::Instance.Reset();
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 0);
+    EXPECT_TRUE(Panel().ClickToNextDialogue()) << "the dropped request still enables the button";
+    open = true;
     Manager().NextConversation();
-    EXPECT_EQ(Panel().currentConversationIndex, 1);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 1);
 }
 
 TEST_F(DialoguePanelTest, ANewLineStopsTheRoutineStillTypingTheOldOne) {
@@ -258,7 +257,7 @@ TEST_F(DialoguePanelTest, ANewLineStopsTheRoutineStillTypingTheOldOne) {
     for (int i = 0; i < 50; ++i) {
         Step();
         ASSERT_EQ(longLine.rfind(Shown(), 0), 0u) << "frame " << i << ": '" << Shown() << "'";
-        ASSERT_FALSE(Panel().canGoToNextDialogue) << "frame " << i << ": the old line opened the gate";
+        ASSERT_FALSE(Panel().CanGoToNextDialogue()) << "frame " << i << ": the old line opened the gate";
     }
     ASSERT_TRUE(CompleteLine());
     EXPECT_EQ(Shown(), longLine);
@@ -288,14 +287,14 @@ TEST_F(DialoguePanelTest, LineIndexPastTheLinesEndsWithOneLogLine) {
 TEST_F(DialoguePanelTest, DialogueWithNeitherLinesNorChoicesEndsAtOnce) {
     auto a = ReadAsset(R"({"dialogues": [{"dialogueID": 1}]})", "Dialogue/Empty");
     a->Initialize();
-    Panel().dialogueDataSO = a;
+    Panel().InitializePanel(a, nullptr);
     Manager().StartConversation(1, true);
     EXPECT_FALSE(Manager().IsShowingDialogue());
     EXPECT_FALSE(Panel().choicesContainer->gameObject()->activeSelf());
 }
 
 TEST_F(DialoguePanelTest, PanelWithoutAssetIgnoresShowConversation) {
-    Panel().dialogueDataSO.reset();
+    Panel().InitializePanel(nullptr, nullptr);
     Manager().StartConversation(1, true);
     EXPECT_TRUE(Manager().IsShowingDialogue()) << "left as the caller set it";
     EXPECT_FALSE(BubbleShown());
@@ -344,7 +343,7 @@ TEST_P(AnchorTable, PlacesAndMirrorsTheBubble) {
         a = made;
     }
     a->Initialize();
-    Panel().dialogueDataSO = a;
+    Panel().InitializePanel(a, nullptr);
     auto* rect = Panel().bubbleParent->GetComponent<engine::RectTransform>();
     rect->anchorMin = rect->anchorMax = glm::vec2(0.25f, 0.75f); // to see "unchanged"
     rect->anchoredPosition = glm::vec2(7, 7);

@@ -60,9 +60,9 @@ protected:
         Step();
     }
 
-    DialoguePanelController& Panel() { return *DialogueManager::Instance->currentDialoguePanel; }
+    DialoguePanelController& Panel() { return *DialogueManager::Instance()->CurrentDialoguePanel(); }
     bool CompleteLine() {
-        return StepUntil([&] { return !Panel().IsTypingLine() && Panel().canGoToNextDialogue; }, 600);
+        return StepUntil([&] { return !Panel().IsTypingLine() && Panel().CanGoToNextDialogue(); }, 600);
     }
     void Tap(glm::vec2 pixel) {
         Press(pixel.x, pixel.y);
@@ -102,13 +102,13 @@ protected:
 };
 
 TEST_F(DialogueSceneRender, PlaysLinesAndAChoiceToTheEnd) {
-    DialogueManager& manager = *DialogueManager::Instance;
+    DialogueManager& manager = *DialogueManager::Instance();
     std::vector<int> chosen;
     manager.OnChoiceSelectedEvent.Add([&](int i) { chosen.push_back(i); });
     manager.StartConversation(1, false);
     ASSERT_TRUE(CompleteLine());
     TapNext();
-    EXPECT_EQ(Panel().currentConversationIndex, 0) << "the button waits for the first scripted advance";
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 0) << "the button waits for the first scripted advance";
 
     // Line 0, TopRight: top band, facing right.
     auto top = Shot("0-top-right");
@@ -125,7 +125,7 @@ TEST_F(DialogueSceneRender, PlaysLinesAndAChoiceToTheEnd) {
 
     TapNext();
     ASSERT_TRUE(CompleteLine());
-    EXPECT_EQ(Panel().currentConversationIndex, 2);
+    EXPECT_EQ(Panel().CurrentConversationIndex(), 2);
     auto midRight = Shot("2-mid-right");
     EXPECT_TRUE(TailOnRight(midRight, kMidY));
 
@@ -143,10 +143,10 @@ TEST_F(DialogueSceneRender, PlaysLinesAndAChoiceToTheEnd) {
 
     TapNext(); // past the last line: the choices
     Step();
-    ASSERT_TRUE(Panel().listItems);
-    ASSERT_EQ(Panel().listItems->size(), 3u);
+    ASSERT_TRUE(Panel().ListItems());
+    ASSERT_EQ(Panel().ListItems()->size(), 3u);
     Shot("3-choices");
-    auto r = (*Panel().listItems)[0]->GetComponent<engine::RectTransform>()->GetScreenRect();
+    auto r = (*Panel().ListItems())[0]->GetComponent<engine::RectTransform>()->GetScreenRect();
     Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
     EXPECT_EQ(chosen, (std::vector<int>{1}));
     ASSERT_TRUE(CompleteLine());

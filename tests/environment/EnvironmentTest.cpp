@@ -94,7 +94,7 @@ TEST_F(EnvironmentTest, SecondEnvironmentManagerDestroysItsOwnObject) {
     second->AddComponent<EnvironmentManager>();
     Step();
     EXPECT_FALSE(second);
-    EXPECT_EQ(EnvironmentManager::Instance.Get(), first);
+    EXPECT_EQ(EnvironmentManager::Instance(), first);
     LoadCrowd();
     first->npcAnimators = {Npc("BystanderA")};
     first->SetNPCToLaugh();

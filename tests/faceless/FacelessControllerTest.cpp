@@ -29,12 +29,12 @@ struct Progress {
 
 void ExpectProgress(const FacelessCharacterController& face, const GestureManager& manager, const Progress& p,
                     int completions) {
-    EXPECT_EQ(face.currentEyesAmount, p.eyes);
-    EXPECT_EQ(face.currentEyebrowsAmount, p.eyebrows);
-    EXPECT_EQ(face.currentMouthAmount, p.mouths);
-    EXPECT_EQ(face.hasEyes, p.hasEyes);
-    EXPECT_EQ(face.hasEyebrows, p.hasEyebrows);
-    EXPECT_EQ(face.hasMouth, p.hasMouth);
+    EXPECT_EQ(face.CurrentEyesAmount(), p.eyes);
+    EXPECT_EQ(face.CurrentEyebrowsAmount(), p.eyebrows);
+    EXPECT_EQ(face.CurrentMouthAmount(), p.mouths);
+    EXPECT_EQ(face.HasEyes(), p.hasEyes);
+    EXPECT_EQ(face.HasEyebrows(), p.hasEyebrows);
+    EXPECT_EQ(face.HasMouth(), p.hasMouth);
     EXPECT_EQ(manager.CurrentFacelessIndex(), p.index);
     EXPECT_EQ(completions, p.completions);
 }
@@ -97,7 +97,7 @@ TEST_F(FacelessControllerTest, TheSecondEyeMovesTheInstructionOnBeforeLaterListe
     LoadFace({{"useSpawnMethod", true}});
     std::vector<int> seen;
     handler->OnRecognizedEvent.Add([&](GestureResult) {
-        seen.push_back(manager->CurrentFacelessIndex() * 10 + face->currentEyesAmount);
+        seen.push_back(manager->CurrentFacelessIndex() * 10 + face->CurrentEyesAmount());
     });
     Recognized("Eyes");
     Recognized("Eyes");
@@ -173,7 +173,7 @@ TEST_F(FacelessControllerTest, ARayThatMissesTheHeadMakesNothing) {
         face->maxRaycastDistance = c.distance;
         face->targetLayer = c.mask;
         Recognized("Eyes", c.center);
-        EXPECT_EQ(face->currentEyesAmount, 0);
+        EXPECT_EQ(face->CurrentEyesAmount(), 0);
         EXPECT_TRUE(Spawned("Eye").empty());
         EXPECT_EQ(manager->CurrentFacelessIndex(), 0);
     }
@@ -181,7 +181,7 @@ TEST_F(FacelessControllerTest, ARayThatMissesTheHeadMakesNothing) {
     face->maxRaycastDistance = 10.0f;
     face->targetLayer = 1 << HeadLayer;
     Recognized("Eyes", onHead);
-    EXPECT_EQ(face->currentEyesAmount, 1);
+    EXPECT_EQ(face->CurrentEyesAmount(), 1);
     ASSERT_EQ(Spawned("Eye").size(), 1u);
     ExpectNear(Spawned("Eye")[0]->transform()->position(), HeadEntry(onHead));
 }
@@ -189,18 +189,18 @@ TEST_F(FacelessControllerTest, ARayThatMissesTheHeadMakesNothing) {
 TEST_F(FacelessControllerTest, WithBothMethodsSetOnlyTheSpawnMethodRuns) {
     LoadFace({{"useSpawnMethod", true}, {"useToggleMethod", true}});
     Recognized("Eyes");
-    EXPECT_EQ(face->currentEyesAmount, 1);
+    EXPECT_EQ(face->CurrentEyesAmount(), 1);
     EXPECT_EQ(Spawned("Eye").size(), 1u);
     EXPECT_FALSE(face->eyes->activeSelf());
-    EXPECT_FALSE(face->hasEyes);
+    EXPECT_FALSE(face->HasEyes());
 }
 
 TEST_F(FacelessControllerTest, WithNeitherMethodARecognitionChangesNothing) {
     LoadFace({});
     for (const char* part : {"Eyes", "Eyes", "Eyebrows", "Eyebrows", "Mouth"})
         Recognized(part);
-    EXPECT_EQ(face->currentEyesAmount + face->currentEyebrowsAmount + face->currentMouthAmount, 0);
-    EXPECT_FALSE(face->hasEyes || face->hasEyebrows || face->hasMouth);
+    EXPECT_EQ(face->CurrentEyesAmount() + face->CurrentEyebrowsAmount() + face->CurrentMouthAmount(), 0);
+    EXPECT_FALSE(face->HasEyes() || face->HasEyebrows() || face->HasMouth());
     EXPECT_FALSE(face->eyes->activeSelf() || face->eyebrows->activeSelf() || face->mouth->activeSelf());
     EXPECT_EQ(completions, 0);
 }
@@ -231,7 +231,7 @@ TEST_F(FacelessControllerTest, ToggleMethodShowsEachPartOnceInAnyOrder) {
     EXPECT_FALSE(face->mouth->activeSelf());
     // The toggle method never moves the instruction on nor counts parts.
     EXPECT_EQ(manager->CurrentFacelessIndex(), 0);
-    EXPECT_EQ(face->currentEyesAmount, 0);
+    EXPECT_EQ(face->CurrentEyesAmount(), 0);
     EXPECT_TRUE(Spawned("Eye").empty());
 }
 
@@ -251,7 +251,7 @@ TEST_F(FacelessControllerTest, SceneDataSwitchesTheHeadsAndShowsParts) {
     ASSERT_TRUE(toggle);
     toggle(*face, engine::MethodArg(std::string("Eyebrows")), engine::MethodArg(true));
     EXPECT_TRUE(face->eyebrows->activeSelf());
-    EXPECT_TRUE(face->hasEyebrows);
+    EXPECT_TRUE(face->HasEyebrows());
 }
 
 TEST_F(FacelessControllerTest, EditorValuesAreReadUnderTheirNames) {
@@ -269,7 +269,7 @@ TEST_F(FacelessControllerTest, EditorValuesAreReadUnderTheirNames) {
     EXPECT_TRUE(face->eyesTemplate && face->eyebrowsTemplate && face->mouthTemplate && face->noseTemplate);
     EXPECT_EQ(face->nose.Get(), face->mouth.Get());
     EXPECT_EQ(face->facelessHead.Get(), head);
-    EXPECT_EQ(face->inputHandler.Get(), handler);
+    EXPECT_EQ(face->InputHandler(), handler);
     EXPECT_EQ(face->MaxEyesAmount, 2);
     EXPECT_EQ(face->MaxEyebrowsAmount, 2);
     EXPECT_EQ(face->MaxMouthAmount, 1);
@@ -318,16 +318,18 @@ TEST_F(FacelessControllerTest, DefaultsOfANewController) {
     EXPECT_FALSE(c.useSpawnMethod || c.useToggleMethod || c.debugging);
     EXPECT_EQ(c.targetLayer.value, 0);
     EXPECT_FLOAT_EQ(c.maxRaycastDistance, 10.0f);
-    EXPECT_FALSE(c.hasEyes || c.hasEyebrows || c.hasMouth || c.hasNose);
-    EXPECT_EQ(c.currentEyesAmount + c.currentEyebrowsAmount + c.currentMouthAmount + c.currentNoseAmount, 0);
+    EXPECT_FALSE(c.HasEyes() || c.HasEyebrows() || c.HasMouth() || c.HasNose());
+    EXPECT_EQ(c.CurrentEyesAmount() + c.CurrentEyebrowsAmount() + c.CurrentMouthAmount() +
+                  c.CurrentNoseAmount(),
+              0);
 }
 
 TEST_F(FacelessControllerTest, TheHandlerIsFoundWhateverTheOrderOfTheFileAndLetGoOnDestroy) {
     LoadFace({{"useSpawnMethod", true}}, /*controllerFirst=*/true);
-    ASSERT_EQ(face->inputHandler.Get(), handler);
+    ASSERT_EQ(face->InputHandler(), handler);
     const size_t before = handler->OnRecognizedEvent.Count();
     Recognized("Eye");
-    EXPECT_EQ(face->currentEyesAmount, 1);
+    EXPECT_EQ(face->CurrentEyesAmount(), 1);
     engine::Object::Destroy(face->gameObject());
     Step();
     EXPECT_EQ(handler->OnRecognizedEvent.Count(), before - 1);
@@ -339,7 +341,7 @@ TEST_F(FacelessControllerTest, DestroyedAfterItsHandlerItLetsGoOfNothing) {
     LoadFace({{"useSpawnMethod", true}});
     engine::Object::Destroy(handler->gameObject());
     Step();
-    EXPECT_FALSE(face->inputHandler);
+    EXPECT_FALSE(face->InputHandler());
     engine::Object::Destroy(face->gameObject());
     Step();
     EXPECT_FALSE(rt().FindObjectOfType<FacelessCharacterController>());
@@ -354,7 +356,7 @@ TEST_F(FacelessControllerTest, WithoutAnInputHandlerItNeverHearsOfARecognition) 
     Step();
     auto* alone = rt().FindObjectOfType<FacelessCharacterController>();
     ASSERT_TRUE(alone);
-    EXPECT_FALSE(alone->inputHandler);
+    EXPECT_FALSE(alone->InputHandler());
 }
 
 TEST_F(FacelessControllerTest, WhatAMethodNeedsIsAContentErrorNamingTheField) {
@@ -368,13 +370,13 @@ TEST_F(FacelessControllerTest, WhatAMethodNeedsIsAContentErrorNamingTheField) {
         EXPECT_THAT(e.what(), testing::HasSubstr("'Face'"));
         EXPECT_THAT(e.what(), testing::HasSubstr("eyebrowsTemplate"));
     }
-    EXPECT_EQ(face->currentEyebrowsAmount, 0); // refused before counting
+    EXPECT_EQ(face->CurrentEyebrowsAmount(), 0); // refused before counting
 
     face->useSpawnMethod = false;
     face->useToggleMethod = true;
     face->mouth = nullptr;
     EXPECT_THROW(Recognized("Mouth"), engine::ContentError);
-    EXPECT_FALSE(face->hasMouth);
+    EXPECT_FALSE(face->HasMouth());
     face->normalHead = nullptr;
     EXPECT_THROW(face->SwitchFace(true), engine::ContentError);
 

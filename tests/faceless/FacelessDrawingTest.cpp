@@ -33,7 +33,7 @@ TEST_F(FacelessDrawingTest, TheFivePartsDrawnInOrderCompleteTheFaceOnce) {
         EXPECT_EQ(recognition.rfind(std::string(d.part) + " ", 0), 0u) << recognition;
         EXPECT_EQ(manager->CurrentFacelessIndex(), d.index);
         EXPECT_EQ(head->transform()->childCount(), static_cast<int>(3 + d.onHead)); // 3 hidden toggle parts
-        EXPECT_TRUE(handler->points.empty());
+        EXPECT_TRUE(handler->Points().empty());
     }
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(LogContains("Done!"));

@@ -1,6 +1,6 @@
 #include "FacelessFixture.h"
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureDataSO.h"
 #include "platform/core/Layers.h"
@@ -29,11 +29,7 @@ std::string PartTemplate(const std::string& name, float scale) {
 } // namespace
 
 FacelessFixture::FacelessFixture() {
-    engine::RegisterPlatformTypes();
-    engine::RegisterGraphicsTypes();
-    engine::RegisterPhysicsTypes();
-    RegisterGameTypes();
-    engine::InstallUi(rt());
+    Boot::RegisterTypes();
     engine::Layers::Declare({{"Head", HeadLayer}}, "test build list");
     const std::filesystem::path content = dataDir() / "content";
     // The draw panel's templates and the material of its backdrop.
@@ -46,7 +42,9 @@ FacelessFixture::FacelessFixture() {
     testing_support::WriteFile(content, "Prefabs/FaceEyebrow.prefab.json", PartTemplate("Eyebrow", 0.4f));
     testing_support::WriteFile(content, "Prefabs/FaceMouth.prefab.json", PartTemplate("Mouth", 0.8f));
     testing_support::InstallFaceParts(content);
-    engine::Resources::SetContentRoot(content.string());
+    BootConfig config;
+    config.contentRoot = content.string();
+    Boot::Prepare(rt(), config);
 }
 
 void FacelessFixture::LoadFace(const nlohmann::json& controllerFields, bool controllerFirst) {
@@ -88,7 +86,7 @@ void FacelessFixture::LoadFace(const nlohmann::json& controllerFields, bool cont
     Step();
 
     face = rt().FindObjectOfType<FacelessCharacterController>();
-    manager = GestureManager::Instance.Get();
+    manager = GestureManager::Instance();
     head = rt().Find("FacelessHead");
     ASSERT_TRUE(face && manager && head);
     handler = manager->InputHandler();
@@ -119,7 +117,7 @@ void FacelessFixture::Draw(const std::string& part, glm::vec2 screenCenter) {
     engine::Input::AddSource(script);
     ASSERT_TRUE(StepUntil([&] { return script->Finished(); }, 600)) << part;
     Step();
-    ASSERT_FALSE(handler->points.empty()) << part;
+    ASSERT_FALSE(handler->Points().empty()) << part;
     Click("SubmitButton");
 }
 

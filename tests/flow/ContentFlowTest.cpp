@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "flow/LevelManager.h"
 #include "loading/FadingPanel.h"
 #include "platform/core/Resources.h"
@@ -16,10 +16,11 @@ namespace {
 class ShippedLevel : public testing_support::RuntimeFixture {
 protected:
     ShippedLevel() {
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        engine::InstallUi(rt());
-        rt().LoadBuildList();
+        Boot::RegisterTypes();
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(rt(), config);
+        Boot::ListScenes(rt());
     }
 };
 
@@ -30,9 +31,9 @@ TEST_F(ShippedLevel, ReplayPlaysFromTheStartPanelToTheEndPanelAndAdvancesTheLeve
     std::vector<std::string> loaded;
     rt().sceneLoaded.Add([&](engine::Scene* s) { loaded.push_back(s->name()); });
     StepSeconds(5.0f);
-    EXPECT_TRUE(LevelManager::Instance->IsStarted()) << "the Start control was pressed";
+    EXPECT_TRUE(LevelManager::Instance()->IsStarted()) << "the Start control was pressed";
     ASSERT_TRUE(
-        StepUntil([] { return LevelManager::Instance->endPanel->gameObject()->activeSelf(); }, 60 * 600))
+        StepUntil([] { return LevelManager::Instance()->endPanel->gameObject()->activeSelf(); }, 60 * 600))
         << "the end panel never came";
     EXPECT_EQ(loaded, (std::vector<std::string>{"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D",
                                                 "Scenario_1E", "Scenario_1F", "Scenario_1G"}));

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <random>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
 #include "platform/host/Engine.h"
@@ -35,8 +35,7 @@ int Count(const json& j) {
 class ContentRobustness : public testing_support::RuntimeFixture {};
 
 TEST_F(ContentRobustness, MutatedScenesLoadOrFailWithAContentError) {
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
     std::ifstream in(std::string(QUILL_CONTENT_DIR) + "/Scenes/Loading.scene.json");
     const json original = json::parse(in);
     const int values = Count(original);

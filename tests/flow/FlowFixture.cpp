@@ -1,6 +1,6 @@
 #include "FlowFixture.h"
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "platform/core/Registry.h"
 #include "platform/host/Engine.h"
 #include "platform/tween/TweenRuntime.h"
@@ -15,8 +15,8 @@ std::vector<std::string>& Steps() {
 
 engine::Routine RecordingSequence::BeginSequence() {
     Steps().push_back(label + ".Begin");
-    if (LoadingScreen::Instance)
-        co_await engine::WaitUntil([] { return !LoadingScreen::Instance->loadingScreen->activeSelf(); });
+    if (LoadingScreen::Instance())
+        co_await engine::WaitUntil([] { return !LoadingScreen::Instance()->loadingScreen->activeSelf(); });
     co_await FadeOut();
     Steps().push_back(label + ".Opened");
     co_await engine::WaitSeconds(playSeconds);
@@ -62,9 +62,7 @@ std::string ScenarioTemplate(const std::string& label, bool first) {
 } // namespace
 
 FlowFixture::FlowFixture() {
-    engine::RegisterPlatformTypes();
-    engine::RegisterUiTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
     engine::Registry::Instance().Add<RecordingSequence>("RecordingSequence");
     Steps().clear();
     content = dataDir() / "content";
@@ -76,8 +74,10 @@ FlowFixture::FlowFixture() {
     testing_support::WriteFile(content, "Scenarios/First.prefab.json", ScenarioTemplate("First", true));
     testing_support::WriteFile(content, "Scenarios/Second.prefab.json", ScenarioTemplate("Second", false));
     testing_support::WriteFile(content, "Scenarios/Third.prefab.json", ScenarioTemplate("Third", false));
-    engine::Resources::SetContentRoot(content.string());
-    rt().LoadBuildList();
+    BootConfig config;
+    config.contentRoot = content.string();
+    Boot::Prepare(rt(), config);
+    Boot::ListScenes(rt());
 }
 
 void FlowFixture::WriteLevel(int number, const std::vector<std::pair<std::string, std::string>>& scenarios,

@@ -51,9 +51,9 @@ protected:
                     bool loop = false);
     // Loads the launch scene as the game does.
     void Launch();
-    bool ViewActive() const { return LoadingScreen::Instance->loadingScreen->activeSelf(); }
-    FadingPanel* StartPanel() const { return LevelManager::Instance->startPanel.Get(); }
-    FadingPanel* EndPanel() const { return LevelManager::Instance->endPanel.Get(); }
+    bool ViewActive() const { return LoadingScreen::Instance()->loadingScreen->activeSelf(); }
+    FadingPanel* StartPanel() const { return LevelManager::Instance()->startPanel.Get(); }
+    FadingPanel* EndPanel() const { return LevelManager::Instance()->endPanel.Get(); }
     bool loopLevelOne = false;
 };
 

@@ -12,14 +12,14 @@ protected:
         WriteLevel(1, {{"Kitchen", ""}});
         // No level manager start: drive the loading screen directly.
     }
-    LoadingScreen& L() { return *LoadingScreen::Instance; }
+    LoadingScreen& L() { return *LoadingScreen::Instance(); }
     float Fill() { return L().progressBar->fillAmount; }
     bool ProgressShown() { return L().progressBarScreen->activeSelf(); }
     bool WhiteShown() { return L().whiteScreen->activeSelf(); }
     void LaunchWithoutLevel() {
         Launch();
         // Take the level manager out of the way so the test drives every load itself.
-        LevelManager::Instance->SetEnabled(false);
+        LevelManager::Instance()->SetEnabled(false);
     }
 };
 
@@ -44,7 +44,7 @@ TEST_F(Loading, FakeProgressFillsHalfInHalfASecondWaitsForTheLoadThenTheRest) {
     EXPECT_TRUE(ViewActive());
     EXPECT_FLOAT_EQ(L().canvasGroup->alpha, 1.0f);
     ASSERT_TRUE(StepUntil([&] { return !ViewActive(); }, 120));
-    EXPECT_TRUE(L().hasShowProgressBar);
+    EXPECT_TRUE(L().HasShownProgressBar());
 
     // Later loads show the white screen.
     L().StartLoadingNewScene("Kitchen", "", false);
@@ -100,7 +100,7 @@ TEST_F(Loading, FadeInAlwaysStartsFromZeroAndEmptyLoadKeepsTheProgressView) {
     L().StartEmptyLoading();
     EXPECT_FLOAT_EQ(L().canvasGroup->alpha, 0.0f);
     ASSERT_TRUE(StepUntil([&] { return !ViewActive(); }, 300));
-    EXPECT_FALSE(L().hasShowProgressBar);
+    EXPECT_FALSE(L().HasShownProgressBar());
     L().StartLoadingNewScene("Park", "", false);
     EXPECT_TRUE(ProgressShown()) << "an empty load does not use up the launch progress view";
 }
@@ -118,7 +118,7 @@ TEST_F(Loading, NotInTheLaunchSceneNeverShowsProgress) {
     ls->canvasGroup = group;
     ls->whiteScreen = white;
     ls->progressBarScreen = progress;
-    EXPECT_TRUE(ls->hasShowProgressBar);
+    EXPECT_TRUE(ls->HasShownProgressBar());
     ls->StartEmptyLoading();
     EXPECT_TRUE(white->activeSelf());
     EXPECT_FALSE(progress->activeSelf());

@@ -82,8 +82,8 @@ const Case kCases[] = {
      [](MissingReference& t) {
          t.WriteLevel(1, {{"Kitchen", "Scenarios/First"}});
          t.Launch();
-         LevelManager::Instance->startPanel.Reset();
-         t.StepUntil([] { return static_cast<bool>(LevelManager::Instance->sequencer); }, 300);
+         LevelManager::Instance()->startPanel.Reset();
+         t.StepUntil([] { return static_cast<bool>(LevelManager::Instance()->Sequencer()); }, 300);
      },
      "LevelManager on 'Managers' has no startPanel"},
     {"level manager without an end panel",
@@ -91,8 +91,8 @@ const Case kCases[] = {
          t.WriteLevel(1, {{"Kitchen", "Scenarios/First"}});
          t.Launch();
          t.Step();
-         LevelManager::Instance->endPanel.Reset();
-         LevelManager::Instance->NextScenario(); // the only scenario has finished
+         LevelManager::Instance()->endPanel.Reset();
+         LevelManager::Instance()->NextScenario(); // the only scenario has finished
      },
      "LevelManager on 'Managers' has no endPanel"},
 };

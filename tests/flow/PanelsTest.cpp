@@ -90,7 +90,7 @@ TEST_F(Panels, TransitionScreenRunsOnlyTheLastCallbackOnceAndClosesItself) {
     extra->AddComponent<TransitionScreen>();
     Step();
     EXPECT_EQ(rt().Find("Extra"), nullptr);
-    EXPECT_EQ(TransitionScreen::Instance.Get(), t);
+    EXPECT_EQ(TransitionScreen::Instance(), t);
 }
 
 // A second Show at any point of the first one's life - fading in, ready with its close pending, just before
@@ -110,7 +110,6 @@ TEST_F(Panels, TransitionScreenShownAgainRunsTheNewCallbackOnce) {
         {"after it has closed", 100, 1, 2},
     };
     for (const Case& c : cases) {
-        TransitionScreen::Instance.Reset();
         TransitionScreen* t = MakePanel<TransitionScreen>(std::string("Cover ") + c.when, true);
         t->autoClose = true;
         t->OnViewReadyEvent.AddBinding(t, "OnViewReady");
@@ -170,7 +169,7 @@ TEST_F(Panels, FadeOnEnableOnceOnlyAndZeroDuration) {
     EXPECT_FALSE(go->activeSelf());
     go->SetActive(true);
     EXPECT_FALSE(go->activeSelf()) << "only once in its life";
-    EXPECT_EQ(f->numberShown, 1);
+    EXPECT_EQ(f->NumberShown(), 1);
 }
 
 TEST_F(Panels, FadeOnEnableStopsWhenSwitchedOffAndStartsOverWhenEnabledAgain) {
@@ -187,7 +186,7 @@ TEST_F(Panels, FadeOnEnableStopsWhenSwitchedOffAndStartsOverWhenEnabledAgain) {
     EXPECT_TRUE(go->activeSelf()) << "the stopped fade never deactivates its object";
     EXPECT_FLOAT_EQ(group->alpha, 1.0f);
     f->SetEnabled(true);
-    EXPECT_EQ(f->numberShown, 2);
+    EXPECT_EQ(f->NumberShown(), 2);
     ASSERT_TRUE(StepUntil([&] { return !go->activeSelf(); }, 120));
 }
 
@@ -219,7 +218,7 @@ TEST_F(Panels, FadeOnEnableFallsFasterThanLinear) {
     }
     EXPECT_NEAR(group->alpha, expected, 1e-4f);
     ASSERT_TRUE(StepUntil([&] { return !go->activeSelf(); }, 60));
-    EXPECT_EQ(f->numberShown, 1);
+    EXPECT_EQ(f->NumberShown(), 1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "GestureFixture.h"
+#include "gestures/GestureJudge.h"
 #include "gestures/GestureManager.h"
 #include "gestures/GestureSymbolImage.h"
 #include "platform/core/GameObject.h"
@@ -34,7 +35,7 @@ protected:
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "GestureTest");
         Step();
-        manager = GestureManager::Instance.Get();
+        manager = GestureManager::Instance();
         ASSERT_TRUE(manager);
         handler = manager->InputHandler();
         handler->OnRecognizedEvent.Add([this](GestureResult r) { results.push_back(r); });
@@ -140,9 +141,9 @@ TEST_P(DrawPanelOnPhone, EveryControlIsOnScreenAndWorks) {
 
         // Clear erases a drawing; Done submits the next one.
         DrawTemplate("Flower");
-        ASSERT_FALSE(handler->points.empty());
+        ASSERT_FALSE(handler->Points().empty());
         TapCentre("ClearButton");
-        EXPECT_TRUE(handler->points.empty());
+        EXPECT_TRUE(handler->Points().empty());
         EXPECT_TRUE(results.empty());
         DrawTemplate("Underwear");
         TapCentre("SubmitButton");
@@ -190,8 +191,12 @@ TEST_F(DrawPanelTest, SloppyDrawingsOfEverySymbolAreAcceptedAsTheirChoice) {
          {"Scenario_1A", "Scenario_1B", "Scenario_1C", "Scenario_1D", "Scenario_1E", "Scenario_1F"}) {
         auto set = engine::Resources::Load<GestureDataSO>(std::string("GestureSet/") + name);
         ASSERT_TRUE(set) << name;
-        const bool face = set->GesturesData().size() == 3;
-        for (const GestureData& entry : set->GesturesData()) {
+        // The symbols; the other entries are shapes the set refuses.
+        std::vector<GestureData> symbols;
+        for (const GestureData& entry : set->GesturesData())
+            if (GestureJudge::StartsAChoice(entry.Index())) symbols.push_back(entry);
+        const bool face = symbols.size() == 3;
+        for (const GestureData& entry : symbols) {
             const std::string symbol = entry.GestureName();
             const std::string command =
                 std::string("'") + GESTURE_TOOL_PATH + "' vary '" +
@@ -260,7 +265,7 @@ TEST_F(DrawPanelTest, HiddenInstructionsShowNoPictures) {
     scene["objects"].push_back({{"name", "Marker"}, {"components", {{{"type", "GestureMarker"}}}}});
     LoadSceneJson(scene);
     Step();
-    manager = GestureManager::Instance.Get();
+    manager = GestureManager::Instance();
     ASSERT_TRUE(manager);
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1B"), false);
     manager->ToggleFaceOption(0);

@@ -41,7 +41,7 @@ protected:
         ASSERT_TRUE(scene);
         LoadSceneJson(*scene, "GestureTest");
         Step();
-        manager = GestureManager::Instance.Get();
+        manager = GestureManager::Instance();
         ASSERT_TRUE(manager);
         handler = manager->InputHandler();
         ASSERT_TRUE(handler);
@@ -98,13 +98,13 @@ TEST_F(GestureContentTest, EachTemplateDrawnScaledAndMovedIsAcceptedThroughTheWh
         SCOPED_TRACE(testing::Message() << c.file << " x" << c.scale);
         results.clear();
         PlayScript(c.file, c.scale, c.center);
-        EXPECT_FALSE(handler->points.empty());
+        EXPECT_FALSE(handler->Points().empty());
         Click("SubmitButton");
         ASSERT_EQ(results.size(), 1u) << LogLines().back();
         EXPECT_EQ(results[0].GestureClass, c.file);
         EXPECT_EQ(results[0].Index, c.index);
         EXPECT_GE(results[0].Score, 0.85f);
-        EXPECT_TRUE(handler->points.empty());
+        EXPECT_TRUE(handler->Points().empty());
     }
 }
 
@@ -113,10 +113,10 @@ TEST_F(GestureContentTest, TheClearButtonErasesTheDrawingAndPressesOnButtonsDraw
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
     ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
     PlayScript("Cross", 1.0f, {540, 1100});
-    EXPECT_EQ(handler->gestureLinesRenderer.size(), 2u);
+    EXPECT_EQ(handler->LineRenderers().size(), 2u);
     Click("ClearButton");
-    EXPECT_TRUE(handler->points.empty());
-    EXPECT_TRUE(handler->gestureLinesRenderer.empty());
+    EXPECT_TRUE(handler->Points().empty());
+    EXPECT_TRUE(handler->LineRenderers().empty());
     Click("SubmitButton");
     EXPECT_TRUE(results.empty());
     EXPECT_TRUE(LogLines().back().rfind("No match 0 // center", 0) == 0) << LogLines().back();
@@ -143,7 +143,7 @@ TEST_F(GestureContentTest, TheToolRecordsAScriptAsTheGameRecordsIt) {
     ASSERT_EQ(std::system(command.c_str()), 0) << Slurp(dataDir() / "tool.out");
     const auto recorded = engine::recognizer::TemplateReader::ReadDataFile(out.string());
     EXPECT_EQ(recorded.name, "Cross");
-    EXPECT_EQ(recorded.points, h->points);
+    EXPECT_EQ(recorded.points, h->Points());
     // The committed template is this recording.
     EXPECT_EQ(Slurp(out), Slurp(ContentFile("GestureSet/Cross.xml")));
 }

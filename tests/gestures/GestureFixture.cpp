@@ -1,6 +1,6 @@
 #include "GestureFixture.h"
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "gestures/GestureTypes.h"
 #include "platform/core/Registry.h"
 #include "platform/core/Resources.h"
@@ -55,17 +55,14 @@ std::vector<engine::recognizer::Point> Recorded(const Strokes& shape) {
 }
 
 GestureFixture::GestureFixture() {
-    engine::RegisterPlatformTypes();
-    engine::RegisterGraphicsTypes();
-    engine::RegisterPhysicsTypes();
-    RegisterGameTypes();
-    RegisterGestureTypes();
-    engine::InstallUi(rt());
+    Boot::RegisterTypes();
     content = dataDir() / "content";
     testing_support::WriteFile(content, "Prefabs/TestLine.prefab.json",
                                R"({"objects": [{"name": "TestLine", "components": [
                                    {"type": "LineRenderer", "startWidth": 0.05, "endWidth": 0.05}]}]})");
-    engine::Resources::SetContentRoot(content.string());
+    BootConfig config;
+    config.contentRoot = content.string();
+    Boot::Prepare(rt(), config);
     LoadSceneJson(nlohmann::json::parse(R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
          "components": [{"type": "Camera"}]}]})"),

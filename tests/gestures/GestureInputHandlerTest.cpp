@@ -8,6 +8,7 @@
 #include "platform/graphics/scene/LineRenderer.h"
 #include "platform/graphics/scene/VirtualCamera.h"
 #include "platform/recognizer/Recognizer.h"
+#include "platform/recognizer/TemplateWriter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace gestures_test {
@@ -66,9 +67,9 @@ TEST_F(GestureInputHandlerTest, LeftAndBottomEdgesBelongToTheAreaRightAndTopDoNo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Tap(c.press);
-        EXPECT_EQ(h->strokeId, c.begins ? 0 : -1);
-        EXPECT_EQ(h->points.size(), c.begins ? 1u : 0u);
-        EXPECT_EQ(h->gestureLinesRenderer.size(), c.begins ? 1u : 0u);
+        EXPECT_EQ(h->StrokeId(), c.begins ? 0 : -1);
+        EXPECT_EQ(h->Points().size(), c.begins ? 1u : 0u);
+        EXPECT_EQ(h->LineRenderers().size(), c.begins ? 1u : 0u);
         h->ClearLine();
         Step();
     }
@@ -79,38 +80,38 @@ TEST_F(GestureInputHandlerTest, ThreeStrokesGiveStrokeIdsLinesAndTheLineCount) {
     h->canInput = true;
     DrawStrokes({{{100, 100}, {150, 120}}, {{200, 300}, {220, 340}, {240, 380}}, {{300, 500}, {300, 520}}});
 
-    ASSERT_EQ(h->points.size(), 7u);
+    ASSERT_EQ(h->Points().size(), 7u);
     const int expectedIds[] = {0, 0, 1, 1, 1, 2, 2};
-    for (size_t i = 0; i < h->points.size(); ++i)
-        EXPECT_EQ(h->points[i].strokeId, expectedIds[i]) << i;
+    for (size_t i = 0; i < h->Points().size(); ++i)
+        EXPECT_EQ(h->Points()[i].strokeId, expectedIds[i]) << i;
     // Screen y is stored negated.
-    EXPECT_EQ(h->points[2].x, 200.0f);
-    EXPECT_EQ(h->points[2].y, -300.0f);
-    ASSERT_EQ(h->gestureLinesRenderer.size(), 3u);
+    EXPECT_EQ(h->Points()[2].x, 200.0f);
+    EXPECT_EQ(h->Points()[2].y, -300.0f);
+    ASSERT_EQ(h->LineRenderers().size(), 3u);
     const int vertices[] = {2, 3, 2};
     for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ(h->gestureLinesRenderer[i]->positionCount(), vertices[i]) << i;
+        EXPECT_EQ(h->LineRenderers()[i]->positionCount(), vertices[i]) << i;
     // Vertices lie 10 units in front of the camera, under the pointer.
     const glm::vec3 expected = engine::Camera::main()->ScreenToWorldPoint({240, 380, 10});
-    const glm::vec3 v = h->gestureLinesRenderer[1]->GetPosition(2);
+    const glm::vec3 v = h->LineRenderers()[1]->GetPosition(2);
     EXPECT_NEAR(v.x, expected.x, 1e-5f);
     EXPECT_NEAR(v.y, expected.y, 1e-5f);
     EXPECT_NEAR(v.z, 0.0f, 1e-5f);
 
-    std::vector<engine::Ref<engine::LineRenderer>> lines = h->gestureLinesRenderer;
+    std::vector<engine::Ref<engine::LineRenderer>> lines = h->LineRenderers();
     h->Recognize();
     ASSERT_FALSE(LogLines().empty());
     EXPECT_NE(LogLines().back().find(" // lines count 3"), std::string::npos) << LogLines().back();
-    EXPECT_EQ(h->message, LogLines().back());
-    EXPECT_TRUE(h->points.empty());
-    EXPECT_EQ(h->strokeId, -1);
+    EXPECT_EQ(h->Message(), LogLines().back());
+    EXPECT_TRUE(h->Points().empty());
+    EXPECT_EQ(h->StrokeId(), -1);
     Step();
     for (auto& line : lines)
         EXPECT_FALSE(line);
 
     DrawStrokes({{{100, 100}, {150, 120}}});
-    EXPECT_EQ(h->strokeId, 0);
-    EXPECT_EQ(h->gestureLinesRenderer.size(), 1u);
+    EXPECT_EQ(h->StrokeId(), 0);
+    EXPECT_EQ(h->LineRenderers().size(), 1u);
 }
 
 TEST_F(GestureInputHandlerTest, HeldFramesAddPointsAndAStrokeContinuesAfterLeavingTheArea) {
@@ -118,24 +119,24 @@ TEST_F(GestureInputHandlerTest, HeldFramesAddPointsAndAStrokeContinuesAfterLeavi
     h->canInput = true;
     Press(100, 100);
     Step(3); // held without moving: one point per frame
-    EXPECT_EQ(h->points.size(), 3u);
+    EXPECT_EQ(h->Points().size(), 3u);
     Move(900, 100); // outside: nothing
     Step(2);
-    EXPECT_EQ(h->points.size(), 3u);
+    EXPECT_EQ(h->Points().size(), 3u);
     Move(300, 100); // back inside: the same stroke and line go on
     Step();
     Release();
     Step();
-    ASSERT_EQ(h->points.size(), 4u);
-    EXPECT_EQ(h->points.back().strokeId, 0);
-    EXPECT_EQ(h->gestureLinesRenderer.size(), 1u);
-    EXPECT_EQ(h->gestureLinesRenderer[0]->positionCount(), 4);
+    ASSERT_EQ(h->Points().size(), 4u);
+    EXPECT_EQ(h->Points().back().strokeId, 0);
+    EXPECT_EQ(h->LineRenderers().size(), 1u);
+    EXPECT_EQ(h->LineRenderers()[0]->positionCount(), 4);
 
     // A press outside that is dragged in begins nothing when no stroke is open.
     h->ClearLine();
     DrawStrokes({{{900, 100}, {600, 100}, {500, 100}}});
-    EXPECT_TRUE(h->points.empty());
-    EXPECT_EQ(h->strokeId, -1);
+    EXPECT_TRUE(h->Points().empty());
+    EXPECT_EQ(h->StrokeId(), -1);
 }
 
 TEST_F(GestureInputHandlerTest, OnPhonesTheFirstTouchDraws) {
@@ -156,10 +157,10 @@ TEST_F(GestureInputHandlerTest, OnPhonesTheFirstTouchDraws) {
         Step();
         Release(c.touch);
         Step();
-        ASSERT_EQ(h->points.size(), 2u);
-        EXPECT_EQ(h->points[1].x, 150.0f);
-        EXPECT_EQ(h->points[1].y, -250.0f);
-        EXPECT_EQ(h->virtualKeyPosition, glm::vec3(150, 250, 0));
+        ASSERT_EQ(h->Points().size(), 2u);
+        EXPECT_EQ(h->Points()[1].x, 150.0f);
+        EXPECT_EQ(h->Points()[1].y, -250.0f);
+        EXPECT_EQ(h->VirtualKeyPosition(), glm::vec3(150, 250, 0));
     }
 }
 
@@ -171,7 +172,7 @@ TEST_F(GestureInputHandlerTest, AScoreEqualToTheMinimumIsAcceptedAndOneUlpBelowI
     const Strokes drawing = {{{100, 500}, {180, 510}, {260, 495}, {340, 505}, {420, 500}, {500, 498}}};
     h->InitalizeData(WriteSet("Probe", {{"Line", "Line", 0.0f, 0}, {"Vee", "Vee", 0.0f, 1}}));
     DrawStrokes(drawing);
-    const auto plain = Recognizer::Classify(PointCloud("", h->points), h->trainingSet);
+    const auto plain = Recognizer::Classify(PointCloud("", h->Points()), h->TrainingSet());
     ASSERT_EQ(plain.gestureClass, "Line");
     const float score = plain.score;
     ASSERT_GT(score, 0.5f);
@@ -196,24 +197,72 @@ TEST_F(GestureInputHandlerTest, AScoreEqualToTheMinimumIsAcceptedAndOneUlpBelowI
         }
         // Accepted or not, the line is logged and the drawing cleared.
         EXPECT_EQ(LogLines().back().rfind("Line ", 0), 0u) << LogLines().back();
-        EXPECT_TRUE(h->points.empty());
+        EXPECT_TRUE(h->Points().empty());
     }
 }
 
 TEST_F(GestureInputHandlerTest, TheCentreIsTheMeanOfTheLinesBoxCentres) {
     GestureInputHandler* h = MakeHandler();
     Listen(h);
-    h->InitalizeData(WriteSet("Lines", {{"Line", "Line", 0.0f, 3}, {"Vee", "Vee", 0.0f, 1}}));
+    h->InitalizeData(WriteSet("Lines", {{"Line", "Line", 0.0f, 1}, {"Vee", "Vee", 0.0f, 0}}));
     h->canInput = true;
     // Two lines mirrored about the screen point (360, 960): their centres average to it.
     DrawStrokes({{{160, 900}, {260, 900}, {360, 900}}, {{360, 1020}, {460, 1020}, {560, 1020}}});
     h->Recognize();
     ASSERT_EQ(results.size(), 1u);
-    EXPECT_EQ(results[0].Index, 3);
+    EXPECT_EQ(results[0].Index, 1); // the entry's own index, not its place in the set
     const glm::vec3 expected = engine::Camera::main()->ScreenToWorldPoint({360, 960, 10});
     EXPECT_NEAR(results[0].Center.x, expected.x, 1e-5f);
     EXPECT_NEAR(results[0].Center.y, expected.y, 1e-5f);
     EXPECT_NEAR(results[0].Center.z, 0.0f, 1e-5f);
+}
+
+// A result whose index starts no ending would close the drawing and leave the scene standing still;
+// an entry with such an index is a shape the set knows so as to refuse it.
+TEST_F(GestureInputHandlerTest, AnEntryWhoseIndexStartsNoChoiceIsNeverReported) {
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->canInput = true;
+    for (const int index : {-1, 2, 7}) {
+        SCOPED_TRACE(index);
+        results.clear();
+        h->InitalizeData(WriteSet("Refusing", {{"Line", "Line", 0.5f, 0}, {"Vee", "Vee", 0.5f, index}}));
+        DrawStrokes(Placed(VeeShape(), 1.0f, {360, 800}));
+        h->Recognize();
+        EXPECT_TRUE(results.empty());
+        EXPECT_EQ(LogLines().back().rfind("Vee 1 // center", 0), 0u) << LogLines().back();
+        EXPECT_TRUE(h->Points().empty());
+        // The refused shape only takes what is nearer to it: a line is still a line.
+        DrawStrokes(Placed(LineShape(), 0.8f, {360, 800}));
+        h->Recognize();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].GestureClass, "Line");
+    }
+}
+
+TEST_F(GestureInputHandlerTest, ATemplateFileOfSeveralDrawingsGivesATemplateEach) {
+    using engine::recognizer::TemplateData;
+    const std::vector<TemplateData> marks = {{"Mark~flat", Recorded(LineShape())},
+                                             {"Mark~pointed", Recorded(VeeShape())}};
+    testing_support::WriteFile(content, "GestureSet/Marks.xml",
+                               engine::recognizer::TemplateWriter::WriteAll(marks));
+    WriteTemplate("Cross", "Cross", CrossShape());
+    GestureInputHandler* h = MakeHandler();
+    Listen(h);
+    h->InitalizeData(WriteSet("Several", {{"Mark", "Marks", 0.9f, 0}, {"Cross", "Cross", 0.9f, 1}}));
+    ASSERT_EQ(h->TrainingSet().size(), 3u);
+    EXPECT_EQ(h->TrainingSet()[0].Name(), "Mark");
+    EXPECT_EQ(h->TrainingSet()[1].Name(), "Mark");
+    EXPECT_EQ(h->TrainingSet()[2].Name(), "Cross");
+    h->canInput = true;
+    for (const Strokes& shape : {LineShape(), VeeShape()}) {
+        results.clear();
+        DrawStrokes(Placed(shape, 0.7f, {360, 900}));
+        h->Recognize();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].GestureClass, "Mark");
+        EXPECT_EQ(results[0].Index, 0);
+    }
 }
 
 TEST_F(GestureInputHandlerTest, ASecondSetReplacesTheFirst) {
@@ -221,9 +270,9 @@ TEST_F(GestureInputHandlerTest, ASecondSetReplacesTheFirst) {
     Listen(h);
     h->InitalizeData(WriteSet("First", {{"Line", "Line", 0.0f, 0}}));
     h->InitalizeData(WriteSet("Second", {{"Vee", "Vee", 0.0f, 1}}));
-    ASSERT_EQ(h->trainingSet.size(), 1u);
-    EXPECT_EQ(h->trainingSet[0].Name(), "Vee");
-    EXPECT_EQ(h->dictGestures.count("Line"), 0u);
+    ASSERT_EQ(h->TrainingSet().size(), 1u);
+    EXPECT_EQ(h->TrainingSet()[0].Name(), "Vee");
+    EXPECT_EQ(h->DictGestures().count("Line"), 0u);
     h->canInput = true;
     DrawStrokes(Placed(LineShape(), 1.0f, {360, 800}));
     h->Recognize();
@@ -238,15 +287,15 @@ TEST_F(GestureInputHandlerTest, InputOffIgnoresPressesButRecognizeStillClassifie
     Listen(h);
     h->InitalizeData(WriteSet("Pair", {{"Line", "Line", 0.8f, 0}, {"Vee", "Vee", 0.8f, 1}}));
     DrawStrokes(Placed(VeeShape(), 0.5f, {300, 700}));
-    EXPECT_TRUE(h->points.empty());
-    EXPECT_TRUE(h->gestureLinesRenderer.empty());
+    EXPECT_TRUE(h->Points().empty());
+    EXPECT_TRUE(h->LineRenderers().empty());
 
     h->canInput = true;
     DrawStrokes(Placed(LineShape(), 0.8f, {300, 700}));
-    const size_t recorded = h->points.size();
+    const size_t recorded = h->Points().size();
     h->canInput = false;
     DrawStrokes(Placed(VeeShape(), 0.5f, {300, 700}));
-    EXPECT_EQ(h->points.size(), recorded);
+    EXPECT_EQ(h->Points().size(), recorded);
 
     h->Recognize();
     ASSERT_EQ(results.size(), 1u);
@@ -273,8 +322,8 @@ TEST_F(GestureInputHandlerTest, WithoutASetNothingChanges) {
     GestureInputHandler* h = MakeHandler();
     h->InitalizeData(WriteSet("Pair", {{"Line", "Line", 0.0f, 0}, {"Vee", "Vee", 0.0f, 1}}));
     h->InitalizeData(nullptr);
-    EXPECT_EQ(h->trainingSet.size(), 2u);
-    EXPECT_EQ(h->dictGestures.size(), 2u);
+    EXPECT_EQ(h->TrainingSet().size(), 2u);
+    EXPECT_EQ(h->DictGestures().size(), 2u);
 }
 
 TEST_F(GestureInputHandlerTest, LoadingStopsAtTheFailingEntryAndKeepsWhatCameBefore) {
@@ -311,8 +360,8 @@ TEST_F(GestureInputHandlerTest, LoadingStopsAtTheFailingEntryAndKeepsWhatCameBef
             EXPECT_NE(std::string(e.what()).find("GestureSet/Failing"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
-        EXPECT_EQ(h->trainingSet.size(), c.templates);
-        EXPECT_EQ(h->dictGestures.size(), c.names);
+        EXPECT_EQ(h->TrainingSet().size(), c.templates);
+        EXPECT_EQ(h->DictGestures().size(), c.names);
         EXPECT_EQ(h->DrawArea(), before);
     }
 }
@@ -386,35 +435,35 @@ TEST_F(GestureInputHandlerTest, NoStrokesWhileTheCameraBlends) {
     ASSERT_TRUE(brain->isBlending());
     Press(100, 100);
     Step(5);
-    EXPECT_TRUE(h->points.empty());
-    EXPECT_EQ(h->strokeId, -1);
-    EXPECT_TRUE(h->gestureLinesRenderer.empty());
+    EXPECT_TRUE(h->Points().empty());
+    EXPECT_EQ(h->StrokeId(), -1);
+    EXPECT_TRUE(h->LineRenderers().empty());
     ASSERT_TRUE(StepUntil([&] { return !brain->isBlending(); }, 40)) << "the draw camera's own 0.5 s";
     Step();
-    EXPECT_TRUE(h->points.empty()) << "the press came while the view moved";
+    EXPECT_TRUE(h->Points().empty()) << "the press came while the view moved";
     Release();
     Step();
 
     // Once it has arrived, a press draws.
     DrawStrokes({{{100, 100}, {150, 120}}});
-    ASSERT_EQ(h->points.size(), 2u);
+    ASSERT_EQ(h->Points().size(), 2u);
     const glm::vec3 onArrivedView = engine::Camera::main()->ScreenToWorldPoint({150, 120, 10});
-    EXPECT_LT(glm::distance(h->gestureLinesRenderer[0]->GetPosition(1), onArrivedView), 1e-4f);
+    EXPECT_LT(glm::distance(h->LineRenderers()[0]->GetPosition(1), onArrivedView), 1e-4f);
 
     // A stroke held while the camera leaves adds nothing until the view has settled, then goes on.
     Press(200, 200);
     Step(2);
-    ASSERT_EQ(h->points.size(), 4u);
+    ASSERT_EQ(h->Points().size(), 4u);
     story->priority = 20; // back over the brain's default second
     Step(); // the view starts moving after this frame's input, which still lands on the old view
     ASSERT_TRUE(brain->isBlending());
-    ASSERT_EQ(h->points.size(), 5u);
+    ASSERT_EQ(h->Points().size(), 5u);
     Step(30);
-    EXPECT_EQ(h->points.size(), 5u);
+    EXPECT_EQ(h->Points().size(), 5u);
     ASSERT_TRUE(StepUntil([&] { return !brain->isBlending(); }, 40));
     Step(2);
-    EXPECT_EQ(h->points.size(), 7u);
-    EXPECT_EQ(h->points.back().strokeId, 1);
+    EXPECT_EQ(h->Points().size(), 7u);
+    EXPECT_EQ(h->Points().back().strokeId, 1);
     Release();
     Step();
 
@@ -426,7 +475,7 @@ TEST_F(GestureInputHandlerTest, NoStrokesWhileTheCameraBlends) {
     h->ClearLine();
     Press(100, 100);
     Step();
-    EXPECT_EQ(h->points.size(), 1u);
+    EXPECT_EQ(h->Points().size(), 1u);
     Release();
     Step();
 }

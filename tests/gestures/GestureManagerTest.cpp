@@ -48,7 +48,7 @@ protected:
         scene.replace(scene.find("HIDE"), 4, hide ? "true" : "false");
         LoadSceneJson(nlohmann::json::parse(scene));
         Step();
-        manager = GestureManager::Instance.Get();
+        manager = GestureManager::Instance();
         ASSERT_TRUE(manager);
         handler = manager->InputHandler();
     }
@@ -73,7 +73,7 @@ TEST_F(GestureManagerTest, BeginDrawingLabelsTheChoicesByEntryOrder) {
     EXPECT_EQ(Label("ChoiceTwo")->text, "Star");
     EXPECT_TRUE(manager->normalInstructionPanel->activeSelf());
     EXPECT_FALSE(manager->facelessInstructionPanel->gameObject()->activeSelf());
-    EXPECT_EQ(handler->trainingSet.size(), 2u);
+    EXPECT_EQ(handler->TrainingSet().size(), 2u);
 }
 
 TEST_F(GestureManagerTest, StrokesBegunDuringTheFadeInAreNotRecorded) {
@@ -82,11 +82,11 @@ TEST_F(GestureManagerTest, StrokesBegunDuringTheFadeInAreNotRecorded) {
     Step(5); // the panel fades in over 0.3 s
     EXPECT_FALSE(handler->canInput);
     DrawStrokes({{{100, 500}, {200, 500}, {300, 500}}});
-    EXPECT_TRUE(handler->points.empty());
+    EXPECT_TRUE(handler->Points().empty());
     ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
     EXPECT_EQ(Panel()->canvasGroup->alpha, 1.0f);
     DrawStrokes({{{100, 500}, {200, 500}, {300, 500}}});
-    EXPECT_EQ(handler->points.size(), 3u);
+    EXPECT_EQ(handler->Points().size(), 3u);
 }
 
 TEST_F(GestureManagerTest, IsDrawingStaysTrueUntilThePanelHasFadedOut) {
@@ -118,7 +118,7 @@ TEST_F(GestureManagerTest, APhaseStoppedDuringItsFadeInNeverSwitchesInputOn) {
     EXPECT_FALSE(handler->canInput);
     EXPECT_FALSE(manager->IsDrawing());
     DrawStrokes({{{100, 500}, {200, 500}}});
-    EXPECT_TRUE(handler->points.empty());
+    EXPECT_TRUE(handler->Points().empty());
 }
 
 TEST_F(GestureManagerTest, TheClosedEventOfAnEarlierPhaseDoesNotEndTheNextOne) {
@@ -133,9 +133,31 @@ TEST_F(GestureManagerTest, TheClosedEventOfAnEarlierPhaseDoesNotEndTheNextOne) {
     EXPECT_EQ(Label("ChoiceOne")->text, "Heart");
 }
 
+// The manager keeps the tokens of the listeners it adds to the draw panel: phase after phase the panel
+// carries one of each, and none once the manager has gone.
+TEST_F(GestureManagerTest, ThePanelListenersArePhaseByPhaseAndGoWithTheManager) {
+    Load();
+    FadingPanel* panel = Panel();
+    for (int phase = 0; phase < 3; ++phase) {
+        manager->BeginDrawing(set, false);
+        ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60)) << "phase " << phase;
+        manager->StopDrawing();
+        ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 60)) << "phase " << phase;
+        EXPECT_EQ(panel->OnViewReadyEvent.ListenerCount(), 1u) << "phase " << phase;
+        EXPECT_EQ(panel->OnViewClosedEvent.ListenerCount(), 1u) << "phase " << phase;
+    }
+    engine::Ref<FadingPanel> kept(panel);
+    panel->transform()->SetParent(nullptr, true); // the panel outlives the manager
+    engine::Object::Destroy(manager->gameObject());
+    Step();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->OnViewReadyEvent.ListenerCount(), 0u);
+    EXPECT_EQ(kept->OnViewClosedEvent.ListenerCount(), 0u);
+}
+
 TEST_F(GestureManagerTest, AFaceDrawingPhaseShowsTheFirstFacePart) {
     Load();
-    manager->currentFacelessIndex = 2;
+    manager->ToggleFaceOption(2);
     manager->BeginDrawing(set, true);
     EXPECT_EQ(manager->CurrentFacelessIndex(), 0);
     EXPECT_FALSE(manager->normalInstructionPanel->activeSelf());
@@ -152,7 +174,7 @@ TEST_F(GestureManagerTest, HiddenInstructionsStayHiddenAndKeepTheFaceIndex) {
     Load(true);
     EXPECT_FALSE(manager->normalInstructionPanel->activeSelf());
     EXPECT_FALSE(manager->facelessInstructionPanel->gameObject()->activeSelf());
-    manager->currentFacelessIndex = 2;
+    manager->ToggleFaceOption(2);
     manager->BeginDrawing(set, true);
     EXPECT_EQ(manager->CurrentFacelessIndex(), 2);
     EXPECT_FALSE(manager->facelessInstructionPanel->gameObject()->activeSelf());
@@ -175,7 +197,7 @@ TEST_F(GestureManagerTest, ASecondManagerDestroysItself) {
     EXPECT_TRUE(second); // destroyed at the end of the frame, as every destruction
     Step();
     EXPECT_FALSE(second);
-    EXPECT_EQ(GestureManager::Instance.Get(), manager);
+    EXPECT_EQ(GestureManager::Instance(), manager);
 }
 
 TEST_F(GestureManagerTest, TheManagerTakesTheMarkerOfTheSceneAndMovesIt) {
@@ -184,10 +206,10 @@ TEST_F(GestureManagerTest, TheManagerTakesTheMarkerOfTheSceneAndMovesIt) {
     ASSERT_TRUE(marker);
     EXPECT_EQ(manager->gestureMarker.Get(), marker);
     manager->BeginDrawing(set, false);
-    ASSERT_TRUE(StepUntil([&] { return marker->canMove; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return marker->CanMove(); }, 60));
     EXPECT_EQ(marker->transform()->localPosition(), glm::vec3(0, -3, 0));
     manager->StopDrawing();
-    EXPECT_FALSE(marker->canMove);
+    EXPECT_FALSE(marker->CanMove());
     ASSERT_TRUE(StepUntil([&] { return !marker->gameObject()->activeSelf(); }, 60));
     EXPECT_EQ(marker->transform()->localPosition(), glm::vec3(0, -10, 0));
 }

@@ -31,7 +31,7 @@ protected:
     }
     void ActivateAndRest() {
         marker->Activate();
-        ASSERT_TRUE(StepUntil([&] { return marker->canMove; }, 60));
+        ASSERT_TRUE(StepUntil([&] { return marker->CanMove(); }, 60));
     }
     glm::vec3 Position() const { return marker->transform()->localPosition(); }
     static glm::vec3 WorldAt(glm::vec2 screen) {
@@ -52,7 +52,7 @@ TEST_F(MarkerTest, DeactivateDuringTheSlideInSlidesOutFromWhereItIs) {
     Step();
     EXPECT_LT(Position().y, midway); // on its way out, not first to the resting place
     for (int i = 0; i < 60; ++i) {
-        EXPECT_FALSE(marker->canMove);
+        EXPECT_FALSE(marker->CanMove());
         Step();
     }
     EXPECT_FALSE(marker->gameObject()->activeSelf());
@@ -67,7 +67,7 @@ TEST_F(MarkerTest, ActivateDuringTheSlideOutKeepsTheMarker) {
     marker->Activate();
     StepSeconds(1.0f);
     EXPECT_TRUE(marker->gameObject()->activeSelf());
-    EXPECT_TRUE(marker->canMove);
+    EXPECT_TRUE(marker->CanMove());
     EXPECT_EQ(Position(), glm::vec3(0, -3, 0));
 }
 
@@ -76,7 +76,7 @@ TEST_F(MarkerTest, FollowsThePointerAndGoesBackToRestOverAControl) {
     ActivateAndRest();
     Press(800, 1000);
     Step();
-    EXPECT_TRUE(marker->isActivated);
+    EXPECT_TRUE(marker->IsActivated());
     glm::vec3 expected = WorldAt({800, 1000});
     EXPECT_NEAR(marker->transform()->position().x, expected.x, 1e-4f);
     EXPECT_NEAR(marker->transform()->position().y, expected.y, 1e-4f);
@@ -84,21 +84,21 @@ TEST_F(MarkerTest, FollowsThePointerAndGoesBackToRestOverAControl) {
 
     Move(100, 100); // over the button
     Step();
-    EXPECT_FALSE(marker->canMove);
+    EXPECT_FALSE(marker->CanMove());
     EXPECT_TRUE(LogContains("obj Submit tag is Untagged"));
     const float before = glm::length(Position() - glm::vec3(0, -3, 0));
     Move(700, 1200); // the finger goes on, but the marker first returns to rest
     Step(5);
-    EXPECT_FALSE(marker->canMove);
+    EXPECT_FALSE(marker->CanMove());
     EXPECT_LT(glm::length(Position() - glm::vec3(0, -3, 0)), before);
-    ASSERT_TRUE(StepUntil([&] { return marker->canMove; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return marker->CanMove(); }, 60));
     // Still held: once at rest it follows the finger again.
     expected = WorldAt({700, 1200});
     EXPECT_NEAR(marker->transform()->position().x, expected.x, 1e-4f);
     EXPECT_NEAR(marker->transform()->position().y, expected.y, 1e-4f);
     Release();
     Step();
-    EXPECT_FALSE(marker->isActivated);
+    EXPECT_FALSE(marker->IsActivated());
 
     // A new press in the open makes it jump to the pointer.
     Press(600, 1100);
@@ -108,8 +108,8 @@ TEST_F(MarkerTest, FollowsThePointerAndGoesBackToRestOverAControl) {
     EXPECT_NEAR(marker->transform()->position().y, expected.y, 1e-4f);
     Release();
     Step();
-    EXPECT_FALSE(marker->isActivated);
-    EXPECT_TRUE(marker->isIdle);
+    EXPECT_FALSE(marker->IsActivated());
+    EXPECT_TRUE(marker->IsIdle());
 }
 
 TEST_F(MarkerTest, AReleaseDuringASlideIsNotSeen) {
@@ -123,9 +123,9 @@ TEST_F(MarkerTest, AReleaseDuringASlideIsNotSeen) {
     Step();
     Release();
     Step();
-    ASSERT_TRUE(StepUntil([&] { return marker->canMove; }, 60));
-    EXPECT_TRUE(marker->isActivated);
-    EXPECT_FALSE(marker->isIdle);
+    ASSERT_TRUE(StepUntil([&] { return marker->CanMove(); }, 60));
+    EXPECT_TRUE(marker->IsActivated());
+    EXPECT_FALSE(marker->IsIdle());
 }
 
 TEST_F(MarkerTest, TheInstructionIsShownAndPunchedBackToItsOwnScale) {

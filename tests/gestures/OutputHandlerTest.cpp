@@ -32,7 +32,7 @@ protected:
         scene.replace(scene.find("ROWS"), 4, rows);
         LoadSceneJson(nlohmann::json::parse(scene));
         Step();
-        handler = GestureManager::Instance->InputHandler();
+        handler = GestureManager::Instance()->InputHandler();
         output = rt().FindObjectOfType<GestureOutputHandler>();
         handler->InitalizeData(WriteSet("Pair", {{"Line", "Line", 0.8f, 0}, {"Vee", "Vee", 0.8f, 1}}));
     }
@@ -89,8 +89,8 @@ TEST_F(OutputHandlerTest, ARepeatedItemNameStopsTheTableThere) {
     }
     output = rt().FindObjectOfType<GestureOutputHandler>();
     ASSERT_TRUE(output);
-    EXPECT_EQ(output->dictItem.size(), 1u);
-    EXPECT_EQ(output->dictItem.count("Line"), 1u);
+    EXPECT_EQ(output->DictItem().size(), 1u);
+    EXPECT_EQ(output->DictItem().count("Line"), 1u);
 }
 
 TEST_F(OutputHandlerTest, ADestroyedHandlerStopsListening) {

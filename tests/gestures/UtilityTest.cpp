@@ -33,7 +33,7 @@ protected:
     void Load() {
         LoadSceneJson(nlohmann::json::parse(kScene));
         Step();
-        utility = Utility::instance.Get();
+        utility = Utility::instance();
         ASSERT_TRUE(utility);
     }
     // Where the pointer is, as the event system saw it in the last frame; the log of the query only.
@@ -89,7 +89,7 @@ TEST_F(UtilityTest, TheLatestUtilityIsTheInstance) {
     Load();
     engine::GameObject* other = Create("OtherUtility");
     Utility* second = other->AddComponent<Utility>();
-    EXPECT_EQ(Utility::instance.Get(), second);
+    EXPECT_EQ(Utility::instance(), second);
 }
 
 TEST_F(UtilityTest, ChangeVirtualCameraRaisesTheChosenChild) {

@@ -2,9 +2,9 @@
 # Checks every gesture set of the level, then makes up drawings of each of its symbols and counts how
 # many the set recognises.
 #   measure-gesture-sets.sh GESTURE_TOOL CONTENT_DIR OUT_DIR [COUNT] [SEED]
-# For each set content/GestureSet/Scenario_*.json and each of its templates GestureSet/NAME, the
-# template's own script GestureSet/NAME.input is varied into COUNT drawings (default 12, seed 1) under
-# OUT_DIR/SET/NAME, and the set must recognise every one as the symbol it was meant to be.
+# For each set content/GestureSet/Scenario_*.json and each of its symbols' templates GestureSet/NAME,
+# the template's own script GestureSet/NAME.input is varied into COUNT drawings (default 12, seed 1)
+# under OUT_DIR/SET/NAME, and the set must recognise every one as the symbol it was meant to be.
 # Prints the check's verdict and one table row per symbol; exits 1 when a check finds a problem or a set
 # misses a drawing, 2 on a tool error.
 set -euo pipefail
@@ -19,7 +19,10 @@ for set in "${sets[@]}"; do
   "$tool" --content "$content" check "$set" || rc=$?
   if [ $rc -eq 2 ]; then exit 2; fi
   if [ $rc -ne 0 ]; then status=1; fi
-  templates=$(grep -o '"gestureTextAsset": *"[^"]*"' "$set" | sed 's/.*: *"\(.*\)"/\1/')
+  # The symbols: entries whose index starts a choice (0 or 1); the other entries are shapes the set
+  # refuses, which no drawing is meant as. The shipped sets write one entry per line.
+  templates=$(grep -E '"index": *[01][^0-9]' "$set" | grep -o '"gestureTextAsset": *"[^"]*"' |
+              sed 's/.*: *"\(.*\)"/\1/')
   if [ -z "$templates" ]; then echo "$set: no entries" >&2; exit 2; fi
   dirs=()
   for t in $templates; do

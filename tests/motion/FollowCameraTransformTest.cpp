@@ -77,7 +77,7 @@ TEST_F(FollowCameraTransformTest, AFollowerListedBeforeItsCameraFollowsIt) {
     engine::GameObject* cam = rt().Find("Main Camera");
     auto* follow = rt().Find("Rig")->GetComponent<FollowCameraTransform>();
     EXPECT_EQ(follow->TargetCamTransform(), cam->transform());
-    EXPECT_EQ(rt().Find("Marker")->GetComponent<ScreenToWorldPointFollower>()->screenCamera.Get(),
+    EXPECT_EQ(rt().Find("Marker")->GetComponent<ScreenToWorldPointFollower>()->ScreenCamera(),
               cam->GetComponent<engine::Camera>());
     Step();
     EXPECT_EQ(follow->transform()->position(), glm::vec3(2, 3, -10));

@@ -33,7 +33,7 @@ TEST_F(DrawPanelBackdrop, TheSceneBehindTheOpenPanelIsBlurred) {
     const int sharp = SharpestStep(row);
     ASSERT_GT(sharp, 100) << "the house's walls are sharp edges in the scene";
 
-    GestureManager* manager = GestureManager::Instance.Get();
+    GestureManager* manager = GestureManager::Instance();
     ASSERT_NE(manager, nullptr);
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
     GestureInputHandler* handler = manager->InputHandler();

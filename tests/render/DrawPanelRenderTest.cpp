@@ -71,7 +71,7 @@ protected:
 TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     rt().LoadSceneNow("GestureTest");
     Step();
-    GestureManager* manager = GestureManager::Instance.Get();
+    GestureManager* manager = GestureManager::Instance();
     ASSERT_NE(manager, nullptr);
     GestureInputHandler* handler = manager->InputHandler();
     // Every frame here is a full software render: short fades and punch, the same pictures.
@@ -102,7 +102,7 @@ TEST_P(DrawPanelRender, ThePanelShowsWhatToDrawAndItsButtonsOnEveryPhone) {
     Step();
     Release(true);
     Step();
-    EXPECT_TRUE(handler->gestureLinesRenderer.empty());
+    EXPECT_TRUE(handler->LineRenderers().empty());
     manager->StopDrawing();
     ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1F"), true);

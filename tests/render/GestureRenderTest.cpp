@@ -24,7 +24,7 @@ protected:
 TEST_F(GestureRender, ADrawnCrossShowsItsStrokesAndIsRecognised) {
     rt().LoadSceneNow("GestureTest");
     Step();
-    GestureManager* manager = GestureManager::Instance.Get();
+    GestureManager* manager = GestureManager::Instance();
     ASSERT_NE(manager, nullptr);
     manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Test"), false);
     GestureInputHandler* handler = manager->InputHandler();
@@ -41,9 +41,9 @@ TEST_F(GestureRender, ADrawnCrossShowsItsStrokesAndIsRecognised) {
     Step();
     Capture();
     SaveCapture(std::string(QUILL_BINARY_DIR) + "/gesture-cross.png");
-    EXPECT_EQ(handler->gestureLinesRenderer.size(), 2u);
+    EXPECT_EQ(handler->LineRenderers().size(), 2u);
     // Stroke pixels: the line colour somewhere along the first stroke's points.
-    const auto& pts = handler->points;
+    const auto& pts = handler->Points();
     ASSERT_GT(pts.size(), 10u);
     // The draw area's backdrop well away from the strokes, and every recorded point against it.
     const glm::ivec3 backdrop = PixelAt(static_cast<int>(pts[0].x) - 150, static_cast<int>(-pts[0].y) + 150);

@@ -21,12 +21,12 @@ TEST_F(LoadingRender, ProgressBarOnTheFirstLoadWhiteScreenOnTheNext) {
     EXPECT_FALSE(Near(Pixel(0.5f + 0.30f, 0.5f - 40.0f / 1920.0f), yellow)) << "not yet filled";
     EXPECT_TRUE(Near(Pixel(0.1f, 0.9f), navy)) << "progress view backdrop";
 
-    ASSERT_TRUE(StepUntil([] { return !LoadingScreen::Instance->loadingScreen->activeSelf(); }, 300));
+    ASSERT_TRUE(StepUntil([] { return !LoadingScreen::Instance()->loadingScreen->activeSelf(); }, 300));
     Step(30);
     Capture();
     EXPECT_TRUE(Near(Pixel(0.5f - 0.18f, 0.5f - 200.0f / 1920.0f), yellow, 20))
         << "the start button, beside its label";
-    LevelManager::Instance->NextScenario();
+    LevelManager::Instance()->NextScenario();
     Step(31);
     Capture();
     EXPECT_TRUE(Near(Pixel(0.5f, 0.5f), white)) << "later loads cover the screen in white";

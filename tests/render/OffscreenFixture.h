@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "platform/core/Screen.h"
 #include "platform/graphics/gles/GlesDevice.h"
 #include "platform/graphics/gles/GlesHost.h"
@@ -35,15 +35,15 @@ protected:
         ui = std::make_unique<engine::UiRenderer>(*device);
         engine::Screen::width = w;
         engine::Screen::height = h;
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        engine::InstallUi(rt());
-        engine::Physics::Install(rt());
+        Boot::RegisterTypes();
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(rt(), config);
         auto& pipeline = engine::RenderPipeline::Install(rt(), *device);
         // The game's renderer features, as the game's hosts load them.
         if (loadPipelineData) pipeline.LoadAsset(engine::RenderPipeline::DataAsset);
         ui->Attach(pipeline, rt());
-        rt().LoadBuildList();
+        Boot::ListScenes(rt());
     }
     // Reads the last frame back; the pixel queries below look at this capture.
     void Capture() { frame = device->ReadPixels(); }

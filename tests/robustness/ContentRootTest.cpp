@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "flow/GameTypes.h"
+#include "app/Boot.h"
 #include "flow/LevelDataSO.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
@@ -20,8 +20,7 @@ constexpr const char* kLevel = R"({"levelScenarios": [{"sceneName": "A"}]})";
 class ContentRoot : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
+        Boot::RegisterTypes();
         root = dataDir() / "content";
         outside = dataDir() / "elsewhere";
         WriteFile(outside, "Secret.json", kLevel);
@@ -32,7 +31,10 @@ protected:
         fs::create_directory_symlink(root / "LevelData", root / "FolderIn");
         fs::create_symlink(root / "Loop.json", root / "Loop.json");
         fs::create_directory_symlink(root / "Cycle", root / "Cycle");
-        engine::Resources::SetContentRoot(root.string());
+        BootConfig config;
+        config.contentRoot = root.string();
+        config.contentOnly = true;
+        Boot::Prepare(rt(), config);
     }
     fs::path root, outside;
 };

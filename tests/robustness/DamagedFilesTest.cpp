@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
+#include "app/Boot.h"
 #include "dialogue/DialogueDataSO.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelDataSO.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"
@@ -45,14 +45,15 @@ struct Damage {
 class DamagedFiles : public testing_support::RuntimeFixture {
 protected:
     void SetUp() override {
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
+        Boot::RegisterTypes();
         root = dataDir() / "content";
     }
     // A runtime of a test's own reads the damaged folder with the content reader.
     void UseContent(engine::Runtime& rt) {
-        engine::Resources::SetContentRoot(root.string());
-        engine::InstallContentReader(rt);
+        BootConfig config;
+        config.contentRoot = root.string();
+        config.contentOnly = true;
+        Boot::Prepare(rt, config);
     }
     std::filesystem::path root;
 };

@@ -1,7 +1,12 @@
-// What all the scenario scripts share: a recognised symbol whose choice index is neither 0 nor 1 closes
-// the drawing phase and starts nothing, and a scene without a loading screen fades its cover at once.
+// What all the scenario scripts share: a drawing whose choice index is neither 0 nor 1 is not reported,
+// and such a result closes the drawing phase and starts nothing; a scene without a loading screen fades
+// its cover at once.
 #include "ScenarioHarness.h"
 
+#include <algorithm>
+
+#include "gestures/GestureInputHandler.h"
+#include "gestures/GestureManager.h"
 #include "platform/core/ContentError.h"
 
 namespace scenarios_test {
@@ -20,13 +25,25 @@ std::string Name(const Script& s) {
 class OtherChoiceIndex : public ScenarioHarness, public ::testing::WithParamInterface<Script> {};
 
 TEST_P(OtherChoiceIndex, ClosesTheDrawingPhaseAndStartsNoEnding) {
-    // The set's second symbol carries choice index 2.
+    // The set's second symbol carries choice index 2. The input handler never reports such a drawing,
+    // which would leave the scene standing still: the drawing phase stays open for another try.
     LaunchLevel(GetParam().scenarioTemplate, {{"gestureDataSO", "GestureSet/ThirdChoice"}});
     ASSERT_TRUE(RunUntilDrawingOpen()) << Describe(seen);
-    const size_t before = seen.size();
+    const size_t drawn = seen.size();
     DrawAndSubmit("Cross");
+    Seconds(2);
+    EXPECT_EQ(seen.size(), drawn) << Describe(seen);
+    ASSERT_TRUE(GestureManager::Instance()->IsDrawing());
+    const auto& log = LogLines();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) {
+        return l.rfind("Cross ", 0) == 0;
+    })) << "the recognition is logged all the same";
+    // Handed such a result all the same, the script closes the phase and starts nothing.
+    const size_t before = seen.size();
+    GestureManager::Instance()->InputHandler()->OnRecognizedEvent.Raise(GestureResult{"Cross", 1.0f, 2, {}});
     Seconds(8);
     std::vector<Seen> after(seen.begin() + static_cast<long>(before), seen.end());
+    ASSERT_FALSE(after.empty()) << Describe(seen);
     std::vector<Expected> expected = {{Later(), "DrawCam off"}};
     if (GetParam().makesItem) expected.push_back({SameFrame(), "Item made hidden"});
     expected.push_back({Later(), "drawing closed"});

@@ -74,11 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
                                      {Later(), "Item under RopeEnd keeping world"},
                                      {SameFrame(), "Item blend shape on"},
                                      // The snap: from fully applied to rest in ropeSnapDuration (the tween
-                                     // takes its first step in the frame it starts); he fumes the frame
-                                     // after, the crowd turns a fixed 0.5 s later.
+                                     // takes its first step in the frame it starts), then a fixed 0.5 s
+                                     // from the frame after; he fumes as the crowd turns to him.
                                      {AfterFrames(17), "Item blend shape at rest"},
-                                     {AfterFrames(1), "Angry played"},
-                                     {AfterFrames(30), "BystanderA turns"},
+                                     {AfterFrames(1 + 30), "Angry played"},
+                                     {SameFrame(), "BystanderA turns"},
                                      {SameFrame(), "BystanderB turns"},
                                      {Later(), "Bully released"},
                                      {AfterFrames(1), "Bully tweener on"},

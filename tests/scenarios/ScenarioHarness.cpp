@@ -8,11 +8,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/Boot.h"
 #include "dialogue/CharacterAnimatorController.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
 #include "environment/NPCAnimatorController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "gestures/GestureManager.h"
 #include "loading/FadingPanel.h"
@@ -143,17 +143,11 @@ void ScenarioHarness::PlayChoice(const std::string& scenarioTemplate, const std:
     ASSERT_TRUE(RunUntilDrawingOpen()) << Describe(seen);
     DrawAndSubmit(drawing);
     ASSERT_TRUE(RunUntilSeen("next scenario", 1800)) << Describe(seen);
-    ASSERT_TRUE(RunUntil([] { return !LoadingScreen::Instance->loadingScreen->activeSelf(); }));
+    ASSERT_TRUE(RunUntil([] { return !LoadingScreen::Instance()->loadingScreen->activeSelf(); }));
 }
 
 ScenarioHarness::ScenarioHarness() {
-    engine::RegisterPlatformTypes();
-    engine::RegisterUiTypes();
-    engine::RegisterGraphicsTypes();
-    engine::RegisterPhysicsTypes();
-    RegisterGameTypes();
-    engine::InstallUi(rt());
-    engine::Physics::Install(rt());
+    Boot::RegisterTypes();
     content = dataDir() / "content";
     std::filesystem::copy(QUILL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
     std::filesystem::copy(kTestContent, content,
@@ -162,9 +156,10 @@ ScenarioHarness::ScenarioHarness() {
     testing_support::InstallFaceParts(content);
     testing_support::WriteFile(content, "build.json",
                                R"({"scenes": ["Scenes/Loading", "Scenes/ScenarioRoom", "Scenes/NextRoom"]})");
-    engine::Resources::SetContentRoot(content.string());
-    engine::Resources::ClearCache();
-    rt().LoadBuildList();
+    BootConfig config;
+    config.contentRoot = content.string();
+    Boot::Prepare(rt(), config);
+    Boot::ListScenes(rt());
 }
 
 void ScenarioHarness::WriteLevel(const std::string& scenarioTemplate) {
@@ -195,12 +190,13 @@ void ScenarioHarness::LaunchLevel(const std::string& scenarioTemplate, const nlo
     }
     WriteLevel(scenarioTemplate);
     rt().LoadSceneNow("Loading");
-    ASSERT_TRUE(StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600))
+    ASSERT_TRUE(
+        StepUntil([] { return LevelManager::Instance() && LevelManager::Instance()->Sequencer(); }, 600))
         << "the level manager never set the scenario up";
     Watch();
-    FadingPanel* start = LevelManager::Instance->startPanel.Get();
+    FadingPanel* start = LevelManager::Instance()->startPanel.Get();
     ASSERT_TRUE(RunUntil([&] {
-        return !LoadingScreen::Instance->loadingScreen->activeSelf() && start->gameObject()->activeSelf() &&
+        return !LoadingScreen::Instance()->loadingScreen->activeSelf() && start->gameObject()->activeSelf() &&
                start->canvasGroup->alpha >= 1.0f;
     })) << "the start panel never came up";
     Note("level starts");
@@ -233,8 +229,8 @@ void ScenarioHarness::LoadWithoutLevel(const std::string& scenarioTemplate, cons
     nlohmann::json cast = Template(scenarioTemplate, script);
     cast["objects"][0]["components"][0]["isFirstSequence"] = false;
     // A scenario's dialogue comes from the level; without one the room's manager is given it here.
-    if (DialogueManager::Instance)
-        DialogueManager::Instance->InitializeDialog(
+    if (DialogueManager::Instance())
+        DialogueManager::Instance()->InitializeDialog(
             engine::Resources::Load<DialogueDataSO>("Dialogue/Scenarios"));
     LoadSceneJson(cast, "Cast");
     Watch();
@@ -256,8 +252,8 @@ long ScenarioHarness::FrameOf(const std::string& what) const {
 
 void ScenarioHarness::Watch() {
     Quillora::Scenarios::ScenarioSequencer* seq = nullptr;
-    if (LevelManager::Instance && LevelManager::Instance->sequencer)
-        seq = LevelManager::Instance->sequencer.Get();
+    if (LevelManager::Instance() && LevelManager::Instance()->Sequencer())
+        seq = LevelManager::Instance()->Sequencer();
     if (!seq)
         if (auto all = rt().FindObjectsOfType<Quillora::Scenarios::ScenarioSequencer>(true); !all.empty())
             seq = all.front();
@@ -304,8 +300,8 @@ bool ScenarioHarness::RunUntilSeen(const std::string& what, int maxFrames) {
 bool ScenarioHarness::RunUntilDrawingOpen(int maxFrames) {
     return RunUntil(
         [] {
-            return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
-                   GestureManager::Instance->InputHandler()->canInput;
+            return GestureManager::Instance() && GestureManager::Instance()->IsDrawing() &&
+                   GestureManager::Instance()->InputHandler()->canInput;
         },
         maxFrames);
 }
@@ -477,20 +473,21 @@ void ScenarioHarness::Record() {
         texture = now;
     }
     // Dialogue, drawing, cover, transition and hand-over.
-    if (DialogueManager::Instance) {
-        DialoguePanelController* panel = DialogueManager::Instance->currentDialoguePanel.Get();
-        const bool showing = DialogueManager::Instance->IsShowingDialogue();
-        std::string now = showing && panel ? "dialogue " + std::to_string(panel->currentDialogueID) +
-                                                 " line " + std::to_string(panel->currentConversationIndex) +
-                                                 (panel->clickToNextDialogue ? " (click)" : "")
-                                           : "";
+    if (DialogueManager::Instance()) {
+        DialoguePanelController* panel = DialogueManager::Instance()->CurrentDialoguePanel();
+        const bool showing = DialogueManager::Instance()->IsShowingDialogue();
+        std::string now = showing && panel
+                              ? "dialogue " + std::to_string(panel->CurrentDialogueID()) + " line " +
+                                    std::to_string(panel->CurrentConversationIndex()) +
+                                    (panel->ClickToNextDialogue() ? " (click)" : "")
+                              : "";
         if (now != dialogue_) Note(now.empty() ? "dialogue over" : now);
         dialogue_ = now;
     }
-    if (GestureManager::Instance) {
-        const bool drawing = GestureManager::Instance->IsDrawing();
+    if (GestureManager::Instance()) {
+        const bool drawing = GestureManager::Instance()->IsDrawing();
         if (drawing && !drawing_) {
-            auto* normal = GestureManager::Instance->normalInstructionPanel.Get();
+            auto* normal = GestureManager::Instance()->normalInstructionPanel.Get();
             Note(std::string("drawing opens") + (normal && normal->activeSelf() ? " (choices)" : " (face)"));
         }
         if (!drawing && drawing_) Note("drawing closed");
@@ -505,10 +502,10 @@ void ScenarioHarness::Record() {
             cover_ = a;
         }
     }
-    if (TransitionScreen::Instance) {
+    if (TransitionScreen::Instance()) {
         int& ph = transitionPhase_;
-        const float a = TransitionScreen::Instance->canvasGroup->alpha;
-        const bool active = TransitionScreen::Instance->gameObject()->activeSelf();
+        const float a = TransitionScreen::Instance()->canvasGroup->alpha;
+        const bool active = TransitionScreen::Instance()->gameObject()->activeSelf();
         if (ph == 0 && active) {
             Note("transition shows");
             ph = 1;
@@ -522,14 +519,14 @@ void ScenarioHarness::Record() {
             ph = 0;
         }
     }
-    if (LoadingScreen::Instance) {
-        const bool view = LoadingScreen::Instance->loadingScreen->activeSelf();
+    if (LoadingScreen::Instance()) {
+        const bool view = LoadingScreen::Instance()->loadingScreen->activeSelf();
         if (view != loadingView_) Note(view ? "loading view on" : "loading view off");
         loadingView_ = view;
     }
-    if (LevelManager::Instance) {
-        if (LevelManager::Instance->currentScenarioIndex != scenarioIndex_) Note("next scenario");
-        scenarioIndex_ = LevelManager::Instance->currentScenarioIndex;
+    if (LevelManager::Instance()) {
+        if (LevelManager::Instance()->CurrentScenarioIndex() != scenarioIndex_) Note("next scenario");
+        scenarioIndex_ = LevelManager::Instance()->CurrentScenarioIndex();
     }
 }
 

@@ -56,8 +56,8 @@ protected:
     template <class F> bool PlayUntil(F done, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            if (i % 45 == 44 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() &&
-                Find("NextButton"))
+            if (i % 45 == 44 && DialogueManager::Instance() &&
+                DialogueManager::Instance()->IsShowingDialogue() && Find("NextButton"))
                 TapNext();
             else
                 Frame();
@@ -68,8 +68,8 @@ protected:
     bool PlayOpening() {
         return PlayUntil(
             [] {
-                return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
-                       GestureManager::Instance->InputHandler()->canInput;
+                return GestureManager::Instance() && GestureManager::Instance()->IsDrawing() &&
+                       GestureManager::Instance()->InputHandler()->canInput;
             },
             3600);
     }
@@ -137,7 +137,7 @@ public:
         if (panels.size() != 1 || !panels.front()->bubbleParent->activeInHierarchy()) return;
         const DialoguePanelController& panel = *panels.front();
         const std::string speaker = panel.speakerNameText->text;
-        const std::string line = speaker + " line " + std::to_string(panel.currentConversationIndex);
+        const std::string line = speaker + " line " + std::to_string(panel.CurrentConversationIndex());
         auto who = kSpeakers.find(speaker);
         if (who == kSpeakers.end() || !find_(who->second)) {
             lastFrame_[line] = "no speaker object for '" + speaker + "'";
@@ -262,7 +262,7 @@ TEST_P(SpeechBubbles, EachTailHangsOverItsSpeaker) {
     ASSERT_TRUE(PlayUntil(
         [&] {
             watch.Look(GetParam().props);
-            return GestureManager::Instance && GestureManager::Instance->IsDrawing();
+            return GestureManager::Instance() && GestureManager::Instance()->IsDrawing();
         },
         3600));
     EXPECT_EQ(watch.Lines(), GetParam().lines);
@@ -299,8 +299,8 @@ TEST_F(ShippedScene, TheBoardViewShowsTheWholeBoardAndNoneOfTheTeacher) {
                     shown = "the board is cut at x " + std::to_string(board.lo.x) + " to " +
                             std::to_string(board.hi.x);
             }
-            return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
-                   GestureManager::Instance->InputHandler()->canInput;
+            return GestureManager::Instance() && GestureManager::Instance()->IsDrawing() &&
+                   GestureManager::Instance()->InputHandler()->canInput;
         },
         3600));
     EXPECT_GT(boardFrames, 30);
@@ -339,15 +339,15 @@ protected:
     }
     void DrawTheFace() {
         ASSERT_TRUE(Head());
-        ASSERT_EQ(GestureManager::Instance->CurrentFacelessIndex(), 0);
+        ASSERT_EQ(GestureManager::Instance()->CurrentFacelessIndex(), 0);
         DrawAndSubmit("Mouth", 0.9f, Spot(0.0f, -0.22f));
         Frame();
         ASSERT_FALSE(LogLines().empty());
         EXPECT_EQ(LogLines().back().rfind("Mouth ", 0), 0u)
             << "the mouth was recognised: " << LogLines().back();
         EXPECT_EQ(PartsOnHead("Mouth"), 0) << "a mouth while the eyes are asked for";
-        EXPECT_EQ(GestureManager::Instance->CurrentFacelessIndex(), 0);
-        EXPECT_TRUE(GestureManager::Instance->IsDrawing());
+        EXPECT_EQ(GestureManager::Instance()->CurrentFacelessIndex(), 0);
+        EXPECT_TRUE(GestureManager::Instance()->IsDrawing());
         const struct {
             const char* part;
             float scale, fx, fy;
@@ -358,10 +358,11 @@ protected:
                      {"Eyebrows", 1.15f, 0.21f, 0.27f, 2},
                      {"Mouth", 1.0f, 0.0f, -0.22f, 2}};
         for (const auto& step : steps) {
-            ASSERT_TRUE(GestureManager::Instance->InputHandler()->canInput) << step.part;
+            ASSERT_TRUE(GestureManager::Instance()->InputHandler()->canInput) << step.part;
             DrawAndSubmit(step.part, step.scale, Spot(step.fx, step.fy));
-            EXPECT_EQ(GestureManager::Instance->CurrentFacelessIndex(), step.indexAfter) << step.part << "\n"
-                                                                                         << Describe(seen);
+            EXPECT_EQ(GestureManager::Instance()->CurrentFacelessIndex(), step.indexAfter)
+                << step.part << "\n"
+                << Describe(seen);
         }
         EXPECT_EQ(PartsOnHead("Eye") - PartsOnHead("Eyebrow"), 2);
         EXPECT_EQ(PartsOnHead("Eyebrow"), 2);

@@ -8,9 +8,9 @@
 #include <map>
 #include <set>
 
+#include "app/Boot.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -54,10 +54,11 @@ class LevelOneScene : public testing_support::RuntimeFixture,
                       public ::testing::WithParamInterface<SceneCase> {
 protected:
     LevelOneScene() {
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        engine::InstallUi(rt());
-        rt().LoadBuildList();
+        Boot::RegisterTypes();
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        Boot::Prepare(rt(), config);
+        Boot::ListScenes(rt());
     }
 
     engine::GameObject* Find(const std::string& name) { return rt().Find(name); }
@@ -119,13 +120,10 @@ protected:
     void EnterScenario(int scenario, const std::string& scene) {
         rt().LoadSceneNow("Loading");
         ASSERT_TRUE(
-            StepUntil([] { return LevelManager::Instance && LevelManager::Instance->sequencer; }, 600));
+            StepUntil([] { return LevelManager::Instance() && LevelManager::Instance()->Sequencer(); }, 600));
         StepSeconds(1.0f);
-        LevelManager::Instance->StartLevel();
-        if (scenario > 0) {
-            LevelManager::Instance->currentScenarioIndex = scenario - 1;
-            LevelManager::Instance->NextScenario();
-        }
+        LevelManager::Instance()->StartLevel();
+        if (scenario > 0) LevelManager::Instance()->PlayScenario(scenario);
         ASSERT_TRUE(StepUntil([&] { return rt().activeScene() && rt().activeScene()->name() == scene; }, 600))
             << "scene " << scene;
     }
@@ -141,8 +139,8 @@ protected:
     }
 
     static bool DrawingOpen() {
-        return GestureManager::Instance && GestureManager::Instance->IsDrawing() &&
-               GestureManager::Instance->InputHandler()->canInput;
+        return GestureManager::Instance() && GestureManager::Instance()->IsDrawing() &&
+               GestureManager::Instance()->InputHandler()->canInput;
     }
 
     // Draws the recorded script of a symbol centred on the draw area, then submits.
@@ -178,8 +176,8 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     // The opening: tap the dialogue on whenever it waits for the player, until the drawing phase opens.
     for (int frame = 0; !DrawingOpen(); ++frame) {
         ASSERT_LT(frame, 60 * 30) << "the drawing phase never opened";
-        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() &&
-            Find("NextButton"))
+        if (frame % 40 == 39 && DialogueManager::Instance() &&
+            DialogueManager::Instance()->IsShowingDialogue() && Find("NextButton"))
             Click("NextButton");
         else
             Step();
@@ -195,6 +193,7 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
     long hauled = -1,
          lastSeen = -1;       // frames: the tied bully starts to be carried off, his head last on screen
     float puffsBehind = 0.0f; // how far his angry puffs were left behind him once he had gone 1 unit
+    int puffFramesAway = 0;   // frames his puffs were up once he had gone that far
     const bool handedOver = StepUntil(
         [&] {
             if (std::string(c.drawing) == "Rope") {
@@ -204,11 +203,18 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
                     Descendant(Find("Bully")->transform(), "Head")->position());
                 if (p.x >= 0 && p.x <= engine::Camera::main()->pixelSize().x) lastSeen = rt().frameCount();
                 const float headX = Descendant(Find("Bully")->transform(), "Head")->position().x;
+                // The middle of the cloud of puffs: each puff flies off in its own direction, so only
+                // the middle tells whether the cloud is still with him.
                 if (Find("BullyGroup")->transform()->position().x > 1.3f)
                     for (auto* ps : rt().FindObjectsOfType<engine::ParticleSystem>(true))
-                        if (ps->gameObject()->GetName() == "Angry")
+                        if (ps->gameObject()->GetName() == "Angry" && ps->particleCount() > 0) {
+                            float middle = 0.0f;
                             for (const auto& particle : ps->particles())
-                                puffsBehind = std::max(puffsBehind, headX - ps->PositionOf(particle).x);
+                                middle +=
+                                    ps->PositionOf(particle).x / static_cast<float>(ps->particleCount());
+                            puffsBehind = std::max(puffsBehind, headX - middle);
+                            ++puffFramesAway;
+                        }
             }
             for (auto* p : rt().FindObjectsOfType<engine::ParticleSystem>(true))
                 if (p->isPlaying()) played.insert(p->gameObject()->GetName());
@@ -216,7 +222,7 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
                 if (a->HasStateMachine() && a->gameObject()->GetName().rfind("Kid", 0) == 0)
                     crowd.insert(std::string(a->GetCurrentAnimatorStateInfo(0).name));
             if (!item && handler->CurrentItem()) item = handler->CurrentItem();
-            return LevelManager::Instance->currentScenarioIndex == c.scenario + 1;
+            return LevelManager::Instance()->CurrentScenarioIndex() == c.scenario + 1;
         },
         60 * 30);
     ASSERT_TRUE(handedOver) << "the next scenario was never requested";
@@ -288,7 +294,8 @@ TEST_P(LevelOneScene, PlaysTheEndingOfTheDrawnSymbolAndHandsOver) {
         ASSERT_GE(hauled, 0);
         EXPECT_GE(lastSeen - hauled, 60)
             << "he leaves the screen " << lastSeen - hauled << " frames after he starts to go";
-        EXPECT_LT(puffsBehind, 1.0f) << "his angry puffs hang " << puffsBehind
+        EXPECT_GT(puffFramesAway, 0) << "he still fumes as he is hauled off";
+        EXPECT_LT(puffsBehind, 0.5f) << "his angry puffs hang " << puffsBehind
                                      << " behind him as he is hauled off";
     }
     for (const auto& line : LogLines())
@@ -322,8 +329,8 @@ TEST_F(LevelOneScene, TheNewbornSceneShowsEachSpeakerWhileTheySpeak) {
                 << speaker->text << " speaks with the head off screen, at " << p.x << ", " << p.y;
             heard.insert(speaker->text);
         }
-        if (frame % 40 == 39 && DialogueManager::Instance && DialogueManager::Instance->IsShowingDialogue() &&
-            Find("NextButton"))
+        if (frame % 40 == 39 && DialogueManager::Instance() &&
+            DialogueManager::Instance()->IsShowingDialogue() && Find("NextButton"))
             Click("NextButton");
         else
             Step();

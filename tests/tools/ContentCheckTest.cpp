@@ -163,7 +163,7 @@ TEST_F(ContentCheckBroken, ShadersPicturesScriptsChoicesAndTheBuildListAreChecke
     WriteFile(dir, "Materials/Dim.json", R"({"shader": "Shaders/Dim"})");
     WriteFile(dir, "Rendering/PipelineData.json",
               R"({"features": [{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/Dim"}}]})");
-    // A two-choice scenario whose set gives an entry the index 2.
+    // A two-choice scenario whose set has no entry for choice two (index 2 is a shape it refuses).
     WriteFile(dir, "GestureSet/Pair.json", R"({"gestureDatas": [
         {"gestureName": "Star", "gestureTextAsset": "GestureSet/Star", "index": 0},
         {"gestureName": "Star", "gestureTextAsset": "GestureSet/Star", "index": 2}]})");
@@ -189,7 +189,7 @@ TEST_F(ContentCheckBroken, ShadersPicturesScriptsChoicesAndTheBuildListAreChecke
     EXPECT_TRUE(Mentions(r, "Tinted.json", "\"uniform vec4 _Tint\", which nothing sets"));
     EXPECT_TRUE(
         Mentions(r, "Dim.json", "reads '_amount', which neither the material nor a global float sets"));
-    EXPECT_TRUE(Mentions(r, "Pair.json", "gestureDatas[1].index: 2 starts no ending"));
+    EXPECT_TRUE(Mentions(r, "Pair.json", "no entry has the index 1, so choice two"));
     EXPECT_TRUE(Mentions(r, "level1-hex.txt:2", "needs numbers for x and y, got '0x10'"));
     EXPECT_TRUE(Mentions(r, "Gif.png", "is a GIF picture, not a PNG"));
     EXPECT_TRUE(Mentions(r, "Wide.png", "is 17000x4 pixels"));

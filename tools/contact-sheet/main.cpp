@@ -1,6 +1,6 @@
 // contact-sheet: tiles pictures small into one PNG, in the order given, each with its file name under it,
 // so a whole play's screenshots can be looked at in one go.
-//   contact-sheet OUT.png [--columns N] [--width PIXELS] PICTURE.png...
+//   contact-sheet OUT.png [--columns N] [--width PIXELS] PICTURE.png... [--help] [--version]
 // Each picture is shrunk (averaging the pixels it covers) to the tile width, keeping its proportions.
 // Exit codes: 0 written, 1 a picture cannot be read or the sheet cannot be written, 2 bad usage.
 #include <algorithm>
@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "QuillVersion.h"
 
 #include <stb_easy_font.h>
 #include <stb_image.h>
@@ -22,9 +24,25 @@ struct Picture {
     std::vector<unsigned char> rgb;
 };
 
+constexpr const char* kHelp =
+    "usage: contact-sheet OUT.png [--columns N] [--width PIXELS] PICTURE.png...\n"
+    "Tiles the pictures small into one PNG, in the order given, each with its file name under it.\n"
+    "  OUT.png          the sheet to write\n"
+    "  PICTURE.png...   the pictures, at least one (any format stb_image reads)\n"
+    "  --columns N      tiles per row, 1 to 64 (default 6)\n"
+    "  --width PIXELS   the width of a tile, 16 to 2048 (default 180); heights keep each picture's shape\n"
+    "  --help           show this text and exit\n"
+    "  --version        show the version and exit\n"
+    "Exit codes: 0 written, 1 a picture cannot be read or the sheet cannot be written, 2 bad usage.\n";
+
+// Bad usage: the reason and the usage on standard error, exit code 2. Without a reason (--help) the text
+// goes to standard output and the exit code is 0.
 [[noreturn]] void Usage(const std::string& why) {
-    if (!why.empty()) std::fprintf(stderr, "contact-sheet: %s\n", why.c_str());
-    std::fprintf(stderr, "usage: contact-sheet OUT.png [--columns N] [--width PIXELS] PICTURE.png...\n");
+    if (why.empty()) {
+        std::fputs(kHelp, stdout);
+        std::exit(0);
+    }
+    std::fprintf(stderr, "contact-sheet: %s\n%s", why.c_str(), kHelp);
     std::exit(2);
 }
 
@@ -99,6 +117,11 @@ int main(int argc, char** argv) {
                 width = Whole(a, argv[++i], 16, 2048);
         } else if (a == "--help" || a == "-h") {
             Usage("");
+        } else if (a == "--version") {
+            std::printf("contact-sheet (Quillora) %s\n", QUILL_VERSION);
+            return 0;
+        } else if (a.size() > 1 && a[0] == '-') {
+            Usage("unknown option '" + a + "'");
         } else if (out.empty()) {
             out = a;
         } else {

@@ -12,16 +12,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/Boot.h"
 #include "dialogue/DialogueDataSO.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
 #include "faceless/FacelessCharacterController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelDataSO.h"
 #include "flow/ScenarioSequencer.h"
 #include "gestures/GestureDataSO.h"
 #include "platform/animation/AnimationError.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/audio/SoundBank.h"
+#include "platform/audio/Synth.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
@@ -29,6 +31,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/TextFile.h"
 #include "platform/graphics/model/BlitShader.h"
 #include "platform/graphics/model/Image.h"
 #include "platform/graphics/null/NullDevice.h"
@@ -72,8 +75,10 @@ std::string Strip(const std::string& rel, const std::string& ext) {
 // as the game's runtime has them when it reads that file.
 struct CheckRuntime : engine::Runtime {
     explicit CheckRuntime(const std::string& contentRoot, const engine::LayerNames* layers = nullptr) {
-        engine::Resources::SetContentRoot(contentRoot);
-        engine::InstallContentReader(*this);
+        BootConfig config;
+        config.contentRoot = contentRoot;
+        config.contentOnly = true;
+        Boot::Prepare(*this, config);
         if (layers) Get<engine::LayerNames>() = *layers;
     }
 };
@@ -147,8 +152,9 @@ template <class Problem> void CheckShader(const std::string& file, Problem&& pro
 }
 
 // A scenario that draws one of two symbols plays the ending of the recognised entry's index: 0 choice one,
-// 1 choice two. Any other index starts no ending, and the level stalls after the drawing. Face-drawing
-// scenarios (their template holds a FacelessCharacterController) read the class names instead.
+// 1 choice two (entries of any other index are shapes the set refuses). A set without an entry for a
+// choice never lets the player take it, and one with neither leaves the drawing without an end.
+// Face-drawing scenarios (their template holds a FacelessCharacterController) read the class names instead.
 template <class Problem>
 void CheckChoiceSets(const engine::Prefab& scenario, const std::vector<engine::GameObject*>& made,
                      Problem&& problem) {
@@ -175,16 +181,14 @@ void CheckChoiceSets(const engine::Prefab& scenario, const std::vector<engine::G
         auto set = engine::Resources::Load<GestureDataSO>(path);
         if (!set) continue; // the template's own load reports a set that is missing
         const std::string file = engine::Resources::FullPath(path + ".json");
-        const auto& entries = set->GesturesData();
-        if (entries.size() < 2)
-            problem(file + ": gestureDatas: a two-choice drawing (" + scenario.file() +
-                    ") needs two entries, has " + std::to_string(entries.size()));
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].Index() != 0 && entries[i].Index() != 1)
-                problem(file + ": gestureDatas[" + std::to_string(i) +
-                        "].index: " + std::to_string(entries[i].Index()) +
-                        " starts no ending of the two-choice drawing in " + scenario.file() +
-                        " (0 is choice one, 1 choice two)");
+        bool choice[2] = {false, false};
+        for (const GestureData& e : set->GesturesData())
+            if (e.Index() == 0 || e.Index() == 1) choice[e.Index()] = true;
+        for (int c = 0; c < 2; ++c)
+            if (!choice[c])
+                problem(file + ": gestureDatas: no entry has the index " + std::to_string(c) +
+                        ", so choice " + (c ? "two" : "one") + " of the two-choice drawing in " +
+                        scenario.file() + " can never be drawn");
     }
 }
 
@@ -195,8 +199,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
     engine::Log::Capture quiet; // loading may log; the checker reports problems itself
     const bool echo = engine::Log::Echo();
     engine::Log::SetEcho(false);
-    engine::RegisterPlatformTypes();
-    RegisterGameTypes();
+    Boot::RegisterTypes();
     // The data assets are read here; each scene and template is read again in a runtime of its own.
     CheckRuntime outer(contentRoot);
 
@@ -336,6 +339,31 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
             guarded(full, [&] { CheckShader(full, problem); });
         } else if (EndsWith(rel, ".controller.json")) {
             guarded(full, [&] { engine::AnimatorController::LoadFile(full); });
+        } else if (rel.rfind("Audio/", 0) == 0 && EndsWith(rel, ".json")) {
+            // Sounds, instruments, songs and voices, made as the game makes them: a recipe that clips or is
+            // silent is found too.
+            guarded(full, [&] {
+                CheckRuntime rt(contentRoot, &layers);
+                engine::audio::SoundBank bank;
+                const std::string name = Strip(fs::path(rel).filename().string(), ".json");
+                if (rel.rfind("Audio/Sounds/", 0) == 0) {
+                    bank.GetSound(name);
+                } else if (rel.rfind("Audio/Music/", 0) == 0) {
+                    bank.GetSong(name);
+                } else if (rel.rfind("Audio/Instruments/", 0) == 0) {
+                    engine::audio::MakeClip(
+                        name, engine::audio::ReadSoundRecipe(engine::ReadTextFile(full), full, true), 60.0f);
+                } else if (rel == "Audio/Voices.json") {
+                    for (const auto& [speaker, voice] :
+                         engine::audio::ReadVoiceBook(engine::ReadTextFile(full), full).voices)
+                        bank.GetVoice(speaker);
+                    bank.GetVoice("");
+                } else {
+                    problem(
+                        full +
+                        ": not a sound, instrument or song, nor Audio/Voices.json; the game never reads it");
+                }
+            });
         } else if (EndsWith(rel, ".json") && rel != "build.json") {
             const std::string path = Strip(rel, ".json");
             for (const Folder& f : kDataFolders) {

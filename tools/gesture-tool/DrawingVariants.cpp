@@ -42,6 +42,13 @@ std::string Number(float v) {
 DrawingVariants::DrawingVariants(std::vector<Stroke> strokes, std::uint32_t seed)
     : strokes_(std::move(strokes)), random_(seed) {}
 
+std::uint32_t DrawingVariants::SeedFor(unsigned seed, const std::string& name) {
+    std::uint32_t h = 2166136261u;
+    for (const unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return static_cast<std::uint32_t>(seed) ^ h;
+}
+
 float DrawingVariants::Uniform(float lo, float hi) {
     // 24 random bits: exact in a float, the same on every platform.
     const float unit = static_cast<float>(random_() >> 8) / 16777216.0f;

@@ -19,6 +19,8 @@ public:
 
     // `strokes`: the symbol as drawn once (at least one stroke with two different points).
     DrawingVariants(std::vector<Stroke> strokes, std::uint32_t seed);
+    // The seed of a symbol's own sequence: each name gets its own from one seed (FNV-1a of the name).
+    static std::uint32_t SeedFor(unsigned seed, const std::string& name);
 
     // The next variant: a script of press / move / release events, one per frame, on a 1080 x 1920
     // screen; `summary` says in a line what this variant changed.

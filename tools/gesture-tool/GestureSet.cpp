@@ -2,6 +2,8 @@
 
 #include "ToolError.h"
 
+#include "gestures/GestureJudge.h"
+
 #include "platform/recognizer/TemplateError.h"
 #include "platform/recognizer/TemplateReader.h"
 
@@ -81,6 +83,46 @@ std::string GestureSet::Describe(std::size_t entry) const {
     else if (entry < entries_.size() && entries_[entry].nameFromTemplate)
         s += " (" + entries_[entry].gestureTextAsset + ")";
     return s;
+}
+
+std::vector<engine::recognizer::PointCloud> GestureSet::LoadTemplates(std::vector<std::size_t>* owners) {
+    std::vector<engine::recognizer::PointCloud> templates;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        GestureSetEntry& e = entries_[i];
+        std::vector<engine::recognizer::PointCloud> drawings;
+        try {
+            drawings = engine::recognizer::TemplateReader::ReadAllFile(e.templatePath);
+        } catch (const engine::recognizer::TemplateError& error) {
+            throw ToolError(Describe(i) + ": " + error.what());
+        }
+        if (e.nameFromTemplate) e.gestureName = drawings.front().Name();
+        for (auto& d : drawings) {
+            templates.push_back(std::move(d));
+            if (owners) owners->push_back(i);
+        }
+    }
+    return templates;
+}
+
+std::map<std::string, std::size_t> GestureSet::EntriesByName() const {
+    std::map<std::string, std::size_t> byName;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const auto [it, added] = byName.emplace(entries_[i].gestureName, i);
+        if (!added)
+            throw ToolError(Describe(i) + ": the name is already used by entry " +
+                            std::to_string(it->second));
+    }
+    return byName;
+}
+
+int GestureSet::AcceptedEntry(const std::map<std::string, std::size_t>& byName,
+                              const engine::recognizer::Result& result) const {
+    const auto it = byName.find(result.gestureClass);
+    if (it == byName.end()) return -1;
+    const GestureSetEntry& e = entries_[it->second];
+    return GestureJudge::Accepts(GestureJudge::Entry{e.minPassingScore, e.index}, result.score)
+               ? static_cast<int>(it->second)
+               : -1;
 }
 
 void GestureSet::LoadFolder() {

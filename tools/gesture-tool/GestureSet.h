@@ -14,8 +14,15 @@
 //
 // Folder: every "*.xml" file in file-name byte order, one entry each, minPassingScore 0.9, index 0;
 // the entry's name is the template's own (normalised) name, known once the template is read.
+//
+// A template file may hold several drawings of its symbol; each is a template, as in the game.
+// Judging a classification is the game's own rule (gestures/GestureJudge.h).
+#include <map>
 #include <string>
 #include <vector>
+
+#include "platform/recognizer/PointCloud.h"
+#include "platform/recognizer/Result.h"
 
 struct GestureSetEntry {
     std::string gestureName;      // empty until read when nameFromTemplate
@@ -45,6 +52,17 @@ public:
     const GestureSetRect& CustomRectSize() const { return customRectSize_; }
     // How entries are named in messages: `SET: entry 2 "Heart"`.
     std::string Describe(std::size_t entry) const;
+
+    // Every drawing of every entry's template file, in set order, as the game loads them; `owners`
+    // gets each template's entry. The first file that does not read stops it (ToolError naming the
+    // entry), as it stops loading in the game. Names the folder's entries.
+    std::vector<engine::recognizer::PointCloud> LoadTemplates(std::vector<std::size_t>* owners = nullptr);
+    // The entries by gestureName, as the game looks them up; a name used twice is a ToolError, as it
+    // stops the game's loading. Call after LoadTemplates (folder entries are named by their files).
+    std::map<std::string, std::size_t> EntriesByName() const;
+    // The entry a classification is accepted as, or -1: the game's judgement.
+    int AcceptedEntry(const std::map<std::string, std::size_t>& byName,
+                      const engine::recognizer::Result& result) const;
 
 private:
     void LoadAsset(const std::string& contentRoot);

@@ -1,9 +1,13 @@
 #include "GestureTool.h"
 
+#include "QuillVersion.h"
+
 #include "AccuracyStudy.h"
 #include "AlikePairs.h"
 #include "GestureSet.h"
 #include "ToolError.h"
+
+#include "gestures/GestureJudge.h"
 
 #include "platform/core/ContentError.h"
 #include "platform/core/Runtime.h"
@@ -42,44 +46,23 @@ constexpr const char* UsageText =
     "  vary SCRIPT OUTDIR [--count N] [--seed S] [--name NAME]\n"
     "                            made-up drawings of a symbol: scripts and the drawings they record\n"
     "  measure SET DRAWING|DIR...   how many drawings the set recognises as what they were meant to be\n"
+    "  rates SET [--entry NAME DRAWING|DIR...]... [--negative DRAWING|DIR...]\n"
+    "        [--vary N] [--seed S] [--at-least PCT] [--at-most PCT] [--list]\n"
+    "                            per entry the share of its drawings accepted as it, taken for another\n"
+    "                            entry and rejected, and the share of other shapes accepted at all\n"
+    "  pack NAME OUT.xml SOURCE...  one template file holding several drawings of a symbol, from\n"
+    "                            scripted input files and template files\n"
     "  bench SET DRAWING... [--rounds N] [--path NAME]\n"
     "                            median microseconds per classification (match only, and\n"
     "                            normalise + match) over the drawings, reading excluded\n"
-    "SET is a gesture-set asset (JSON) or a folder of template files.\n";
+    "SET is a gesture-set asset (JSON) or a folder of template files.\n"
+    "  --content DIR             the content root of a gesture-set asset's template paths (default: the\n"
+    "                            nearest folder above the SET that is named content)\n"
+    "  --help                    show this text and exit\n"
+    "  --version                 show the version and exit\n";
 
 std::string Quote(const std::string& s) {
     return "\"" + s + "\"";
-}
-
-// Reads every template of the set; the first one that fails stops the command (exit 2), as it
-// stops loading in the game.
-std::vector<PointCloud> LoadTemplates(GestureSet& set) {
-    std::vector<PointCloud> templates;
-    for (std::size_t i = 0; i < set.Entries().size(); ++i) {
-        GestureSetEntry& e = set.Entries()[i];
-        try {
-            templates.push_back(TemplateReader::ReadFile(e.templatePath));
-        } catch (const TemplateError& error) {
-            throw ToolError(set.Describe(i) + ": " + error.what());
-        }
-        if (e.nameFromTemplate) e.gestureName = templates.back().Name();
-    }
-    return templates;
-}
-
-// The set's entries by name, as the game's lookup finds them. A repeated name is a content error.
-std::map<std::string, const GestureSetEntry*> EntriesByName(const GestureSet& set) {
-    std::map<std::string, const GestureSetEntry*> byName;
-    std::map<std::string, std::size_t> first;
-    for (std::size_t i = 0; i < set.Entries().size(); ++i) {
-        const GestureSetEntry& e = set.Entries()[i];
-        if (const auto it = first.find(e.gestureName); it != first.end())
-            throw ToolError(set.Describe(i) + ": the name is already used by entry " +
-                            std::to_string(it->second));
-        first.emplace(e.gestureName, i);
-        byName.emplace(e.gestureName, &e);
-    }
-    return byName;
 }
 
 } // namespace
@@ -98,6 +81,9 @@ int GestureTool::Run(const std::vector<std::string>& argsIn) {
         } else if (argsIn[i] == "--help" || argsIn[i] == "-h") {
             out_ << UsageText;
             return 0;
+        } else if (argsIn[i] == "--version") {
+            out_ << "gesture-tool (Quillora) " << QUILL_VERSION << "\n";
+            return 0;
         } else {
             args.push_back(argsIn[i]);
         }
@@ -113,6 +99,8 @@ int GestureTool::Run(const std::vector<std::string>& argsIn) {
         if (command == "accuracy") return Accuracy(args);
         if (command == "vary") return Vary(args);
         if (command == "measure") return Measure(args);
+        if (command == "rates") return Rates(args);
+        if (command == "pack") return Pack(args);
         if (command == "bench") return Bench(args);
         return Usage("unknown command " + Quote(command));
     } catch (const ToolError& e) {
@@ -127,8 +115,8 @@ int GestureTool::Run(const std::vector<std::string>& argsIn) {
 int GestureTool::Classify(const std::vector<std::string>& args) {
     if (args.size() < 2) return Usage("classify needs a SET and at least one DRAWING");
     GestureSet set = GestureSet::Load(args[0], contentRoot_);
-    const std::vector<PointCloud> templates = LoadTemplates(set);
-    const auto byName = EntriesByName(set);
+    const std::vector<PointCloud> templates = set.LoadTemplates();
+    const auto byName = set.EntriesByName();
     const FastClassifier classifier(templates);
 
     int status = 0;
@@ -145,8 +133,7 @@ int GestureTool::Classify(const std::vector<std::string>& args) {
         // The drawing's own name plays no part: the game names every drawing "".
         const PointCloud candidate("", drawing.points);
         const Result r = classifier.Classify(candidate);
-        const auto entry = byName.find(r.gestureClass);
-        const bool accepted = entry != byName.end() && entry->second->minPassingScore <= r.score;
+        const bool accepted = set.AcceptedEntry(byName, r) >= 0;
         out_ << path << '\t' << r.gestureClass << '\t' << DecimalText::FormatG9(r.score) << '\t'
              << (accepted ? "accepted" : "rejected") << '\n';
         if (!accepted && status == 0) status = 1;
@@ -156,9 +143,13 @@ int GestureTool::Classify(const std::vector<std::string>& args) {
 
 int GestureTool::Points(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage("points needs exactly one FILE");
-    const PointCloud cloud = TemplateReader::ReadFile(args[0]);
-    for (const Point& p : cloud.Points())
-        out_ << DecimalText::FormatG9(p.x) << ' ' << DecimalText::FormatG9(p.y) << ' ' << p.strokeId << '\n';
+    const std::vector<PointCloud> clouds = TemplateReader::ReadAllFile(args[0]);
+    for (std::size_t k = 0; k < clouds.size(); ++k) {
+        if (clouds.size() > 1) out_ << "# drawing " << k + 1 << '\n';
+        for (const Point& p : clouds[k].Points())
+            out_ << DecimalText::FormatG9(p.x) << ' ' << DecimalText::FormatG9(p.y) << ' ' << p.strokeId
+                 << '\n';
+    }
     return 0;
 }
 
@@ -166,46 +157,77 @@ int GestureTool::Check(const std::vector<std::string>& args) {
     if (args.size() != 1) return Usage("check needs exactly one SET");
     GestureSet set = GestureSet::Load(args[0], contentRoot_);
     std::vector<std::string> problems;
-    std::vector<std::optional<PointCloud>> clouds(set.Entries().size());
+    // Every drawing of every entry, and the entry each belongs to.
+    std::vector<std::optional<PointCloud>> clouds;
+    std::vector<std::size_t> owner, drawing;
+    std::vector<std::size_t> drawingsOf(set.Entries().size(), 0);
+    std::vector<bool> read(set.Entries().size(), false);
 
     for (std::size_t i = 0; i < set.Entries().size(); ++i) {
         GestureSetEntry& e = set.Entries()[i];
+        std::vector<PointCloud> all;
         try {
-            clouds[i] = TemplateReader::ReadFile(e.templatePath);
+            all = TemplateReader::ReadAllFile(e.templatePath);
         } catch (const TemplateError& error) {
             problems.push_back(set.Describe(i) + ": " + error.what());
             continue;
         }
-        if (e.nameFromTemplate) e.gestureName = clouds[i]->Name();
-        if (clouds[i]->Name().empty())
+        read[i] = true;
+        drawingsOf[i] = all.size();
+        const std::string name = all.front().Name(); // every drawing of a file has the same name
+        if (e.nameFromTemplate) e.gestureName = name;
+        if (name.empty())
             problems.push_back(set.Describe(i) +
                                ": the template's name is empty, so it can never be recognised");
-        else if (clouds[i]->Name() != e.gestureName)
-            problems.push_back(set.Describe(i) + ": the template is named " + Quote(clouds[i]->Name()) +
+        else if (name != e.gestureName)
+            problems.push_back(set.Describe(i) + ": the template is named " + Quote(name) +
                                " but the entry's gestureName is " + Quote(e.gestureName) +
                                "; drawings of it would never be accepted");
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            clouds.emplace_back(std::move(all[k]));
+            owner.push_back(i);
+            drawing.push_back(k);
+        }
     }
     std::map<std::string, std::size_t> first;
     for (std::size_t i = 0; i < set.Entries().size(); ++i) {
         const GestureSetEntry& e = set.Entries()[i];
-        if (!clouds[i] && e.nameFromTemplate) continue; // unknown name
+        if (!read[i] && e.nameFromTemplate) continue; // unknown name
         if (const auto it = first.find(e.gestureName); it != first.end())
             problems.push_back(set.Describe(i) + ": the name is already used by entry " +
                                std::to_string(it->second) + "; loading the set fails here");
         else
             first.emplace(e.gestureName, i);
     }
-    // Too alike: one template, drawn exactly, scores at least the lower of the two minimum scores
-    // against the other.
+    // Too alike: the drawing an entry's picture shows (its first), drawn exactly, scores at least the
+    // lower of the two minimum scores against a drawing of another symbol - a player's copy of the
+    // picture that is a little off could be taken for that symbol. The other drawings of a file are the
+    // ways players draw the symbol; how near they come to the other symbols' ways, and what the shapes
+    // the set refuses take, is for `rates` to measure, not a rule of thumb.
+    const auto refused = [&](std::size_t entry) {
+        return !GestureJudge::StartsAChoice(set.Entries()[entry].index);
+    };
+    std::vector<std::optional<PointCloud>> symbols;
+    std::vector<std::size_t> at; // index into clouds
     std::vector<float> minScores;
-    for (const GestureSetEntry& e : set.Entries())
-        minScores.push_back(e.minPassingScore);
-    for (const gesture_tool::AlikePair& pair : gesture_tool::FindAlikePairs(clouds, minScores))
-        problems.push_back(set.Describe(pair.first) + " and entry " + std::to_string(pair.second) + " " +
-                           Quote(set.Entries()[pair.second].gestureName) + " are too alike: each scores " +
-                           DecimalText::FormatG9(pair.score) + " against the other, at or above " +
-                           DecimalText::FormatG9(pair.lower) +
+    for (std::size_t c = 0; c < clouds.size(); ++c) {
+        if (refused(owner[c])) continue;
+        symbols.push_back(clouds[c]);
+        at.push_back(c);
+        minScores.push_back(set.Entries()[owner[c]].minPassingScore);
+    }
+    const auto which = [&](std::size_t c) {
+        return drawingsOf[owner[c]] > 1 ? " (drawing " + std::to_string(drawing[c] + 1) + ")" : std::string();
+    };
+    for (const gesture_tool::AlikePair& pair : gesture_tool::FindAlikePairs(symbols, minScores)) {
+        const std::size_t x = at[pair.first], y = at[pair.second];
+        if (owner[x] == owner[y] || (drawing[x] != 0 && drawing[y] != 0)) continue;
+        problems.push_back(set.Describe(owner[x]) + which(x) + " and entry " + std::to_string(owner[y]) +
+                           " " + Quote(set.Entries()[owner[y]].gestureName) + which(y) +
+                           " are too alike: each scores " + DecimalText::FormatG9(pair.score) +
+                           " against the other, at or above " + DecimalText::FormatG9(pair.lower) +
                            " (the lower minPassingScore); a drawing of one may be taken for the other");
+    }
     for (const std::string& p : problems)
         out_ << p << '\n';
     out_ << set.Path() << ": " << set.Entries().size() << " entries, "
@@ -392,7 +414,7 @@ int GestureTool::Bench(const std::vector<std::string>& argsIn) {
     }
     if (args.size() < 2) return Usage("bench needs a SET and at least one DRAWING");
     GestureSet set = GestureSet::Load(args[0], contentRoot_);
-    const std::vector<PointCloud> templates = LoadTemplates(set);
+    const std::vector<PointCloud> templates = set.LoadTemplates();
     FastClassifier classifier(templates);
     if (!path.empty() && !classifier.UsePath(path)) {
         std::string known;

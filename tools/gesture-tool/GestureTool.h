@@ -22,6 +22,8 @@ private:
     int Accuracy(const std::vector<std::string>& args);
     int Vary(const std::vector<std::string>& args);    // GestureToolDrawings.cpp
     int Measure(const std::vector<std::string>& args); // GestureToolDrawings.cpp
+    int Rates(const std::vector<std::string>& args);   // GestureToolRates.cpp
+    int Pack(const std::vector<std::string>& args);    // GestureToolRates.cpp
     int Bench(const std::vector<std::string>& args);
     int Usage(const std::string& problem);
     // Points for record: "X Y STROKE" lines on standard input, or a scripted input file played frame by

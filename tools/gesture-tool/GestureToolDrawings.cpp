@@ -27,14 +27,6 @@ std::string Quote(const std::string& s) {
     return "\"" + s + "\"";
 }
 
-// FNV-1a: each symbol gets its own sequence from one seed.
-std::uint32_t Hash(const std::string& s) {
-    std::uint32_t h = 2166136261u;
-    for (const unsigned char c : s)
-        h = (h ^ c) * 16777619u;
-    return h;
-}
-
 void WriteText(const fs::path& path, const std::string& text) {
     const fs::path temporary = path.string() + ".tmp";
     {
@@ -114,7 +106,7 @@ int GestureTool::Vary(const std::vector<std::string>& argsIn) {
     std::error_code ec;
     fs::create_directories(outDir, ec);
     if (ec) throw ToolError(outDir.string() + ": cannot create the folder (" + ec.message() + ")");
-    DrawingVariants variants(strokes, static_cast<std::uint32_t>(seed) ^ Hash(name));
+    DrawingVariants variants(strokes, DrawingVariants::SeedFor(seed, name));
     for (int k = 1; k <= count; ++k) {
         char number[16];
         std::snprintf(number, sizeof number, "%02d", k);
@@ -138,19 +130,8 @@ int GestureTool::Vary(const std::vector<std::string>& argsIn) {
 int GestureTool::Measure(const std::vector<std::string>& args) {
     if (args.size() < 2) return Usage("measure needs a SET and at least one DRAWING or folder of drawings");
     GestureSet set = GestureSet::Load(args[0], contentRoot_);
-    std::vector<PointCloud> templates;
-    for (std::size_t i = 0; i < set.Entries().size(); ++i) {
-        GestureSetEntry& e = set.Entries()[i];
-        try {
-            templates.push_back(TemplateReader::ReadFile(e.templatePath));
-        } catch (const TemplateError& error) {
-            throw ToolError(set.Describe(i) + ": " + error.what());
-        }
-        if (e.nameFromTemplate) e.gestureName = templates.back().Name();
-    }
-    std::map<std::string, const GestureSetEntry*> byName;
-    for (const GestureSetEntry& e : set.Entries())
-        byName.emplace(e.gestureName, &e);
+    const std::vector<PointCloud> templates = set.LoadTemplates();
+    const auto byName = set.EntriesByName();
     const FastClassifier classifier(templates);
 
     struct Row {
@@ -176,8 +157,7 @@ int GestureTool::Measure(const std::vector<std::string>& args) {
             if (!rows.count(meant)) order.push_back(meant);
             Row& row = rows[meant];
             const Result r = classifier.Classify(PointCloud("", drawing.points));
-            const auto entry = byName.find(r.gestureClass);
-            const bool accepted = entry != byName.end() && entry->second->minPassingScore <= r.score;
+            const bool accepted = set.AcceptedEntry(byName, r) >= 0;
             ++row.total;
             if (r.gestureClass == meant && accepted) {
                 ++row.correct;

@@ -2,7 +2,7 @@
 // writes every touch it made as a replay script (content/Replays/level1-*.txt) that the game plays back
 // frame for frame with `--input`.
 //
-//   replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]
+//   replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR] [--help] [--version]
 //
 // The player waits for the game like a person: it taps Start once the start panel is up, taps a dialogue
 // on when its next button shows, and draws once the draw panel takes strokes (the camera has arrived),
@@ -16,7 +16,8 @@
 // --choices picks the symbol of every two-choice scene: "first" (the default) the set's choice-one
 // symbol everywhere, "second" the choice-two one, or one digit per scene, 1 or 2 ("12121").
 // The script also carries comment lines "# shot NAME fN": frames worth a screenshot (each scene's drawing
-// just before it is submitted, each ending, the start and end panels). scripts/run.sh uses them.
+// just before it is submitted, each ending, the start and end panels). scripts/run.sh uses them. Its last
+// line, "fN end", ends a run that plays it once the end panel is up.
 // Exit codes: 0 written, 1 the level could not be played through (the reason on standard error), 2 bad usage.
 #include <algorithm>
 #include <cmath>
@@ -33,11 +34,13 @@
 #include <unistd.h>
 
 #include "DrawingVariants.h"
+#include "QuillVersion.h"
+#include "app/Boot.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
 #include "faceless/FacelessCharacterController.h"
-#include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
+#include "gestures/FacePart.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -83,10 +86,30 @@ struct Failure {
     std::string what;
 };
 
+constexpr const char* kHelp =
+    "usage: replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]\n"
+    "Plays level one headless from the launch scene to the end panel as a player would, and writes every\n"
+    "touch it made to OUT.txt as a replay the game plays back with --input.\n"
+    "  OUT.txt                  the replay to write (replaced only once the level has been played through)\n"
+    "  --choices first|second|DIGITS\n"
+    "                           the symbol drawn in each two-choice scene: the set's choice-one symbol\n"
+    "                           everywhere (first, the default), the choice-two one (second), or one\n"
+    "                           digit per scene in playing order, 1 or 2 (\"12121\")\n"
+    "  --seed N                 the seed of the made-up drawings (default 1)\n"
+    "  --content DIR            the content folder (default: the one this build was made from)\n"
+    "  --help                   show this text and exit\n"
+    "  --version                show the version and exit\n"
+    "Exit codes: 0 written, 1 the level could not be played through (the reason on standard error), 2 bad\n"
+    "usage.\n";
+
+// Bad usage: the reason and the usage on standard error, exit code 2. Without a reason (--help) the text
+// goes to standard output and the exit code is 0.
 [[noreturn]] void Usage(const std::string& why) {
-    if (!why.empty()) std::fprintf(stderr, "replay-maker: %s\n", why.c_str());
-    std::fprintf(stderr,
-                 "usage: replay-maker OUT.txt [--choices first|second|DIGITS] [--seed N] [--content DIR]\n");
+    if (why.empty()) {
+        std::fputs(kHelp, stdout);
+        std::exit(0);
+    }
+    std::fprintf(stderr, "replay-maker: %s\n%s", why.c_str(), kHelp);
     std::exit(2);
 }
 
@@ -333,7 +356,7 @@ std::string Player::SceneLabel() const {
 }
 
 bool Player::TakesStrokes() {
-    const GestureManager* m = GestureManager::Instance.Get();
+    const GestureManager* m = GestureManager::Instance();
     if (!m || !m->IsDrawing() || !m->InputHandler() || !m->InputHandler()->canInput) return false;
     const engine::CameraBrain* brain = engine::CameraBrain::main();
     return !brain || !brain->isBlending();
@@ -342,9 +365,9 @@ bool Player::TakesStrokes() {
 void Player::StartLevel() {
     // The loading view lies over the start panel until it has faded out.
     WaitFor("the start panel", kTapMargin, [] {
-        const LoadingScreen* loading = LoadingScreen::Instance.Get();
+        const LoadingScreen* loading = LoadingScreen::Instance();
         if (loading && loading->loadingScreen && loading->loadingScreen->activeInHierarchy()) return false;
-        const LevelManager* lm = LevelManager::Instance.Get();
+        const LevelManager* lm = LevelManager::Instance();
         if (!lm || !lm->startPanel || !lm->startPanel->gameObject()->activeInHierarchy()) return false;
         const engine::CanvasGroup* g = lm->startPanel->canvasGroup.Get();
         return !g || g->alpha >= 1.0f;
@@ -355,7 +378,7 @@ void Player::StartLevel() {
     rec_.Tap(tap, CentreOf("StartButton"));
     StepUntil(rec_.LastFrame());
     WaitFor("the level to start", 1,
-            [] { return LevelManager::Instance && LevelManager::Instance->IsStarted(); });
+            [] { return LevelManager::Instance() && LevelManager::Instance()->IsStarted(); });
 }
 
 bool Player::DialogueTapOrDone(const std::function<bool()>& done) {
@@ -363,16 +386,14 @@ bool Player::DialogueTapOrDone(const std::function<bool()>& done) {
     const long give = Now() + kMaxFrames / 4;
     while (!done()) {
         if (Now() > give) throw Failure{SceneLabel() + ": the scene stopped going on"};
-        const DialogueManager* dm = DialogueManager::Instance.Get();
-        const DialoguePanelController* panel = dm ? dm->currentDialoguePanel.Get() : nullptr;
-        const bool waiting = dm && dm->IsShowingDialogue() && panel && panel->clickToNextDialogue &&
-                             panel->canGoToNextDialogue && !panel->IsTypingLine() && panel->nextButton &&
-                             panel->nextButton->activeInHierarchy();
+        const DialogueManager* dm = DialogueManager::Instance();
+        const DialoguePanelController* panel = dm ? dm->CurrentDialoguePanel() : nullptr;
+        const bool waiting = dm && dm->IsShowingDialogue() && panel && panel->AwaitsNextClick();
         held = waiting ? held + 1 : 0;
         if (held >= kTapMargin) {
             const long tap = Now() + 1;
             rec_.Comment(SceneLabel() + ": the dialogue on (" + Fixed(tap * kDt, 2) + " s)");
-            rec_.Tap(tap, CentreOf(panel->nextButton.Get(), "the dialogue's next button"));
+            rec_.Tap(tap, CentreOf(panel->NextButton(), "the dialogue's next button"));
             StepUntil(rec_.LastFrame());
             held = 0;
             continue;
@@ -385,9 +406,9 @@ bool Player::DialogueTapOrDone(const std::function<bool()>& done) {
 Symbol& Player::SymbolFor(const std::string& gestureName) {
     for (auto& s : symbols_)
         if (s->name == gestureName) return *s;
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
-    auto it = handler->dictGestures.find(gestureName);
-    if (it == handler->dictGestures.end() || !it->second.GestureTextAsset())
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
+    auto it = handler->DictGestures().find(gestureName);
+    if (it == handler->DictGestures().end() || !it->second.GestureTextAsset())
         throw Failure{SceneLabel() + ": the gesture set has no template for \"" + gestureName + "\""};
     auto symbol = std::make_unique<Symbol>();
     symbol->name = gestureName;
@@ -412,7 +433,7 @@ Symbol& Player::SymbolFor(const std::string& gestureName) {
 
 long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, float size,
                            const std::string& expected) {
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
     const engine::Rect area = handler->DrawArea();
     // The first variant the game's recognizer takes for the symbol, with room to spare.
     std::optional<Drawing> drawing;
@@ -433,9 +454,9 @@ long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, floa
         if (!inside) continue;
         const engine::recognizer::PointCloud cloud("", d.Points());
         if (!cloud.IsUsable()) continue;
-        const auto result = engine::recognizer::Recognizer::Classify(cloud, handler->trainingSet);
-        auto it = handler->dictGestures.find(result.gestureClass);
-        if (result.gestureClass == symbol.name && it != handler->dictGestures.end() &&
+        const auto result = engine::recognizer::Recognizer::Classify(cloud, handler->TrainingSet());
+        auto it = handler->DictGestures().find(result.gestureClass);
+        if (result.gestureClass == symbol.name && it != handler->DictGestures().end() &&
             result.score >= it->second.MinPassingScore() + 0.05f)
             drawing = d;
     }
@@ -470,14 +491,14 @@ long Player::DrawAndSubmit(Symbol& symbol, glm::vec2 centre, float minSize, floa
 
 void Player::DrawChoice() {
     WaitFor(SceneLabel() + "'s drawing phase", kDrawMargin, TakesStrokes);
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
     // The digits go to the two-choice scenes in playing order.
     if (twoChoiceScenes_ >= static_cast<int>(choices_.size()))
         throw Failure{SceneLabel() + ": --choices names " + std::to_string(choices_.size()) +
                       " two-choice scenes and the level has more"};
     const int choice = choices_[static_cast<size_t>(twoChoiceScenes_++)] - '1';
     std::string name;
-    for (const auto& [gesture, data] : handler->dictGestures)
+    for (const auto& [gesture, data] : handler->DictGestures())
         if (data.Index() == choice) name = gesture;
     if (name.empty())
         throw Failure{SceneLabel() + ": the gesture set has no symbol for choice " +
@@ -493,15 +514,14 @@ void Player::DrawChoice() {
 void Player::DrawFace() {
     // Two eyes, two eyebrows and a mouth, each on its spot of the head (fractions of its collider's size).
     struct Part {
-        int index;
-        std::vector<std::string> names;
+        FacePart part;
         float fx, fy, scale;
     };
-    const Part parts[] = {{0, {"Eyes", "Eye"}, -0.21f, 0.07f, 0.9f},
-                          {0, {"Eyes", "Eye"}, 0.21f, 0.07f, 1.05f},
-                          {1, {"Eyebrows", "Eyebrow"}, -0.21f, 0.27f, 1.0f},
-                          {1, {"Eyebrows", "Eyebrow"}, 0.21f, 0.27f, 0.9f},
-                          {2, {"Mouth"}, 0.0f, -0.22f, 1.0f}};
+    const Part parts[] = {{FacePart::Eyes, -0.21f, 0.07f, 0.9f},
+                          {FacePart::Eyes, 0.21f, 0.07f, 1.05f},
+                          {FacePart::Eyebrows, -0.21f, 0.27f, 1.0f},
+                          {FacePart::Eyebrows, 0.21f, 0.27f, 0.9f},
+                          {FacePart::Mouth, 0.0f, -0.22f, 1.0f}};
     WaitFor(SceneLabel() + "'s face drawing", kDrawMargin, TakesStrokes);
     auto faces = rt_.FindObjectsOfType<FacelessCharacterController>(true);
     if (faces.size() != 1 || !faces.front()->facelessHead)
@@ -509,19 +529,21 @@ void Player::DrawFace() {
     engine::GameObject* head = faces.front()->facelessHead.Get();
     const auto* box = head->GetComponent<engine::BoxCollider>();
     if (!box) throw Failure{SceneLabel() + ": the faceless head has no BoxCollider"};
-    const GestureInputHandler* handler = GestureManager::Instance->InputHandler();
+    const GestureInputHandler* handler = GestureManager::Instance()->InputHandler();
     long lastSubmit = 0;
     for (size_t k = 0; k < std::size(parts); ++k) {
         const Part& part = parts[k];
-        if (GestureManager::Instance->CurrentFacelessIndex() != part.index)
-            throw Failure{SceneLabel() + ": the face asks for part " +
-                          std::to_string(GestureManager::Instance->CurrentFacelessIndex()) + " where part " +
-                          std::to_string(part.index) + " was expected"};
+        const int asked = GestureManager::Instance()->CurrentFacelessIndex();
+        if (asked != FacePartIndex(part.part))
+            throw Failure{SceneLabel() + ": the face asks for part " + std::to_string(asked) +
+                          " where part " + std::to_string(FacePartIndex(part.part)) + " was expected"};
+        // The set's name for the part: its plural, or its singular ("Eye").
         std::string name;
-        for (const std::string& n : part.names)
-            if (name.empty() && handler->dictGestures.count(n)) name = n;
+        for (const std::string_view n : {NamesOf(part.part).name, NamesOf(part.part).singular})
+            if (name.empty() && !n.empty() && handler->DictGestures().count(std::string(n))) name = n;
         if (name.empty())
-            throw Failure{SceneLabel() + ": the face-part set has no \"" + part.names.front() + "\""};
+            throw Failure{SceneLabel() + ": the face-part set has no \"" +
+                          std::string(NamesOf(part.part).name) + "\""};
         if (k > 0) WaitFor("the next face part", kPartMargin, TakesStrokes);
         const glm::vec3 world =
             head->transform()->TransformPoint(glm::vec3(part.fx * box->size.x, part.fy * box->size.y, 0.0f));
@@ -538,24 +560,25 @@ void Player::DrawFace() {
 }
 
 void Player::PlayScenario(int index) {
-    LevelManager* lm = LevelManager::Instance.Get();
-    const std::string wanted = lm->currentLevelData->LevelScenarios()[static_cast<size_t>(index)].SceneName();
+    LevelManager* lm = LevelManager::Instance();
+    const std::string wanted =
+        lm->CurrentLevelData()->LevelScenarios()[static_cast<size_t>(index)].SceneName();
     WaitFor("scene " + wanted, 1, [&] {
-        return rt_.activeScene() && rt_.activeScene()->name() == wanted && GestureManager::Instance;
+        return rt_.activeScene() && rt_.activeScene()->name() == wanted && GestureManager::Instance();
     });
     rec_.Comment(wanted + " loaded in frame " + std::to_string(Now()));
     DialogueTapOrDone(TakesStrokes);
     const bool faceless = [] {
-        return !GestureManager::Instance->InputHandler()->dictGestures.empty() &&
-               GestureManager::Instance->facelessInstructionPanel &&
-               GestureManager::Instance->facelessInstructionPanel->gameObject()->activeInHierarchy();
+        return !GestureManager::Instance()->InputHandler()->DictGestures().empty() &&
+               GestureManager::Instance()->facelessInstructionPanel &&
+               GestureManager::Instance()->facelessInstructionPanel->gameObject()->activeInHierarchy();
     }();
     if (faceless)
         DrawFace();
     else
         DrawChoice();
     DialogueTapOrDone([&] {
-        return lm->currentScenarioIndex != index ||
+        return lm->CurrentScenarioIndex() != index ||
                (lm->endPanel && lm->endPanel->gameObject()->activeInHierarchy());
     });
     rec_.Shot(wanted.substr(wanted.find('_') + 1) + "-ending", Now() - kShotBeforeHandOver);
@@ -563,9 +586,9 @@ void Player::PlayScenario(int index) {
 
 void Player::Play() {
     StartLevel();
-    LevelManager* lm = LevelManager::Instance.Get();
-    if (!lm->currentLevelData) throw Failure{"no level asset was loaded"};
-    const int count = static_cast<int>(lm->currentLevelData->LevelScenarios().size());
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm->CurrentLevelData()) throw Failure{"no level asset was loaded"};
+    const int count = static_cast<int>(lm->CurrentLevelData()->LevelScenarios().size());
     for (int i = 0; i < count; ++i)
         PlayScenario(i);
     if (twoChoiceScenes_ != static_cast<int>(choices_.size()))
@@ -614,6 +637,9 @@ int main(int argc, char** argv) {
             content = value();
         } else if (a == "--help" || a == "-h") {
             Usage("");
+        } else if (a == "--version") {
+            std::printf("replay-maker (Quillora) %s\n", QUILL_VERSION);
+            return 0;
         } else if (!a.empty() && a[0] == '-') {
             Usage("unknown option '" + a + "'");
         } else if (out.empty()) {
@@ -634,19 +660,14 @@ int main(int argc, char** argv) {
     int code = 0;
     try {
         engine::Log::SetEcho(false);
-        engine::Settings::SetDataDirectory(data.string());
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        engine::Runtime rt;
-        engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-        engine::Resources::SetContentRoot(content);
-        engine::InstallPlatform(rt);
         auto live = std::make_shared<engine::ScriptedInput>();
-        engine::Input::AddSource(live);
-        rt.LoadBuildList();
-        if (rt.buildList().empty())
-            throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
-        rt.LoadSceneNow(rt.buildList().front().name);
+        BootConfig config;
+        config.contentRoot = content;
+        config.dataDir = data.string();
+        config.platform = engine::RuntimePlatform::Android;
+        config.inputs = {live};
+        Boot game(std::move(config));
+        engine::Runtime& rt = game.runtime();
 
         Player player(rt, choices, seed, live);
         player.Play();
@@ -662,11 +683,13 @@ int main(int argc, char** argv) {
                 "; regenerate it when a scene's timing changes (docs/content-format.md, Replays).\n";
         text +=
             "# Frames at 60 a second; pixels from the bottom left of a 1080 x 1920 screen. Play it with\n";
-        text += "#   game --platform android --frames " + std::to_string(player.EndFrame() + 1) +
-                " --input " + fs::path(out).filename().string() + "\n";
+        text += "#   game --platform android --input " + fs::path(out).filename().string() + "\n";
+        text += "# Its last line ends the run with frame " + std::to_string(player.EndFrame() + 1) +
+                ", once the end panel is up.\n";
         text += "mode touch\n";
         for (const std::string& line : player.Record().Lines())
             text += line + "\n";
+        text += "f" + std::to_string(player.EndFrame() + 1) + " end\n";
         const fs::path tmp = out + ".tmp";
         {
             std::ofstream f(tmp, std::ios::binary | std::ios::trunc);

@@ -25,25 +25,26 @@
 #include <stdexcept>
 #include <string>
 
-#include "flow/GameTypes.h"
-#include "platform/core/Application.h"
+#include "app/Boot.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/graphics/gles/GlesRenderHost.h"
 #include "platform/graphics/scene/RenderPipeline.h"
-#include "platform/host/Engine.h"
 #include "platform/serialize/Settings.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace {
 
 constexpr const char* kDataDir = "/data";
+
+// The EM_JS bodies are JavaScript, which clang-format would mangle (=== into == =).
+// clang-format off
 
 // The settings file lives in the page's in-memory file system, mirrored to local storage: read back
 // into the file before the game starts, so the desktop store's rules (defaults and one log line for
@@ -54,7 +55,7 @@ EM_JS(char*, StoredSettings, (), {
         text = window.localStorage.getItem("quillora.settings");
     } catch (e) {
     }
-    if (text == = null) return 0;
+    if (text === null) return 0;
     return allocateUTF8(text);
 });
 EM_JS(void, StoreSettings, (const char* text), {
@@ -77,8 +78,9 @@ EM_JS(void, ReportFailure, (const char* text), {
 });
 EM_JS(char*, QueryParam, (const char* name), {
     var v = new URLSearchParams(window.location.search).get(UTF8ToString(name));
-    return v == = null ? 0 : allocateUTF8(v);
+    return v === null ? 0 : allocateUTF8(v);
 });
+// clang-format on
 
 std::string Param(const char* name) {
     char* v = QueryParam(name);
@@ -112,8 +114,7 @@ FileStamp Stamp(const std::string& path) {
 }
 
 struct Game {
-    std::unique_ptr<engine::RenderHost> render;
-    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<Boot> boot;
     double last = 0;
     FileStamp synced;
     float fixedDt = 0; // 0: real time
@@ -153,12 +154,11 @@ void Frame(void* arg) {
         // Real time, at most a tenth of a second a frame (a tab in the background, a stall).
         const float dt = g.fixedDt > 0 ? g.fixedDt : static_cast<float>(std::clamp(now - g.last, 0.0, 0.1));
         g.last = now;
-        g.render->BeforeFrame();
-        g.rt->RunFrame(dt);
-        g.render->AfterFrame(engine::Time::frameCount);
+        g.boot->Frame(dt);
         SyncSettings(g);
-        ReportFrame(g.rt->timeAsDouble(), static_cast<double>(engine::Time::frameCount),
-                    engine::Screen::width, engine::Screen::height, emscripten_get_now() - now * 1000.0);
+        engine::Runtime& rt = g.boot->runtime();
+        ReportFrame(rt.timeAsDouble(), static_cast<double>(rt.frameCount()), engine::Screen::width,
+                    engine::Screen::height, emscripten_get_now() - now * 1000.0);
     } catch (const std::exception& e) {
         Fail(g, engine::ErrorReport(e));
     }
@@ -169,8 +169,8 @@ void Frame(void* arg) {
 // The alpha of the named object's canvas group when it is active (1 without a group), -1 when no active
 // object has that name.
 extern "C" EMSCRIPTEN_KEEPALIVE double quill_panel_alpha(const char* name) {
-    if (!g_game || !g_game->rt || !name) return -1;
-    engine::GameObject* go = g_game->rt->Find(name);
+    if (!g_game || !g_game->boot || !name) return -1;
+    engine::GameObject* go = g_game->boot->runtime().Find(name);
     if (!go || !go->activeInHierarchy()) return -1;
     const auto* group = go->GetComponent<engine::CanvasGroup>();
     return group ? group->alpha : 1.0;
@@ -185,16 +185,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void quill_set_drawing(int on) {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE void quill_redraw() {
-    if (!g_game || g_game->failed || !g_game->render) return;
+    if (!g_game || g_game->failed || !g_game->boot || !g_game->boot->renderHost()) return;
     engine::RenderPipeline* pipeline = engine::RenderPipeline::Current();
     if (!pipeline) return;
     const bool was = g_game->draw;
     g_game->draw = true;
     try {
         pipeline->Render();
-        g_game->render->AfterFrame(engine::Time::frameCount);
+        g_game->boot->renderHost()->AfterFrame(g_game->boot->runtime().frameCount());
     } catch (const std::exception& e) {
-        Fail(*g_game, std::string("error: ") + e.what());
+        Fail(*g_game, engine::ErrorReport(e));
     }
     g_game->draw = was;
 }
@@ -206,25 +206,6 @@ int main() {
     try {
         RestoreSettings();
         g->synced = Stamp(engine::Settings::FilePath());
-        engine::RegisterPlatformTypes();
-        RegisterGameTypes();
-        g->rt = std::make_unique<engine::Runtime>();
-        engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
-        // The canvas decides the size; the render host's window follows it from the first frame on.
-        g->render = std::make_unique<engine::gfx::GlesRenderHost>(
-            glm::ivec2(engine::Screen::width, engine::Screen::height), true);
-        std::printf("game: rendering with %s\n", g->render->Describe().c_str());
-        engine::InstallPlatform(*g->rt);
-        g->render->Attach(*g->rt);
-        if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
-            pipeline->drawThisFrame = [g] { return g->draw; };
-        g->rt->sceneLoaded.Add([](engine::Scene* s) {
-            std::printf("game: scene '%s' loaded in frame %ld\n", s->name().c_str(),
-                        static_cast<long>(engine::Time::frameCount));
-        });
-        g->rt->LoadBuildList();
-        if (g->rt->buildList().empty())
-            throw engine::ContentError(engine::Resources::FullPath("build.json"), "no scenes");
         const std::string step = Param("dt");
         if (!step.empty()) {
             char* end = nullptr;
@@ -233,8 +214,26 @@ int main() {
                 throw std::invalid_argument("?dt= needs seconds above 0 and at most 1, got '" + step + "'");
             g->fixedDt = static_cast<float>(v);
         }
-        const std::string scene = Param("scene");
-        g->rt->LoadSceneNow(scene.empty() ? g->rt->buildList().front().name : scene);
+        BootConfig config;
+        config.contentRoot = QUILL_CONTENT_DIR;
+        config.launchScene = Param("scene");
+        // The canvas decides the size; the render host's window follows it from the first frame on.
+        config.renderHost = [] {
+            auto render = std::make_unique<engine::gfx::GlesRenderHost>(
+                glm::ivec2(engine::Screen::width, engine::Screen::height), true);
+            std::printf("game: rendering with %s\n", render->Describe().c_str());
+            return render;
+        };
+        config.audioDevice = [] { return engine::audio::OpenSpeakers(); }; // heard from the first touch on
+        config.beforeLaunch = [g](engine::Runtime& rt) {
+            if (engine::RenderPipeline* pipeline = engine::RenderPipeline::Current())
+                pipeline->drawThisFrame = [g] { return g->draw; };
+            rt.sceneLoaded.Add([](engine::Scene* s) {
+                std::printf("game: scene '%s' loaded in frame %ld\n", s->name().c_str(),
+                            static_cast<long>(engine::Time::frameCount));
+            });
+        };
+        g->boot = std::make_unique<Boot>(std::move(config));
     } catch (const std::exception& e) {
         Fail(*g, engine::ErrorReport(e));
         return 1;

@@ -1,8 +1,8 @@
 #pragma once
 // Runtime: owns the scenes, the live components, routines, delayed invocations, queued destruction,
 // the frame function, the modules' services and the index of enabled components by type. One runtime is
-// current at a time (the game's, or a test fixture's); the static facades (SceneManager, Object::Destroy,
-// Input, Time, Screen, Camera::main...) act on it. It is the only process-wide state of a run.
+// current at a time (the game's, or a test fixture's); the static facades (Object::Destroy, Input, Time,
+// Screen, Camera::main...) act on it. The only process-wide pointer of a run is the current runtime.
 //
 // [SECTION] frame  RunFrame() is the one place that states the frame order; docs/runtime.md repeats it.
 // [SECTION] services one typed slot per module service, and the component index

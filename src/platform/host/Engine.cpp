@@ -48,11 +48,12 @@ long RunHeadless(Runtime& rt, float dt, long frames, const std::function<bool()>
     return n;
 }
 
-long RunRendered(Runtime& rt, FrameHost& host, FrameClock clock, float dt, long frames) {
+long RunRendered(Runtime& rt, FrameHost& host, FrameClock clock, float dt, long frames,
+                 const std::function<bool()>& stop) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long n = 0;
-    while (n < frames && !Application::quitRequested()) {
+    while (n < frames && !Application::quitRequested() && !(stop && stop())) {
         host.BeforeFrame();
         float step = dt;
         if (clock == FrameClock::RealTime) {

@@ -35,7 +35,9 @@ enum class FrameClock {
 };
 
 // Runs frames between the host's BeforeFrame and AfterFrame (given Time::frameCount) until `frames`
-// have run or the game quits. Returns the number of frames run.
-long RunRendered(Runtime& rt, FrameHost& host, FrameClock clock, float dt, long frames);
+// have run, the game quits (a window's close asks it to), or `stop` says so. Returns the number of
+// frames run.
+long RunRendered(Runtime& rt, FrameHost& host, FrameClock clock, float dt, long frames,
+                 const std::function<bool()>& stop = {});
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // The $P normalisation steps, one small function each, in the order a cloud applies them:
-// Scale, Centroid + TranslateTo, PathLength + Resample. Everything is computed in 32-bit floats in a
+// Scale, Centroid + TranslateTo, PathLength + Resample, and Centroid + TranslateTo once more on the
+// resampled points. Everything is computed in 32-bit floats in a
 // fixed order, because templates and drawings must score the same on every machine, bit for bit.
 #include "platform/recognizer/Point.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // A named cloud of exactly 32 points, normalised when it is built: scaled into the unit box,
-// moved to its centroid, resampled along its strokes. The name is kept as given (drawings use "").
+// moved to its centroid, resampled along its strokes, and moved again so that the 32 resampled
+// points have their centroid at the origin (where the pointer lingered must not move the shape).
+// The name is kept as given (drawings use "").
 //
 // A cloud is always built, whatever the points. When they cannot be normalised - no points, one
 // point, all points at one place, no stroke with two points at different places, or coordinates

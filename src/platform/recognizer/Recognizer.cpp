@@ -15,20 +15,23 @@
 
 namespace engine::recognizer {
 
-Result Recognizer::Classify(const PointCloud& candidate, std::span<const PointCloud> templates) {
+Result Recognizer::Classify(const PointCloud& candidate, std::span<const PointCloud> templates, int* winner) {
+    if (winner) *winner = -1;
     if (!candidate.IsUsable()) return {NoMatch, 0.0f};
     float bestDistance = std::numeric_limits<float>::max();
-    const std::string* bestName = nullptr;
-    for (const PointCloud& t : templates) {
+    int best = -1;
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        const PointCloud& t = templates[i];
         if (!t.IsUsable()) continue;
         const float d = GreedyCloudMatch(candidate.Points(), t.Points());
         if (d < bestDistance) {
             bestDistance = d;
-            bestName = &t.Name();
+            best = static_cast<int>(i);
         }
     }
-    if (bestName == nullptr || bestName->empty()) return {NoMatch, 0.0f};
-    return {*bestName, ScoreFromDistance(bestDistance)};
+    if (best < 0 || templates[static_cast<std::size_t>(best)].Name().empty()) return {NoMatch, 0.0f};
+    if (winner) *winner = best;
+    return {templates[static_cast<std::size_t>(best)].Name(), ScoreFromDistance(bestDistance)};
 }
 
 float Recognizer::GreedyCloudMatch(std::span<const Point> a, std::span<const Point> b) {

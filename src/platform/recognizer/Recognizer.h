@@ -19,7 +19,9 @@ class Recognizer {
 public:
     static constexpr const char* NoMatch = "No match";
 
-    static Result Classify(const PointCloud& candidate, std::span<const PointCloud> templates);
+    // `winner`, when given, gets the index of the template that answered, or -1 with "No match".
+    static Result Classify(const PointCloud& candidate, std::span<const PointCloud> templates,
+                           int* winner = nullptr);
 
     // Smallest cloud distance over the start points 0, step, 2 step, ... in both directions.
     // Clouds of different sizes never match (+infinity).

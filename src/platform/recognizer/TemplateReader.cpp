@@ -143,6 +143,13 @@ pugi::xml_node NextInDocumentOrder(pugi::xml_node n) {
     return n ? n.next_sibling() : pugi::xml_node();
 }
 
+// The nearest "Gesture" element around n, or none.
+pugi::xml_node EnclosingGesture(pugi::xml_node n) {
+    for (pugi::xml_node p = n.parent(); p; p = p.parent())
+        if (p.type() == pugi::node_element && std::string_view(p.name()) == "Gesture") return p;
+    return {};
+}
+
 } // namespace
 
 std::string TemplateReader::NormaliseName(std::string_view storedName) {
@@ -152,7 +159,7 @@ std::string TemplateReader::NormaliseName(std::string_view storedName) {
     return name;
 }
 
-TemplateData TemplateReader::ReadData(std::string_view xml, const std::string& sourceName) {
+std::vector<TemplateData> TemplateReader::ReadAllData(std::string_view xml, const std::string& sourceName) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(
         xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_auto);
@@ -162,37 +169,82 @@ TemplateData TemplateReader::ReadData(std::string_view xml, const std::string& s
     CheckCharacterData(xml, sourceName);
     CheckDocumentLevel(doc, xml, sourceName);
 
-    TemplateData data;
+    pugi::xml_node root;
+    for (pugi::xml_node n : doc.children())
+        if (n.type() == pugi::node_element) root = n;
+    const bool several = std::string_view(root.name()) == SeveralDrawingsRoot;
+
+    std::vector<TemplateData> drawings;
+    if (!several) drawings.emplace_back();
     int strokeId = -1;
     for (pugi::xml_node n = doc.first_child(); n; n = NextInDocumentOrder(n)) {
         if (n.type() != pugi::node_element) continue;
         CheckAttributesUnique(n, xml, sourceName);
         const std::string_view tag = n.name();
+        if (tag != "Gesture" && tag != "Stroke" && tag != "Point") continue;
+        const std::string at = LineOf(xml, n.offset_debug());
+        if (several) {
+            // In a file of several drawings each "Gesture" is one drawing, and strokes and points belong to
+            // the "Gesture" around them; one inside another, or a point outside every one, has no drawing.
+            const pugi::xml_node owner = EnclosingGesture(n);
+            if (tag == "Gesture" && owner)
+                throw TemplateError(sourceName, at + "a \"Gesture\" inside another \"Gesture\"; in a file of "
+                                                     "several drawings each \"Gesture\" is one drawing");
+            if (tag != "Gesture" && !owner)
+                throw TemplateError(sourceName, at + "a \"" + std::string(tag) +
+                                                    "\" outside every \"Gesture\"; in a file of several "
+                                                    "drawings it belongs to no drawing");
+        }
         if (tag == "Gesture") {
             const pugi::xml_attribute name = n.attribute("Name");
-            if (!name)
-                throw TemplateError(sourceName,
-                                    LineOf(xml, n.offset_debug()) + "\"Gesture\" without \"Name\"");
-            data.name = NormaliseName(name.value());
+            if (!name) throw TemplateError(sourceName, at + "\"Gesture\" without \"Name\"");
+            if (several) {
+                drawings.emplace_back();
+                strokeId = -1;
+            }
+            drawings.back().name = NormaliseName(name.value());
+            if (several && drawings.size() > 1 && drawings.back().name != drawings.front().name)
+                throw TemplateError(sourceName, at + "drawing " + std::to_string(drawings.size()) +
+                                                    " is named \"" + drawings.back().name +
+                                                    "\" but drawing 1 \"" + drawings.front().name +
+                                                    "\"; a file of several drawings holds one symbol");
         } else if (tag == "Stroke") {
             ++strokeId;
-        } else if (tag == "Point") {
+        } else {
             const float x = Coordinate(n, "X", xml, sourceName);
             const float y = Coordinate(n, "Y", xml, sourceName);
-            data.points.push_back({x, y, strokeId});
+            drawings.back().points.push_back({x, y, strokeId});
         }
     }
-    return data;
+    if (drawings.empty())
+        throw TemplateError(sourceName, LineOf(xml, root.offset_debug()) + "\"" + SeveralDrawingsRoot +
+                                            "\" holds no drawing (no \"Gesture\" element)");
+    return drawings;
+}
+
+TemplateData TemplateReader::ReadData(std::string_view xml, const std::string& sourceName) {
+    return std::move(ReadAllData(xml, sourceName).front());
+}
+
+std::vector<PointCloud> TemplateReader::ReadAll(std::string_view xml, const std::string& sourceName) {
+    std::vector<TemplateData> drawings = ReadAllData(xml, sourceName);
+    std::vector<PointCloud> clouds;
+    clouds.reserve(drawings.size());
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        const std::string which = drawings.size() > 1 ? "drawing " + std::to_string(i + 1) + ": " : "";
+        if (drawings[i].points.empty())
+            throw TemplateError(sourceName, which + "the template has no \"Point\" elements");
+        clouds.emplace_back(std::move(drawings[i].name), drawings[i].points);
+        if (!clouds.back().IsUsable())
+            throw TemplateError(sourceName,
+                                which + "the template cannot be normalised: it needs two points at different "
+                                        "places on one stroke (and coordinates whose span fits a float)");
+    }
+    return clouds;
 }
 
 PointCloud TemplateReader::Read(std::string_view xml, const std::string& sourceName) {
-    TemplateData data = ReadData(xml, sourceName);
-    if (data.points.empty()) throw TemplateError(sourceName, "the template has no \"Point\" elements");
-    PointCloud cloud(std::move(data.name), data.points);
-    if (!cloud.IsUsable())
-        throw TemplateError(sourceName, "the template cannot be normalised: it needs two points at different "
-                                        "places on one stroke (and coordinates whose span fits a float)");
-    return cloud;
+    return std::move(ReadAll(xml, sourceName).front());
 }
 
 std::string TemplateReader::ReadFileText(const std::string& path) {
@@ -209,6 +261,14 @@ std::string TemplateReader::ReadFileText(const std::string& path) {
 
 TemplateData TemplateReader::ReadDataFile(const std::string& path) {
     return ReadData(ReadFileText(path), path);
+}
+
+std::vector<TemplateData> TemplateReader::ReadAllDataFile(const std::string& path) {
+    return ReadAllData(ReadFileText(path), path);
+}
+
+std::vector<PointCloud> TemplateReader::ReadAllFile(const std::string& path) {
+    return ReadAll(ReadFileText(path), path);
 }
 
 PointCloud TemplateReader::ReadFile(const std::string& path) {

@@ -7,6 +7,13 @@
 //
 // Names are normalised: cut at the last "~" (Heart~3 -> Heart), then "_" -> " ".
 //
+// A file whose root element is "Gestures" holds several drawings of one symbol, so a set can know
+// the ways different players draw it: each "Gesture" element in it is one drawing, with the strokes
+// and points inside it and its own stroke numbers (from -1 again). Every drawing must carry the same
+// normalised name; a "Gesture" inside another, or a "Stroke" or "Point" outside every "Gesture", is
+// an error. Any other root holds one drawing, read as above. ReadAll gives every drawing; Read and
+// ReadData give the first (the one a symbol picture shows), having checked the whole file.
+//
 // Every failure throws TemplateError naming the source: XML that is not well-formed (including
 // more than one root element, text outside the root, a repeated attribute), a "Gesture" without
 // "Name", a "Point" without "X" or "Y" or with a value that is not a number. Read/ReadFile also
@@ -18,11 +25,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::recognizer {
 
 class TemplateReader {
 public:
+    static constexpr const char* SeveralDrawingsRoot = "Gestures";
+
+    // Every drawing of the file, in document order (one unless the root is "Gestures"); each usable.
+    static std::vector<PointCloud> ReadAll(std::string_view xml, const std::string& sourceName);
+    static std::vector<PointCloud> ReadAllFile(const std::string& path);
+    // Names and raw points of every drawing, with no check that they make usable clouds.
+    static std::vector<TemplateData> ReadAllData(std::string_view xml, const std::string& sourceName);
+    static std::vector<TemplateData> ReadAllDataFile(const std::string& path);
+
     // A template, ready to classify against. sourceName is used in error messages.
     static PointCloud Read(std::string_view xml, const std::string& sourceName);
     static PointCloud ReadFile(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "platform/recognizer/DecimalText.h"
 #include "platform/recognizer/TemplateError.h"
+#include "platform/recognizer/TemplateReader.h"
 
 #include <cerrno>
 #include <cmath>
@@ -43,30 +44,31 @@ std::string EscapeAttribute(std::string_view text) {
     }
     return out;
 }
-} // namespace
 
-std::string TemplateWriter::Write(std::string_view name, std::span<const Point> points) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
-    out += "<Gesture Name = \"" + EscapeAttribute(name) + "\">\n";
+constexpr const char* Declaration = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
+
+// One "Gesture" element, `indent` tabs in. The canonical layout writes "T" and "Pressure" as "0" on
+// every point; a file of several drawings leaves them out, as nothing reads them.
+void AppendGesture(std::string& out, std::string_view name, std::span<const Point> points,
+                   const std::string& indent, bool zeroTimeAndPressure) {
+    out += indent + "<Gesture Name = \"" + EscapeAttribute(name) + "\">\n";
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Point& p = points[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y))
             throw TemplateError("points", "point " + std::to_string(i) + " is not finite");
         if (i == 0 || p.strokeId != points[i - 1].strokeId) {
-            if (i != 0) out += "\t</Stroke>\n";
-            out += "\t<Stroke>\n";
+            if (i != 0) out += indent + "\t</Stroke>\n";
+            out += indent + "\t<Stroke>\n";
         }
-        out += "\t\t<Point X = \"" + DecimalText::FormatShortest(p.x) + "\" Y = \"" +
-               DecimalText::FormatShortest(p.y) + "\" T = \"0\" Pressure = \"0\" />\n";
+        out += indent + "\t\t<Point X = \"" + DecimalText::FormatShortest(p.x) + "\" Y = \"" +
+               DecimalText::FormatShortest(p.y) +
+               (zeroTimeAndPressure ? "\" T = \"0\" Pressure = \"0\" />\n" : "\" />\n");
     }
-    if (!points.empty()) out += "\t</Stroke>\n";
-    out += "</Gesture>\n";
-    return out;
+    if (!points.empty()) out += indent + "\t</Stroke>\n";
+    out += indent + "</Gesture>\n";
 }
 
-void TemplateWriter::WriteFile(const std::string& path, std::string_view name,
-                               std::span<const Point> points) {
-    const std::string text = Write(name, points);
+void WriteText(const std::string& path, const std::string& text) {
     const std::string temp = path + ".tmp";
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) throw TemplateError(path, std::string("cannot write the file: ") + std::strerror(errno));
@@ -81,6 +83,38 @@ void TemplateWriter::WriteFile(const std::string& path, std::string_view name,
         std::remove(temp.c_str());
         throw TemplateError(path, "cannot replace the file: " + why);
     }
+}
+
+} // namespace
+
+std::string TemplateWriter::Write(std::string_view name, std::span<const Point> points) {
+    std::string out = Declaration;
+    AppendGesture(out, name, points, "", true);
+    return out;
+}
+
+void TemplateWriter::WriteFile(const std::string& path, std::string_view name,
+                               std::span<const Point> points) {
+    WriteText(path, Write(name, points));
+}
+
+std::string TemplateWriter::WriteAll(std::span<const TemplateData> drawings) {
+    if (drawings.empty()) throw TemplateError("drawings", "a file of several drawings needs at least one");
+    const std::string symbol = TemplateReader::NormaliseName(drawings.front().name);
+    std::string out = Declaration;
+    out += std::string("<") + TemplateReader::SeveralDrawingsRoot + ">\n";
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        if (TemplateReader::NormaliseName(drawings[i].name) != symbol)
+            throw TemplateError("drawings", "drawing " + std::to_string(i + 1) + " \"" + drawings[i].name +
+                                                "\" is not a drawing of \"" + symbol + "\"");
+        AppendGesture(out, drawings[i].name, drawings[i].points, "\t", false);
+    }
+    out += std::string("</") + TemplateReader::SeveralDrawingsRoot + ">\n";
+    return out;
+}
+
+void TemplateWriter::WriteAllFile(const std::string& path, std::span<const TemplateData> drawings) {
+    WriteText(path, WriteAll(drawings));
 }
 
 } // namespace engine::recognizer

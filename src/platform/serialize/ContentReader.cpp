@@ -64,6 +64,7 @@ public:
 } // namespace
 
 void InstallContentReader(Runtime& rt) {
+    if (rt.Find<SceneLoader>()) return; // installed already, as every module install allows
     rt.Install<SceneLoader>(std::make_unique<ContentFiles>());
 }
 

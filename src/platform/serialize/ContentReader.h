@@ -6,8 +6,9 @@ namespace engine {
 
 class Runtime;
 
-// Gives `rt` its scene loader; a UsageError if it has one already. Every runtime that loads scenes or
-// instantiates templates needs it (InstallPlatform does it for the game's).
+// Gives `rt` its scene loader, unless it has one already (a second call does nothing, like every module
+// install). Every runtime that loads scenes or instantiates templates needs it (InstallPlatform does it
+// for the game's).
 void InstallContentReader(Runtime& rt);
 
 } // namespace engine

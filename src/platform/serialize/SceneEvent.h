@@ -41,6 +41,8 @@ public:
     void RemoveListener(Event<>::Token t) { listeners_.Remove(t); }
     template <class T> void RemoveListener(T* obj, void (T::*m)()) { listeners_.Remove(obj, m); }
     void RemoveAllListeners() { listeners_.Clear(); }
+    // The listeners added by code (the bindings from the file not counted).
+    size_t ListenerCount() const { return listeners_.Count(); }
     // Adds a binding by method name in code, as a scene file would.
     void AddBinding(Component* target, const std::string& method, MethodArg arg = {});
 

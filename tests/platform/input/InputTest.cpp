@@ -75,15 +75,36 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
                          "0.5 release 3", "0.5 release 3 4 5", "mode touch extra", "mode",
                          // only plain decimals: what strtod also reads would make 0x10 mean 16
                          "0x10 press 1 2", "0.5 press 0x10 2", "0.5 move 1 0X1p4", "0.5 press 1e 2",
-                         "0.5 press . 2", "0.5 press +-1 2", "infinity press 1 2", "0.5 press 1 2e+"};
+                         "0.5 press . 2", "0.5 press +-1 2", "infinity press 1 2", "0.5 press 1 2e+",
+                         // the end line ends the script
+                         "f3 end now", "f3 end\nf4 press 1 2"};
     for (const char* line : bad) {
         try {
             ScriptedInput::Parse(std::string("# ok\n") + line, "drawing.txt");
             ADD_FAILURE() << line;
         } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind("drawing.txt:2:", 0), 0u) << e.what();
+            const bool second = std::string(e.what()).rfind("drawing.txt:2:", 0) == 0;
+            const bool third = std::string(e.what()).rfind("drawing.txt:3:", 0) == 0;
+            EXPECT_TRUE(std::string(line).find('\n') == std::string::npos ? second : third) << e.what();
         }
     }
+}
+
+// A replay says when it is over: Ended() turns true in the frame of its end line, once every event before
+// it has fired, and not before.
+TEST_F(InputTest, TheEndLineSaysWhenTheScriptIsOver) {
+    auto script = ScriptedInput::Parse("f2 press 1 2\nf3 release\nf5 end\n", "replay.txt");
+    auto plain = ScriptedInput::Parse("f2 press 1 2\nf3 release\n", "drawing.txt");
+    Input::AddSource(script);
+    Input::AddSource(plain);
+    std::vector<bool> ended, plainEnded;
+    for (int i = 0; i < 6; ++i) {
+        Step();
+        ended.push_back(script->Ended());
+        plainEnded.push_back(plain->Ended());
+    }
+    EXPECT_EQ(ended, (std::vector<bool>{false, false, false, false, true, true}));
+    EXPECT_EQ(plainEnded, std::vector<bool>(6, false)) << "a script without an end line never ends a run";
 }
 
 void Finger(int id, PointerEvent::Kind kind, float x) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 using engine::recognizer::FastClassifier;
@@ -15,29 +16,30 @@ using engine::recognizer::Result;
 
 namespace {
 
-// On every kernel this build can run here (each SIMD target and the portable one): fails on the
-// first drawing where the fast and the plain path differ in any bit, or in the template index.
+// The kernels the agreement tests check: every one this build can run here (each SIMD target and the
+// portable one), or those whose name holds QUILL_RECOGNIZER_PATHS. The Arm runs at other SVE lengths
+// check only the SVE kernels again: the others do not depend on the vector length.
+std::vector<std::string> PathsToCheck() {
+    std::vector<std::string> paths = FastClassifier::Paths();
+    if (const char* only = std::getenv("QUILL_RECOGNIZER_PATHS")) {
+        std::erase_if(paths, [only](const std::string& p) { return p.find(only) == std::string::npos; });
+        EXPECT_FALSE(paths.empty()) << "no kernel of this build has '" << only << "' in its name";
+    }
+    return paths;
+}
+
+// On every kernel checked: fails on the first drawing where the fast and the plain path differ in any
+// bit, or in the template index.
 void ExpectSameAnswers(const std::vector<PointCloud>& templates, const std::vector<PointCloud>& drawings,
                        const char* what) {
     std::vector<Result> plain;
-    std::vector<int> plainIndex;
+    std::vector<int> plainIndex; // the first template at the winning distance
     for (const PointCloud& d : drawings) {
-        plain.push_back(Recognizer::Classify(d, templates));
-        // The index the plain path picks: the first template at the winning distance.
         int index = -1;
-        float best = std::numeric_limits<float>::max();
-        for (std::size_t t = 0; t < templates.size(); ++t) {
-            if (!d.IsUsable() || !templates[t].IsUsable()) continue;
-            const float dist = Recognizer::GreedyCloudMatch(d.Points(), templates[t].Points());
-            if (dist < best) {
-                best = dist;
-                index = static_cast<int>(t);
-            }
-        }
-        if (index >= 0 && templates[static_cast<std::size_t>(index)].Name().empty()) index = -1;
+        plain.push_back(Recognizer::Classify(d, templates, &index));
         plainIndex.push_back(index);
     }
-    for (const std::string& path : FastClassifier::Paths()) {
+    for (const std::string& path : PathsToCheck()) {
         FastClassifier fast(templates);
         ASSERT_TRUE(fast.UsePath(path)) << path;
         for (std::size_t i = 0; i < drawings.size(); ++i) {

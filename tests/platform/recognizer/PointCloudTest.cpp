@@ -39,9 +39,29 @@ TEST(PointCloud, NormalisesToThirtyTwoPointsAroundTheCentroidInTheUnitBox) {
     // Resampling keeps to the drawn path, so the unit box (largest side 1) still bounds it.
     EXPECT_LE(std::max(maxX - minX, maxY - minY), 1.0f + 1e-6f);
     EXPECT_GT(std::max(maxX - minX, maxY - minY), 0.95f);
-    // Slot 0 is the first normalised point.
+    // Slot 0 is the first normalised point, moved with the rest so that the 32 points are centred.
     const auto scaled = Geometry::Scale(raw);
-    EXPECT_EQ(cloud.Points().front(), Geometry::TranslateTo(scaled, Geometry::Centroid(scaled)).front());
+    const auto resampled = Geometry::Resample(Geometry::TranslateTo(scaled, Geometry::Centroid(scaled)), 32);
+    EXPECT_EQ(cloud.Points().front(),
+              Geometry::TranslateTo(resampled, Geometry::Centroid(resampled)).front());
+    const Point centre = Geometry::Centroid(cloud.Points());
+    EXPECT_NEAR(centre.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(centre.y, 0.0f, 1e-6f);
+}
+
+// The game adds a point every frame the pointer is held, also when it stands still: a pause at the
+// start or the end of a drawing piles points up at one place. The shape, not the pause, is matched.
+TEST(PointCloud, APauseWhileDrawingDoesNotMoveTheCloud) {
+    const auto raw = recognizer_test::RawPoints(recognizer_test::DataFile("heart.xml"));
+    std::vector<Point> paused(60, raw.front());
+    paused.insert(paused.end(), raw.begin(), raw.end());
+    paused.insert(paused.end(), 30, raw.back());
+    const PointCloud a("", raw), b("", paused);
+    ASSERT_TRUE(b.IsUsable());
+    for (std::size_t k = 0; k < 32; ++k) {
+        EXPECT_NEAR(a.Points()[k].x, b.Points()[k].x, 1e-5f) << k;
+        EXPECT_NEAR(a.Points()[k].y, b.Points()[k].y, 1e-5f) << k;
+    }
 }
 
 TEST(PointCloud, ScaleIsUniformAndAnchoredAtTheSmallestCorner) {
@@ -141,7 +161,10 @@ TEST(PointCloud, BuildsTheSamePointsAsTheStepByStepFunctions) {
     for (const auto& raw : drawings) {
         const auto scaled = Geometry::Scale(raw);
         const auto centred = Geometry::TranslateTo(scaled, Geometry::Centroid(scaled));
-        const auto resampled = Geometry::Resample(centred, PointCloud::SamplingResolution);
+        int placed = 0;
+        auto resampled = Geometry::Resample(centred, PointCloud::SamplingResolution, &placed);
+        if (placed == PointCloud::SamplingResolution)
+            resampled = Geometry::TranslateTo(resampled, Geometry::Centroid(resampled));
         const PointCloud cloud("", raw);
         for (int k = 0; k < PointCloud::SamplingResolution; ++k) {
             const Point& a = cloud.Points()[static_cast<std::size_t>(k)];

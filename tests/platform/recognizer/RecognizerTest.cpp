@@ -19,12 +19,19 @@ using recognizer_test::RawPoints;
 
 namespace {
 
-// Every test classifies through both paths; they must agree.
+// Every test classifies through both paths; they must agree, also on which template answered.
 Result Both(const PointCloud& candidate, const std::vector<PointCloud>& templates) {
-    const Result plain = Recognizer::Classify(candidate, templates);
-    const Result fast = FastClassifier(templates).Classify(candidate);
-    EXPECT_EQ(plain.gestureClass, fast.gestureClass);
-    EXPECT_EQ(plain.score, fast.score);
+    int winner = -2;
+    const Result plain = Recognizer::Classify(candidate, templates, &winner);
+    const FastClassifier fast(templates);
+    const Result quick = fast.Classify(candidate);
+    EXPECT_EQ(plain.gestureClass, quick.gestureClass);
+    EXPECT_EQ(plain.score, quick.score);
+    EXPECT_EQ(winner, fast.ClassifyIndex(candidate).templateIndex);
+    if (winner < 0)
+        EXPECT_EQ(plain.gestureClass, Recognizer::NoMatch);
+    else
+        EXPECT_EQ(plain.gestureClass, templates[static_cast<std::size_t>(winner)].Name());
     return plain;
 }
 

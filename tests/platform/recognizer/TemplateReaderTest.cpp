@@ -156,3 +156,54 @@ TEST(TemplateReader, ReadsTheAuthoredTemplates) {
     EXPECT_EQ(cross.front().strokeId, 0);
     EXPECT_EQ(cross.back().strokeId, 1);
 }
+
+TEST(TemplateReader, AFileOfSeveralDrawingsGivesEachWithItsOwnStrokes) {
+    const std::string xml =
+        "<?xml version=\"1.0\"?>\n<Gestures>\n"
+        "<Gesture Name=\"Tape~top\"><Stroke><Point X=\"0\" Y=\"0\"/><Point X=\"4\" Y=\"0\"/></Stroke>"
+        "<Stroke><Point X=\"4\" Y=\"4\"/><Point X=\"0\" Y=\"4\"/></Stroke></Gesture>\n"
+        "<!-- drawn the other way -->\n"
+        "<Group><Gesture Name=\"Tape\"><Point X=\"9\" Y=\"9\"/><Stroke><Point X=\"1\" Y=\"2\"/>"
+        "<Point X=\"3\" Y=\"5\"/></Stroke></Gesture></Group>\n</Gestures>\n";
+    const auto data = TemplateReader::ReadAllData(xml, "tape.xml");
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[0].name, "Tape");
+    EXPECT_EQ(data[0].points, (std::vector<Point>{{0, 0, 0}, {4, 0, 0}, {4, 4, 1}, {0, 4, 1}}));
+    EXPECT_EQ(data[1].name, "Tape");
+    EXPECT_EQ(data[1].points,
+              (std::vector<Point>{{9, 9, -1}, {1, 2, 0}, {3, 5, 0}})); // counting starts again
+    const auto clouds = TemplateReader::ReadAll(xml, "tape.xml");
+    ASSERT_EQ(clouds.size(), 2u);
+    EXPECT_TRUE(clouds[1].IsUsable());
+    // One drawing is asked for: the first, as a symbol's picture shows it.
+    EXPECT_EQ(TemplateReader::ReadData(xml, "tape.xml").points, data[0].points);
+    EXPECT_EQ(TemplateReader::Read(xml, "tape.xml").Points(), clouds[0].Points());
+    // Any other root holds one drawing, as it always did.
+    EXPECT_EQ(TemplateReader::ReadAll(Template("One", TwoPoints), "one.xml").size(), 1u);
+}
+
+TEST(TemplateReader, RejectsFilesOfSeveralDrawingsThatDoNotHoldOneSymbol) {
+    const auto several = [](const std::string& body) { return "<Gestures>" + body + "</Gestures>"; };
+    const std::string ok = "<Gesture Name=\"A\">" + TwoPoints + "</Gesture>";
+    const std::pair<std::string, std::string> cases[] = {
+        {several(""), "\"Gestures\" holds no drawing"},
+        {several("<Other/>"), "\"Gestures\" holds no drawing"},
+        {several(ok + "<Point X=\"1\" Y=\"1\"/>"), "a \"Point\" outside every \"Gesture\""},
+        {several("<Stroke/>" + ok), "a \"Stroke\" outside every \"Gesture\""},
+        {several("<Gesture Name=\"A\">" + TwoPoints + ok + "</Gesture>"), "a \"Gesture\" inside another"},
+        {several(ok + "<Gesture Name=\"B~2\">" + TwoPoints + "</Gesture>"),
+         "drawing 2 is named \"B\" but drawing 1 \"A\""},
+        {several(ok + "<Gesture>" + TwoPoints + "</Gesture>"), "\"Gesture\" without \"Name\""},
+        {several(ok + "<Gesture Name=\"A\"></Gesture>"), "drawing 2: the template has no \"Point\" elements"},
+        {several(ok + "<Gesture Name=\"A\"><Point X=\"1\" Y=\"1\"/></Gesture>"),
+         "drawing 2: the template cannot be normalised"},
+        {several(ok + "<Gesture Name=\"A\"><Point X=\"1\" Y=\"x\"/></Gesture>"),
+         "which is not a decimal number"},
+    };
+    for (const auto& [xml, problem] : cases) {
+        const std::string& text = xml;
+        const std::string message = ErrorOf([&] { TemplateReader::ReadAll(text, "GestureSet/Bad.xml"); });
+        EXPECT_EQ(message.rfind("GestureSet/Bad.xml: ", 0), 0u) << xml << "\n -> " << message;
+        EXPECT_NE(message.find(problem), std::string::npos) << xml << "\n -> " << message;
+    }
+}

@@ -73,3 +73,39 @@ TEST(TemplateWriter, WritesFilesWholeOrNotAtAll) {
     }
     std::filesystem::remove_all(dir);
 }
+
+TEST(TemplateWriter, WritesSeveralDrawingsOfOneSymbolThatReadBackAsTheyWere) {
+    using engine::recognizer::TemplateData;
+    const std::vector<TemplateData> drawings = {{"Tape~top", {{1, 2, 0}, {3.5f, -4, 0}}},
+                                                {"Tape~left", {{0, 0, 0}, {2, 2, 1}, {5, 5, 1}}}};
+    const std::string expected = "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n"
+                                 "<Gestures>\n"
+                                 "\t<Gesture Name = \"Tape~top\">\n"
+                                 "\t\t<Stroke>\n"
+                                 "\t\t\t<Point X = \"1\" Y = \"2\" />\n"
+                                 "\t\t\t<Point X = \"3.5\" Y = \"-4\" />\n"
+                                 "\t\t</Stroke>\n"
+                                 "\t</Gesture>\n"
+                                 "\t<Gesture Name = \"Tape~left\">\n"
+                                 "\t\t<Stroke>\n"
+                                 "\t\t\t<Point X = \"0\" Y = \"0\" />\n"
+                                 "\t\t</Stroke>\n"
+                                 "\t\t<Stroke>\n"
+                                 "\t\t\t<Point X = \"2\" Y = \"2\" />\n"
+                                 "\t\t\t<Point X = \"5\" Y = \"5\" />\n"
+                                 "\t\t</Stroke>\n"
+                                 "\t</Gesture>\n"
+                                 "</Gestures>\n";
+    const std::string text = TemplateWriter::WriteAll(drawings);
+    EXPECT_EQ(text, expected);
+    const auto back = TemplateReader::ReadAllData(text, "w");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].name, "Tape");
+    EXPECT_EQ(back[0].points, drawings[0].points);
+    EXPECT_EQ(back[1].points, (std::vector<Point>{{0, 0, 0}, {2, 2, 1}, {5, 5, 1}}));
+
+    EXPECT_THROW(TemplateWriter::WriteAll({}), TemplateError);
+    const std::vector<TemplateData> mixed = {{"Tape", {{0, 0, 0}, {1, 1, 0}}},
+                                             {"Cash", {{0, 0, 0}, {1, 1, 0}}}};
+    EXPECT_THROW(TemplateWriter::WriteAll(mixed), TemplateError);
+}

@@ -51,8 +51,13 @@ void ParticleSystem::Play() {
             localPos = dir * (radius * std::cbrt(Random01()));
         }
         Particle p;
-        p.startPosition = origin + rot * localPos;
-        p.startVelocity = rot * dir * startSpeed;
+        if (simulationSpace == SimulationSpace::Local) {
+            p.startPosition = localPos;
+            p.startVelocity = dir * startSpeed;
+        } else {
+            p.startPosition = origin + rot * localPos;
+            p.startVelocity = rot * dir * startSpeed;
+        }
         p.lifetime = std::max(0.0f, startLifetime);
         particles_.push_back(p);
     }
@@ -66,7 +71,10 @@ void ParticleSystem::Stop() {
 }
 
 glm::vec3 ParticleSystem::PositionOf(const Particle& p) const {
-    return p.startPosition + p.startVelocity * p.age + 0.5f * gravity() * p.age * p.age;
+    const glm::vec3 fall = 0.5f * gravity() * p.age * p.age;
+    if (simulationSpace == SimulationSpace::Local)
+        return transform()->TransformPoint(p.startPosition + p.startVelocity * p.age) + fall;
+    return p.startPosition + p.startVelocity * p.age + fall;
 }
 
 glm::vec4 ParticleSystem::ColorOf(const Particle& p) const {
@@ -130,6 +138,9 @@ void ParticleSystem::Serialize(Archive& ar) {
     ar.Field("particleShape", particleShape);
     ar.Field("randomSeed", randomSeed);
     ar.Field("playOnAwake", playOnAwake);
+    ar.Field("simulationSpace", simulationSpace);
+    if (simulationSpace != SimulationSpace::World && simulationSpace != SimulationSpace::Local)
+        ar.Fail("simulationSpace", "expected 0 (world) or 1 (local)");
     if (burstCount < 0 || burstCount > kMaxParticles)
         ar.Fail("burstCount",
                 "must be 0 to " + std::to_string(kMaxParticles) + ", got " + std::to_string(burstCount));

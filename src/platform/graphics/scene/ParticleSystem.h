@@ -2,9 +2,11 @@
 // ParticleSystem: bursts of camera-facing particles. Play() emits `burstCount` particles at once
 // (more Play() calls add more bursts, up to maxParticles alive). Each particle leaves the emitter
 // shape at `startSpeed`, falls with gravity (9.81 x gravityModifier, world down), lives
-// `startLifetime` seconds and fades from startColor to endColor. Particles live in world space:
-// moving the object later does not drag them along. The random stream is seeded by randomSeed, so
-// the same settings and calls give the same particles.
+// `startLifetime` seconds and fades from startColor to endColor. With simulationSpace World (the
+// default) particles live in world space: moving the object later does not drag them along. With Local
+// they live in the object's own space and go wherever it goes (puffs that follow a character); gravity
+// still pulls world down. The random stream is seeded by randomSeed, so the same settings and calls
+// give the same particles.
 //
 // Each particle is a startSize quad facing the camera, filled as `particleShape` (square, circle, star or
 // heart).
@@ -24,7 +26,9 @@ namespace engine {
 class ParticleSystem : public Renderer {
 public:
     enum class Shape { Cone = 0, Sphere = 1 };
+    enum class SimulationSpace { World = 0, Local = 1 };
 
+    // Start position and velocity are in the simulation space: world, or the object's own.
     struct Particle {
         glm::vec3 startPosition{0.0f};
         glm::vec3 startVelocity{0.0f};
@@ -50,6 +54,7 @@ public:
     gfx::ParticleShape particleShape = gfx::ParticleShape::Square;
     std::uint32_t randomSeed = 1;
     bool playOnAwake = false;
+    SimulationSpace simulationSpace = SimulationSpace::World;
 
     void Play();
     void Stop();
@@ -57,7 +62,7 @@ public:
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }
 
-    // Where a particle is and what colour it has now.
+    // Where a particle is (in the world) and what colour it has now.
     glm::vec3 PositionOf(const Particle& p) const;
     glm::vec4 ColorOf(const Particle& p) const;
     glm::vec3 gravity() const { return glm::vec3(0.0f, -9.81f * gravityModifier, 0.0f); }

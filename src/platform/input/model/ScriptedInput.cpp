@@ -97,7 +97,8 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
                 fail("expected a time in seconds or f<frame>, got '" + Clip(when, 40) + "'");
             e.time = number;
         }
-        if (t.size() < 2) fail("missing action (press, move, release)");
+        if (s->end_) fail("nothing may follow the 'end' line");
+        if (t.size() < 2) fail("missing action (press, move, release, end)");
         const std::string& action = t[1];
         e.pointer.touch = touch;
         auto coordinate = [&](size_t i) {
@@ -118,6 +119,10 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
             if (t.size() == 4) last = {coordinate(2), coordinate(3)};
             e.pointer.x = last.x;
             e.pointer.y = last.y;
+        } else if (action == "end") {
+            arity(2, "'end'");
+            s->end_ = e;
+            continue;
         } else {
             fail("unknown action '" + Clip(action, 40) + "'");
         }
@@ -151,6 +156,13 @@ void ScriptedInput::AddAtFrame(long frame, PointerEvent::Kind kind, float x, flo
     events_.push_back(e);
 }
 
+void ScriptedInput::EndAtFrame(long frame) {
+    Event e;
+    e.byFrame = true;
+    e.frame = frame;
+    end_ = e;
+}
+
 void ScriptedInput::Poll(double time, long frame) {
     // Events are taken in script order; one that is not due holds back those after it.
     while (next_ < events_.size()) {
@@ -160,6 +172,8 @@ void ScriptedInput::Poll(double time, long frame) {
         Input::Push(e.pointer);
         ++next_;
     }
+    if (end_ && Finished() && (end_->byFrame ? frame >= end_->frame : time + 1e-9 >= end_->time))
+        ended_ = true;
 }
 
 } // namespace engine

@@ -6,9 +6,11 @@
 //   0.50 press 540 960  at 0.5 s: pointer down at (540, 960), pixels from the bottom left
 //   f31 move 560 940    at frame 31: pointer moves
 //   0.75 release        pointer up where it is
+//   f7679 end           the script is over: a run that plays it may end after this frame (the last line)
 // An event fires in the first frame whose time (or number) has reached its own. Times and coordinates are
 // plain decimals ("0.5", "-12", "1e3"); hexadecimal, "inf" and "nan" are errors naming the line.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,17 @@ public:
     void AddAtFrame(long frame, PointerEvent::Kind kind, float x, float y, bool touch = false);
     void Poll(double time, long frame) override;
     bool Finished() const { return next_ >= events_.size(); }
+    // The script has an `end` line and its frame (or time) has come.
+    bool Ended() const { return ended_; }
+    void EndAtFrame(long frame);
     const std::vector<Event>& events() const { return events_; }
 
 private:
     std::vector<Event> events_;
     size_t next_ = 0;
     glm::vec2 last_{0.0f};
+    std::optional<Event> end_; // when the script is over; its pointer is unused
+    bool ended_ = false;
 };
 
 } // namespace engine

@@ -249,6 +249,37 @@ TEST_F(RendererTest, ParticlesBurstAgeAndDie) {
     EXPECT_FALSE(ps->isPlaying());
 }
 
+// A burst in the object's own space goes wherever the object goes; one in world space stays where it was
+// made. Both fall world down.
+TEST_F(RendererTest, LocalParticlesFollowTheirObjectAndWorldOnesStay) {
+    for (auto space : {ParticleSystem::SimulationSpace::World, ParticleSystem::SimulationSpace::Local}) {
+        const bool local = space == ParticleSystem::SimulationSpace::Local;
+        SCOPED_TRACE(local ? "local" : "world");
+        GameObject* go = Create(local ? "Fuming" : "Left behind");
+        go->transform()->SetPosition({0, 1, 0});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->simulationSpace = space;
+        ps->burstCount = 5;
+        ps->startSpeed = 1.0f;
+        ps->radius = 0.0f;
+        ps->gravityModifier = 1.0f;
+        ps->Play();
+        StepSeconds(0.25f);
+        std::vector<glm::vec3> before;
+        for (const auto& p : ps->particles())
+            before.push_back(ps->PositionOf(p));
+        go->transform()->SetPosition({3, 1, 0});
+        for (size_t i = 0; i < before.size(); ++i)
+            ExpectVec(ps->PositionOf(ps->particles()[i]),
+                      before[i] + (local ? glm::vec3(3, 0, 0) : glm::vec3(0)));
+        const auto& p = ps->particles()[0];
+        const glm::vec3 fallen =
+            ps->PositionOf(p) - (p.startVelocity * p.age + (local ? glm::vec3(3, 1, 0) : glm::vec3(0)));
+        ExpectVec(fallen,
+                  (local ? glm::vec3(0) : p.startPosition) + 0.5f * glm::vec3(0, -9.81f, 0) * p.age * p.age);
+    }
+}
+
 TEST_F(RendererTest, TheSameSeedGivesTheSameParticles) {
     auto burst = [&](std::uint32_t seed, ParticleSystem::Shape shape) {
         auto* ps = Create("P")->AddComponent<ParticleSystem>();
@@ -364,6 +395,7 @@ TEST_F(RendererTest, RenderersMaterialsTexturesAndMeshesReadFromContent) {
         {R"({"type":"LineRenderer","positions":[[0,0]]})", "positions"},
         {R"({"type":"ParticleSystem","shape":4})", "shape"},
         {R"({"type":"ParticleSystem","particleShape":4})", "particleShape"},
+        {R"({"type":"ParticleSystem","simulationSpace":2})", "simulationSpace"},
     };
     for (auto& [component, field] : bad) {
         SCOPED_TRACE(component);

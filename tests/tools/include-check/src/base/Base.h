@@ -1,0 +1,4 @@
+#pragma once
+inline int Base() {
+    return 1;
+}
