@@ -9,6 +9,7 @@ packages=(
   xvfb xauth libxtst-dev
   libhwy-dev
   clang-format
+  glslang-tools
   sox
 )
 missing=()

@@ -3,11 +3,16 @@
 #   scripts/test.sh web   builds the web page, runs the recognizer's tests in WebAssembly under node, the
 #                         page build's own tests, and plays the page in headless chromium (tests/web/play.mjs)
 #   scripts/test.sh arm   builds the recognizer and its tests for 64-bit Arm and runs them under qemu
+#   scripts/test.sh fuzz  fuzzes the content readers with libFuzzer under the sanitizers, a few minutes each
+#                         (scripts/fuzz.sh; FUZZ_SECONDS=N per target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 if [ "$preset" = "arm" ]; then
   exec bash scripts/arm-test.sh
+fi
+if [ "$preset" = "fuzz" ]; then
+  exec bash scripts/fuzz.sh
 fi
 if [ "$preset" = "web" ]; then
   bash scripts/web.sh --build-only

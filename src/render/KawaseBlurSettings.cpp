@@ -9,7 +9,11 @@ void KawaseBlurSettings::Serialize(engine::Archive& ar) {
     if (!blurMaterial)
         ar.Fail("blurMaterial", "needs the resource path of the material every blur step copies through");
     ar.Field("blurPasses", blurPasses);
-    if (blurPasses < 1) ar.Fail("blurPasses", "must be at least 1, got " + std::to_string(blurPasses));
+    // Each pass is a full-screen copy every frame; the settings editor offers 2 to 15, the game uses 4.
+    constexpr int kMaxBlurPasses = 15;
+    if (blurPasses < 1 || blurPasses > kMaxBlurPasses)
+        ar.Fail("blurPasses",
+                "must be 1 to " + std::to_string(kMaxBlurPasses) + ", got " + std::to_string(blurPasses));
     ar.Field("downsample", downsample);
     if (downsample < 1) ar.Fail("downsample", "must be at least 1, got " + std::to_string(downsample));
     ar.Field("copyToFramebuffer", copyToFramebuffer);

@@ -1,8 +1,11 @@
 // The render pipeline's data: the shipped file gives the game its blur, and broken entries are content
 // errors naming the file and the entry.
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/Resources.h"
 #include "platform/graphics/model/BlitShader.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/SceneFixture.h"
@@ -65,6 +68,19 @@ TEST(ContentShader, WhatCannotBeACopysShaderIsRefusedByName) {
          head + "uniform sampler2D _MainTex;\nuniform float a;\nuniform float b;\n"
                 "uniform float c;\nuniform highp float d;\nvoid main() {}",
          "4 floats"},
+        // Uniforms a copy never fills would read as zero, or stop the frame.
+        {"Shaders/Tinted", head + "uniform sampler2D _MainTex;\nuniform vec4 _Tint;\nvoid main() {}",
+         "\"uniform vec4 _Tint\", which nothing sets"},
+        {"Shaders/TwoPictures", head + "uniform sampler2D _MainTex, _Paper;\nvoid main() {}",
+         "\"uniform sampler2D _Paper\", which nothing sets"},
+        {"Shaders/Weights", head + "uniform sampler2D _MainTex;\nuniform float w[3];\nvoid main() {}",
+         "an array or block"},
+        {"Shaders/Block",
+         head + "uniform sampler2D _MainTex;\nuniform Tints { vec4 a; } tints;\nvoid main() {}",
+         "an array or block"},
+        {"Shaders/Unclosed", head + "uniform sampler2D _MainTex;\n/* the rest is a comment\nvoid main() {}",
+         "never closed"},
+        {"Shaders/Hidden", head + "/* uniform sampler2D _MainTex; */\nvoid main() {}", "_MainTex"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -77,6 +93,29 @@ TEST(ContentShader, WhatCannotBeACopysShaderIsRefusedByName) {
         }
         EXPECT_FALSE(c.name != std::string("kawase") && gfx::BlitShader::Find(c.name));
     }
+    // Long comments and lines cost their length: a 26,000-character comment once overflowed the stack.
+    const std::string uses = "uniform sampler2D _MainTex;\nlayout(location = 0) out highp vec4 fragColor;\n";
+    const struct {
+        const char* name;
+        std::string source;
+        std::vector<std::string> floats;
+    } good[] = {
+        {"Shaders/LongComment",
+         "#version 300 es\n// " + std::string(26000, 'x') + "\nprecision highp float;\nin vec2 vUv;\n" +
+             uses + "uniform float _amount;\nvoid main() { fragColor = texture(_MainTex, vUv) * _amount; }\n",
+         {"_amount"}},
+        {"Shaders/LongBlock",
+         "/* " + std::string(1 << 20, '*') + " */\n#version 300 es\nprecision highp float;\nin vec2 vUv;\n" +
+             uses + "uniform vec2 _MainTex_TexelSize;\nuniform float a, b;\nvoid main() { if (a > b) {} }\n",
+         {"a", "b"}},
+    };
+    for (const auto& g : good) {
+        SCOPED_TRACE(g.name);
+        const auto id = gfx::BlitShader::Register(g.name, g.source);
+        const auto floats = gfx::BlitShader::FloatParams(id);
+        EXPECT_EQ(std::vector<std::string>(floats.begin(), floats.end()), g.floats);
+    }
+
     // Its floats are what it declares, and replacing the source is seen by devices.
     const auto id = gfx::BlitShader::Register("Shaders/TestTint",
                                               head + "uniform sampler2D _MainTex;\n"
@@ -110,6 +149,8 @@ TEST_F(PipelineData, BrokenEntriesNameTheFileAndTheEntry) {
          "targetName"},
         {R"([{"type": "KawaseBlur", "settings": {)" + good + R"(}}, {"type": "Bloom"}])",
          "unknown feature type 'Bloom'"},
+        {R"([{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/KawaseBlur", "blurPasses": 1000000}}])",
+         "field 'blurPasses': must be 1 to 15, got 1000000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.features);
@@ -124,6 +165,32 @@ TEST_F(PipelineData, BrokenEntriesNameTheFileAndTheEntry) {
             EXPECT_NE(what.find(c.mentions), std::string::npos) << what;
         }
         EXPECT_TRUE(pipeline.features().empty()) << "a broken file adds nothing";
+    }
+}
+
+TEST_F(PipelineData, AFloatNothingSetsNamesTheMaterialFile) {
+    // A blur material whose shader reads a float that neither it nor the blur sets.
+    const auto root = dataDir() / "content";
+    testing_support::WriteFile(
+        root, "Shaders/Dim.frag",
+        "#version 300 es\nprecision highp float;\nin vec2 vUv;\nuniform sampler2D _MainTex;\n"
+        "uniform float _amount;\nout vec4 fragColor;\n"
+        "void main() { fragColor = texture(_MainTex, vUv) * _amount; }\n");
+    const std::string material =
+        testing_support::WriteFile(root, "Materials/Dim.json", R"({"shader": "Shaders/Dim"})");
+    Resources::SetContentRoot(root.string());
+    pipeline.LoadFeatures(
+        ValueOf(nlohmann::json::parse(
+            R"({"features": [{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/Dim"}}]})")),
+        "Rendering/Test.json");
+    MainCamera({0, 0, -10});
+    try {
+        Step();
+        ADD_FAILURE() << "the frame ran";
+    } catch (const ContentError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(material, 0), 0u) << what;
+        EXPECT_NE(what.find("reads '_amount'"), std::string::npos) << what;
     }
 }
 

@@ -5,13 +5,17 @@
 #include <filesystem>
 #include <functional>
 
+#include <unistd.h>
+
 #include "app/Boot.h"
 #include "dialogue/DialogueDataSO.h"
 #include "flow/LevelDataSO.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextFile.h"
 #include "platform/host/Engine.h"
+#include "platform/input/model/ScriptedInput.h"
 #include "platform/serialize/ContentReader.h"
 #include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
@@ -164,6 +168,15 @@ TEST_F(DamagedFiles, LongValuesAreCutInMessages) {
     }
 }
 
+// A list of `count` points of `n` numbers each, written out.
+std::string Points(int count, int n) {
+    std::string p = n == 2 ? "[0, 0]" : "[0, 0, 0]";
+    std::string s = "[";
+    for (int i = 0; i < count; ++i)
+        s += (i ? "," : "") + p;
+    return s + "]";
+}
+
 TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
     struct Case {
         const char* file;
@@ -173,6 +186,9 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
     };
     auto object = [](const std::string& fields) {
         return "{\"objects\": [{\"name\": \"A\", " + fields + "}]}";
+    };
+    auto component = [&](const std::string& type, const std::string& fields) {
+        return object(R"("components": [{"type": ")" + type + "\", " + fields + "}]");
     };
     auto trigger = [&](const std::string& field) {
         return object(R"("components": [{"type": "EffectAudioTrigger", )" + field + "}]");
@@ -185,6 +201,19 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
         {"Scenes/S.scene.json", trigger(R"("audioEffectType": -2)"), "field 'audioEffectType'",
          "not a value"},
         {"Scenes/S.scene.json", trigger(R"("playCooldown": 1e39)"), "field 'playCooldown'", "out of range"},
+        // counts and sizes past their bounds
+        {"Scenes/S.scene.json", component("ParticleSystem", R"("maxParticles": 10000000)"),
+         "field 'maxParticles'", "must be 0 to 10000, got 10000000"},
+        {"Scenes/S.scene.json", component("ParticleSystem", R"("burstCount": 10001)"), "field 'burstCount'",
+         "must be 0 to 10000"},
+        {"Scenes/S.scene.json", component("ShapeRenderer", R"("segments": 2147483647)"), "field 'segments'",
+         "must be 1 to 1024, got 2147483647"},
+        {"Scenes/S.scene.json", component("ShapeRenderer", R"("shape": 3, "points": )" + Points(1025, 2)),
+         "field 'points'", "holds 1025 points; a polygon has at most 1024"},
+        {"Scenes/S.scene.json", component("LineRenderer", R"("positions": )" + Points(16385, 3)),
+         "field 'positions'", "a line in a file has at most 16384"},
+        {"Scenes/S.scene.json", component("Text", R"("text": ")" + std::string(16385, 'a') + "\""),
+         "field 'text'", "is 16385 bytes; a label's text in a file has at most 16384"},
         {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": 3000000000}]})", "dialogues[0].dialogueID",
          "integer 3000000000 is out of range"},
         {"Dialogue/D.json", R"({"dialogues": [{"dialogueID": -3000000000}]})", "dialogues[0].dialogueID",
@@ -212,6 +241,33 @@ TEST_F(DamagedFiles, ValuesOutsideTheirFieldAreRefusedByName) {
             EXPECT_NE(what.find(c.field), std::string::npos) << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
         }
+    }
+}
+
+TEST_F(DamagedFiles, AFileLargerThanAnyContentIsRefusedUnread) {
+    auto loaders = Loaders();
+    loaders.push_back({"input script", "Replays/R.txt", "", "", [](engine::Runtime&) {
+                           engine::ScriptedInput::FromFile(engine::Resources::FullPath("Replays/R.txt"));
+                       }});
+    loaders.push_back({"text asset", "GestureSet/T.xml", "", "",
+                       [](engine::Runtime&) { engine::Resources::Load<engine::TextAsset>("GestureSet/T"); }});
+    for (const Loader& l : loaders) {
+        SCOPED_TRACE(l.kind);
+        // Sparse: a file one byte past the bound that takes no room on disk, of NUL bytes like a damaged one.
+        const std::string full = WriteFile(root, l.file, "");
+        ASSERT_EQ(::truncate(full.c_str(), static_cast<off_t>(engine::kMaxContentFileBytes + 1)), 0);
+        engine::Resources::ClearCache();
+        engine::Runtime rt;
+        UseContent(rt);
+        try {
+            l.load(rt);
+            ADD_FAILURE() << "loaded without error";
+        } catch (const engine::ContentError& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(full), std::string::npos) << what;
+            EXPECT_NE(what.find("more than the 16 MiB"), std::string::npos) << what;
+        }
+        std::filesystem::remove(full);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "ContentChecker.h"
@@ -135,6 +136,70 @@ TEST_F(ContentCheckBroken, LinksBetweenFilesThatTheGameFollows) {
     EXPECT_TRUE(Mentions(r, "Talk.scene.json", "component DialogueManager, field 'dialoguePanelTemplate'"));
     EXPECT_TRUE(Mentions(r, "Plain.prefab.json", "has no DialoguePanelController"));
     EXPECT_EQ(p.size(), 6u) << ::testing::PrintToString(p);
+}
+
+// The gaps a second look at hostile content found, each a case that content-check passed before.
+TEST_F(ContentCheckBroken, ShadersPicturesScriptsChoicesAndTheBuildListAreCheckedAsTheGameReadsThem) {
+    namespace fs = std::filesystem;
+    auto dir = dataDir() / "content";
+    using testing_support::WriteFile;
+    // A scene listed twice: one problem, not one for every scene that uses the list's layers.
+    WriteFile(dir, "build.json",
+              R"({"scenes": ["Scenes/Room", "Scenes/Hall", "Scenes/Room"], "layers": {"Head": 8}})");
+    WriteFile(dir, "Scenes/Room.scene.json", R"({"objects": [{"name": "Skull", "layer": "Head"}]})");
+    WriteFile(dir, "Scenes/Hall.scene.json", R"({"objects": [{"name": "Bust", "layer": "Head"}]})");
+    const std::string head =
+        "#version 300 es\nprecision highp float;\nin vec2 vUv;\nuniform sampler2D _MainTex;\n"
+        "out vec4 fragColor;\n";
+    WriteFile(dir, "Shaders/Typo.frag", head + "void main() { fragColor = texture(_MainTex, vUv) }\n");
+    WriteFile(dir, "Shaders/Unlinked.frag",
+              "#version 300 es\nprecision highp float;\nin vec3 vUv;\nuniform sampler2D _MainTex;\n"
+              "out vec4 fragColor;\nvoid main() { fragColor = texture(_MainTex, vUv.xy); }\n");
+    WriteFile(dir, "Shaders/Tinted.frag", head + "uniform vec4 _Tint;\nvoid main() { fragColor = _Tint; }\n");
+    WriteFile(dir, "Materials/Tinted.json", R"({"shader": "Shaders/Tinted"})");
+    WriteFile(dir, "Shaders/Dim.frag",
+              head + "uniform float _amount;\n"
+                     "void main() { fragColor = texture(_MainTex, vUv) * _amount; }\n");
+    WriteFile(dir, "Materials/Dim.json", R"({"shader": "Shaders/Dim"})");
+    WriteFile(dir, "Rendering/PipelineData.json",
+              R"({"features": [{"type": "KawaseBlur", "settings": {"blurMaterial": "Materials/Dim"}}]})");
+    // A two-choice scenario whose set has no entry for choice two (index 2 is a shape it refuses).
+    WriteFile(dir, "GestureSet/Pair.json", R"({"gestureDatas": [
+        {"gestureName": "Star", "gestureTextAsset": "GestureSet/Star", "index": 0},
+        {"gestureName": "Star", "gestureTextAsset": "GestureSet/Star", "index": 2}]})");
+    WriteFile(
+        dir, "GestureSet/Star.xml",
+        "<Gesture Name=\"Star\"><Stroke><Point X=\"0\" Y=\"0\"/><Point X=\"1\" Y=\"1\"/></Stroke></Gesture>");
+    WriteFile(dir, "Scenarios/Door.prefab.json", R"({"objects": [{"name": "Door", "components": [
+        {"type": "ScenarioSequence_1A", "gestureDataSO": "GestureSet/Pair"}]}]})");
+    WriteFile(dir, "LevelData/LevelData_1.json",
+              R"({"levelScenarios": [{"sceneName": "Room", "levelTemplate": "Scenarios/Door"}]})");
+    WriteFile(dir, "Replays/level1-hex.txt", "mode touch\nf1 press 0x10 20\nf2 release\n");
+    // Pictures: a GIF named .png, and one too wide for any texture.
+    WriteFile(dir, "Pictures/Gif.png", std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13));
+    std::string wide(
+        "\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x42\x68\x00\x00\x00\x04\x08\x00\x00\x00\x00", 29);
+    wide += "\xc9\x65\x85\x72"; // the header's CRC
+    WriteFile(dir, "Pictures/Wide.png", wide);
+
+    ContentChecker::Result r = ContentChecker::CheckAll(dir.string());
+    const auto& p = r.problems;
+    EXPECT_TRUE(Mentions(r, "build.json", "scene name 'Room' is listed twice"))
+        << ::testing::PrintToString(p);
+    EXPECT_TRUE(Mentions(r, "Tinted.json", "\"uniform vec4 _Tint\", which nothing sets"));
+    EXPECT_TRUE(
+        Mentions(r, "Dim.json", "reads '_amount', which neither the material nor a global float sets"));
+    EXPECT_TRUE(Mentions(r, "Pair.json", "no entry has the index 1, so choice two"));
+    EXPECT_TRUE(Mentions(r, "level1-hex.txt:2", "needs numbers for x and y, got '0x10'"));
+    EXPECT_TRUE(Mentions(r, "Gif.png", "is a GIF picture, not a PNG"));
+    EXPECT_TRUE(Mentions(r, "Wide.png", "is 17000x4 pixels"));
+    std::size_t expected = 7;
+    if (std::system("glslangValidator --version >/dev/null 2>&1") == 0) {
+        EXPECT_TRUE(Mentions(r, "Typo.frag", "does not compile as a GLSL ES 3.00 copy shader: line 6"));
+        EXPECT_TRUE(Mentions(r, "Unlinked.frag", "Types must match"));
+        expected += 2;
+    }
+    EXPECT_EQ(p.size(), expected) << ::testing::PrintToString(p);
 }
 
 } // namespace

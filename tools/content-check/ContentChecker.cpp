@@ -1,14 +1,22 @@
 #include "ContentChecker.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/Boot.h"
 #include "dialogue/DialogueDataSO.h"
 #include "dialogue/DialogueManager.h"
 #include "dialogue/DialoguePanelController.h"
+#include "faceless/FacelessCharacterController.h"
 #include "flow/LevelDataSO.h"
 #include "flow/ScenarioSequencer.h"
 #include "gestures/GestureDataSO.h"
@@ -22,8 +30,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/TextFile.h"
+#include "platform/graphics/model/BlitShader.h"
+#include "platform/graphics/model/Image.h"
 #include "platform/graphics/null/NullDevice.h"
+#include "platform/graphics/scene/Camera.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/host/Engine.h"
@@ -31,6 +43,7 @@
 #include "platform/recognizer/TemplateError.h"
 #include "platform/recognizer/TemplateReader.h"
 #include "platform/serialize/ContentReader.h"
+#include "platform/serialize/JsonReader.h"
 #include "platform/serialize/Prefab.h"
 #include "platform/serialize/SceneFile.h"
 
@@ -69,6 +82,115 @@ struct CheckRuntime : engine::Runtime {
         if (layers) Get<engine::LayerNames>() = *layers;
     }
 };
+
+// Runs a program with its output (both streams) collected; returns its exit code, or -1 when it cannot run.
+int RunCollecting(const std::vector<std::string>& argv, std::string& output) {
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return -1;
+    }
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        if (output.size() < 65536) output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A content fragment shader compiled and linked as the game's copies run it, with the copy's own vertex
+// shader, by glslang (Debian's glslang-tools) for GLSL ES 3.00, so a shader no driver would take is
+// found without a GPU. Without glslangValidator the check is skipped with a note on standard error.
+template <class Problem> void CheckShader(const std::string& file, Problem&& problem) {
+    static const std::string vertex = [] {
+        const fs::path p =
+            fs::temp_directory_path() / ("quill-content-check-" + std::to_string(::getpid()) + ".vert");
+        std::ofstream(p) << engine::gfx::BlitShader::VertexSource();
+        return p.string();
+    }();
+    std::string output;
+    const int rc = RunCollecting({"glslangValidator", "-l", vertex, file}, output);
+    if (rc == -1 || rc == 127) {
+        static bool told = false;
+        if (!told)
+            std::fprintf(stderr, "content-check: note: glslangValidator (glslang-tools) is not installed, so "
+                                 "shaders are not compiled\n");
+        told = true;
+        return;
+    }
+    if (rc == 0) return;
+    // Its first error, without the tool's banner lines.
+    std::string first;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("ERROR: ", 0) == 0) {
+            first = line.substr(7);
+            if (first.rfind(file + ":", 0) == 0) first = "line " + first.substr(file.size() + 1);
+            break;
+        }
+    problem(file + ": does not compile as a GLSL ES 3.00 copy shader: " +
+            engine::Clip(first.empty() ? output : first, 200));
+}
+
+// A scenario that draws one of two symbols plays the ending of the recognised entry's index: 0 choice one,
+// 1 choice two (entries of any other index are shapes the set refuses). A set without an entry for a
+// choice never lets the player take it, and one with neither leaves the drawing without an end.
+// Face-drawing scenarios (their template holds a FacelessCharacterController) read the class names instead.
+template <class Problem>
+void CheckChoiceSets(const engine::Prefab& scenario, const std::vector<engine::GameObject*>& made,
+                     Problem&& problem) {
+    for (engine::GameObject* go : made)
+        if (go->GetComponent<FacelessCharacterController>()) return;
+    const nlohmann::json& root = engine::JsonOf(scenario.root());
+    std::vector<const nlohmann::json*> pending{&root};
+    std::set<std::string> sets;
+    while (!pending.empty()) {
+        const nlohmann::json* o = pending.back();
+        pending.pop_back();
+        if (!o->is_object()) continue;
+        if (auto cs = o->find("components"); cs != o->end() && cs->is_array())
+            for (const auto& c : *cs)
+                if (c.is_object() && c.contains("type") && c["type"].is_string() &&
+                    c["type"].get<std::string>().rfind("ScenarioSequence_", 0) == 0 &&
+                    c.contains("gestureDataSO") && c["gestureDataSO"].is_string())
+                    sets.insert(c["gestureDataSO"].get<std::string>());
+        if (auto ch = o->find("children"); ch != o->end() && ch->is_array())
+            for (const auto& c : *ch)
+                pending.push_back(&c);
+    }
+    for (const std::string& path : sets) {
+        auto set = engine::Resources::Load<GestureDataSO>(path);
+        if (!set) continue; // the template's own load reports a set that is missing
+        const std::string file = engine::Resources::FullPath(path + ".json");
+        bool choice[2] = {false, false};
+        for (const GestureData& e : set->GesturesData())
+            if (e.Index() == 0 || e.Index() == 1) choice[e.Index()] = true;
+        for (int c = 0; c < 2; ++c)
+            if (!choice[c])
+                problem(file + ": gestureDatas: no entry has the index " + std::to_string(c) +
+                        ", so choice " + (c ? "two" : "one") + " of the two-choice drawing in " +
+                        scenario.file() + " can never be drawn");
+    }
+}
 
 } // namespace
 
@@ -134,23 +256,33 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
 
     std::set<std::string> buildScenes, buildNames;
     std::string launchScene;
+    bool buildListRead = false;
     // Layer names are a runtime's own: the build list's are read once and given to each fresh runtime a
     // file is checked in, as the game's runtime has them when it reads that file.
     engine::LayerNames layers;
     {
         CheckRuntime rt(contentRoot);
-        guarded("build.json", [&] {
-            rt.LoadBuildList();
-            layers = rt.Get<engine::LayerNames>();
-            for (const auto& e : rt.buildList()) {
-                buildScenes.insert(e.path);
-                buildNames.insert(e.name);
-                if (launchScene.empty()) launchScene = e.path;
-                if (!fs::is_regular_file(fs::path(contentRoot) / (e.path + ".scene.json")))
-                    problem(engine::Resources::FullPath("build.json") + ": scene '" + e.path +
-                            "' has no file " + e.path + ".scene.json");
+        guarded("build.json", [&] { rt.LoadBuildList(); });
+        // What the list names, read as it stands even when the runtime refused it (a scene listed twice): the
+        // other files are checked against it, so one fault in the list is one problem, not one per scene.
+        try {
+            const engine::SceneLoader::BuildListFile read =
+                rt.Get<engine::SceneLoader>().ReadBuildList("build");
+            CheckRuntime names(contentRoot);
+            names.Get<engine::LayerNames>().Declare(read.layers, read.file);
+            layers = names.Get<engine::LayerNames>();
+            buildListRead = true;
+            for (const std::string& path : read.scenes) {
+                if (!buildScenes.insert(path).second) continue;
+                buildNames.insert(path.substr(path.find_last_of('/') + 1));
+                if (launchScene.empty()) launchScene = path;
+                if (!fs::is_regular_file(fs::path(contentRoot) / (path + ".scene.json")))
+                    problem(engine::Resources::FullPath("build.json") + ": scene '" + path +
+                            "' has no file " + path + ".scene.json");
             }
-        });
+        } catch (const std::exception&) {
+            // Reported above, by the load itself.
+        }
     }
     outer.Get<engine::LayerNames>() = layers;
 
@@ -187,7 +319,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                 if (checkDialogueManagers(rt, *scene, created, full))
                     scenesWithDialogue.insert(Strip(rel, ".scene.json"));
             });
-            if (!buildScenes.count(Strip(rel, ".scene.json")))
+            if (buildListRead && !buildScenes.count(Strip(rel, ".scene.json")))
                 problem(full + ": not in build.json, so the game can never load it");
         } else if (EndsWith(rel, ".prefab.json")) {
             guarded(full, [&] {
@@ -200,6 +332,11 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
         } else if (EndsWith(rel, ".input") || (rel.rfind("Replays/", 0) == 0 && EndsWith(rel, ".txt"))) {
             // Pointer scripts: the symbols' recorded drawings and the whole-level replays.
             guarded(full, [&] { engine::ScriptedInput::FromFile(full); });
+        } else if (EndsWith(rel, ".png")) {
+            // Every picture, whether something names it yet or not: it is checked as the game checks it.
+            guarded(full, [&] { engine::gfx::Image::LoadPng(full); });
+        } else if (EndsWith(rel, ".frag")) {
+            guarded(full, [&] { CheckShader(full, problem); });
         } else if (EndsWith(rel, ".controller.json")) {
             guarded(full, [&] { engine::AnimatorController::LoadFile(full); });
         } else if (rel.rfind("Audio/", 0) == 0 && EndsWith(rel, ".json")) {
@@ -243,9 +380,16 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                         engine::Resources::Load<engine::Material>(path);
                         break;
                     case Kind::Pipeline: {
+                        // One frame through a camera, as the game draws it: a copy whose shader reads a float
+                        // that neither its material nor the frame sets stops that frame.
                         engine::gfx::NullDevice device;
-                        engine::RenderPipeline pipeline(device);
+                        CheckRuntime rt(contentRoot, &layers);
+                        engine::RenderPipeline& pipeline = engine::RenderPipeline::Install(rt, device);
                         pipeline.LoadAsset(path);
+                        engine::GameObject* camera = rt.CreateGameObject("Check Camera");
+                        camera->SetTag("MainCamera");
+                        camera->AddComponent<engine::Camera>();
+                        pipeline.Render();
                         break;
                     }
                     case Kind::GestureSet: {
@@ -295,6 +439,7 @@ ContentChecker::Result ContentChecker::CheckAll(const std::string& contentRoot) 
                     if (made.empty() || !made.front()->GetComponent<Quillora::Scenarios::ScenarioSequencer>())
                         problem(where + ".levelTemplate: " + entry.LevelTemplate()->file() +
                                 " has no ScenarioSequencer on its root");
+                    CheckChoiceSets(*entry.LevelTemplate(), made, problem);
                 });
                 --r.filesChecked; // the template was counted as a file of its own
             }

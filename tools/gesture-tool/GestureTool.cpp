@@ -235,6 +235,18 @@ int GestureTool::Check(const std::vector<std::string>& args) {
     return problems.empty() ? 0 : 1;
 }
 
+namespace {
+// A template is a drawing of a few seconds: a recording is refused past ten minutes of frames, and a
+// template past this many points (the recognizer resamples every drawing to 32; the game's have about 30).
+constexpr double kMaxRecordSeconds = 600.0;
+constexpr std::size_t kMaxRecordPoints = 100000;
+
+std::string TooManyPoints(const std::string& source) {
+    return source + ": more than " + std::to_string(kMaxRecordPoints) +
+           " points, far more than any drawing of a symbol has; nothing written";
+}
+} // namespace
+
 std::vector<Point> GestureTool::ReadPointLines() {
     std::vector<Point> points;
     std::string line;
@@ -258,6 +270,7 @@ std::vector<Point> GestureTool::ReadPointLines() {
         if (!y) throw ToolError(where + "Y " + Quote(tokens[1]) + " " + problem);
         const auto stroke = DecimalText::ParseInt(tokens[2], &problem);
         if (!stroke) throw ToolError(where + "STROKE " + Quote(tokens[2]) + " " + problem);
+        if (points.size() == kMaxRecordPoints) throw ToolError(TooManyPoints("stdin"));
         points.push_back({*x, *y, *stroke});
     }
     if (in_.bad()) throw ToolError("stdin: cannot read the points");
@@ -274,6 +287,20 @@ std::vector<Point> GestureTool::ReadScriptedPoints(const std::string& path, int 
     } catch (const engine::ContentError& e) {
         throw ToolError(e.what());
     }
+    // Frame by frame, as the game records: a script whose last event lies beyond ten minutes would play
+    // for ever (1e12 s) or hold the button for billions of frames, so it is refused before it plays.
+    const double lastFrame = static_cast<double>(fps) * kMaxRecordSeconds;
+    for (const engine::ScriptedInput::Event& e : script->events()) {
+        const double frame = e.byFrame ? static_cast<double>(e.frame) : e.time * fps;
+        if (frame > lastFrame) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g s", e.time);
+            throw ToolError(
+                path + ": an event at " + (e.byFrame ? "frame " + std::to_string(e.frame) : seconds) +
+                " lies past the ten minutes (" + std::to_string(static_cast<long>(lastFrame)) +
+                " frames at " + std::to_string(fps) + " a second) a recording may last; nothing written");
+        }
+    }
     // The script plays into a runtime of its own, whatever runtime the caller has.
     engine::Runtime rt;
     engine::Input::Install(rt);
@@ -285,6 +312,7 @@ std::vector<Point> GestureTool::ReadScriptedPoints(const std::string& path, int 
         engine::Input::BeginFrame(static_cast<double>(frame) * dt, frame);
         if (engine::Input::GetMouseButtonDown(0)) ++stroke;
         if (engine::Input::GetMouseButton(0) && stroke >= 0) {
+            if (points.size() == kMaxRecordPoints) throw ToolError(TooManyPoints(path));
             const glm::vec3 p = engine::Input::mousePosition();
             points.push_back({p.x, -p.y, stroke});
         }

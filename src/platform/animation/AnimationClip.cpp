@@ -90,6 +90,7 @@ AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& f
     clip.AllowKeys({"name", "length", "loop", "curves", "events"});
     std::string name = clip.RequiredString("name");
     if (name.empty()) clip.FailAt("name", "must not be empty");
+    clip.RequiredFloat("length"); // within a float's range: the clip keeps it as one
     const double length = clip.RequiredNumber("length");
     if (!(length > 0.0)) clip.FailAt("length", "must be greater than 0 seconds");
     const bool loop = clip.Bool("loop", false);
@@ -141,7 +142,7 @@ AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& f
                 for (const nlohmann::json& x : v) {
                     if (!x.is_number() || !std::isfinite(x.get<double>()))
                         key.FailAt("value", "must be an array of " + std::to_string(n) + " numbers");
-                    curve.values.push_back(x.get<float>());
+                    curve.values.push_back(key.ToFloat(x, "value"));
                 }
             }
             curves.push_back(std::move(curve));
@@ -170,7 +171,7 @@ AnimationClip AnimationClip::FromJson(ContentValue content, const std::string& f
                         e.FailAt("arg", "must be within the 32-bit integer range, got " + std::to_string(n));
                     ev.arg = static_cast<int>(n);
                 } else if (arg->is_number())
-                    ev.arg = arg->get<float>();
+                    ev.arg = e.ToFloat(*arg, "arg");
                 else if (arg->is_string())
                     ev.arg = arg->get<std::string>();
                 else

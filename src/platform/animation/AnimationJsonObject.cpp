@@ -61,6 +61,22 @@ double AnimationJsonObject::Number(std::string_view key, double fallback) const 
     return Has(key) ? RequiredNumber(key) : fallback;
 }
 
+float AnimationJsonObject::ToFloat(const nlohmann::json& v, std::string_view key) const {
+    if (!v.is_number()) FailAt(key, "must be a number, got " + TypeName(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        FailAt(key, "must be a number a 32-bit float holds (at most 3.4e38 either way)");
+    return static_cast<float>(d);
+}
+
+float AnimationJsonObject::RequiredFloat(std::string_view key) const {
+    return ToFloat(Required(key), key);
+}
+
+float AnimationJsonObject::Float(std::string_view key, float fallback) const {
+    return Has(key) ? RequiredFloat(key) : fallback;
+}
+
 int AnimationJsonObject::Integer(std::string_view key, int fallback) const {
     if (!Has(key)) return fallback;
     const nlohmann::json& v = Required(key);

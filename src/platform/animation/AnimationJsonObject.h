@@ -28,6 +28,11 @@ public:
     std::optional<std::string> OptionalString(std::string_view key) const;
     double RequiredNumber(std::string_view key) const;
     double Number(std::string_view key, double fallback) const;
+    // A number that a 32-bit float holds (beyond +-3.4e38 it is refused, not turned into infinity).
+    float RequiredFloat(std::string_view key) const;
+    float Float(std::string_view key, float fallback) const;
+    // The same check for a value inside an array or other entry: `what` names it in the error.
+    float ToFloat(const nlohmann::json& value, std::string_view key) const;
     int Integer(std::string_view key, int fallback) const;
     bool Bool(std::string_view key, bool fallback) const;
     // An optional array; absent means empty. Returns nullptr when absent.

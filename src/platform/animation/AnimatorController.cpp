@@ -53,7 +53,7 @@ AnimatorController::Parameter ReadParameter(const AnimationJsonObject& p) {
         param.defaultInt = p.Integer("default", 0);
     } else if (type == "float") {
         param.type = Type::Float;
-        param.defaultFloat = static_cast<float>(p.Number("default", 0.0));
+        param.defaultFloat = p.Float("default", 0.0f);
     } else if (type == "bool") {
         param.type = Type::Bool;
         param.defaultBool = p.Bool("default", false);
@@ -113,7 +113,7 @@ AnimatorController::Condition ReadCondition(const AnimationJsonObject& c, const 
         if (!c.Has("value")) c.Fail("missing key 'value'");
         cond.intValue = c.Integer("value", 0);
     } else if (type == Type::Float) {
-        cond.floatValue = static_cast<float>(c.RequiredNumber("value"));
+        cond.floatValue = c.RequiredFloat("value");
     } else if (c.Has("value")) {
         c.FailAt("value", std::string("is not used by a ") + TypeName(type) + " condition");
     }
@@ -145,13 +145,13 @@ AnimatorController::Transition ReadTransition(const AnimationJsonObject& t, cons
     }
     tr.hasExitTime = t.Has("exitTime");
     if (tr.hasExitTime) {
-        const double e = t.RequiredNumber("exitTime");
-        if (e < 0.0) t.FailAt("exitTime", "must not be negative");
-        tr.exitTime = static_cast<float>(e);
+        const float e = t.RequiredFloat("exitTime");
+        if (e < 0.0f) t.FailAt("exitTime", "must not be negative");
+        tr.exitTime = e;
     }
-    const double d = t.Number("duration", 0.0);
-    if (d < 0.0) t.FailAt("duration", "must not be negative");
-    tr.duration = static_cast<float>(d);
+    const float d = t.Float("duration", 0.0f);
+    if (d < 0.0f) t.FailAt("duration", "must not be negative");
+    tr.duration = d;
     tr.canTransitionToSelf = t.Bool("canTransitionToSelf", false);
     // Without either it would fire on every update: certainly not what the author meant.
     if (tr.conditions.empty() && !tr.hasExitTime)
@@ -208,9 +208,9 @@ AnimatorController::Layer ReadLayer(const AnimationJsonObject& l, const Params& 
             }
             if (state.clip < 0) s.FailAt("clip", "'" + *clip + "' is not a clip of this controller");
         }
-        const double speed = s.Number("speed", 1.0);
-        if (speed < 0.0) s.FailAt("speed", "must not be negative");
-        state.speed = static_cast<float>(speed);
+        const float speed = s.Float("speed", 1.0f);
+        if (speed < 0.0f) s.FailAt("speed", "must not be negative");
+        state.speed = speed;
         if (const Json* list = s.OptionalArray("behaviours")) {
             for (std::size_t b = 0; b < list->size(); ++b) {
                 AnimationJsonObject bo((*list)[b], l.File(), s.ChildEntry("behaviours", b));

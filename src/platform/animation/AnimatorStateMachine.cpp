@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -261,7 +262,9 @@ AnimatorStateInfo AnimatorStateMachine::Info(std::size_t layer) const {
         info.length = 1.0f;
         info.loop = false;
     }
-    info.normalizedTime = static_cast<float>(rt.time / static_cast<double>(info.length));
+    // Far past the float range after a long play at a very high speed: held at the largest float.
+    info.normalizedTime = static_cast<float>(std::min(
+        rt.time / static_cast<double>(info.length), static_cast<double>(std::numeric_limits<float>::max())));
     return info;
 }
 
@@ -289,12 +292,22 @@ void AnimatorStateMachine::FireEvents(int clipIndex, double from, double to, boo
     // Looping: every pass over an event's time in (from, to] fires it, but at most once per
     // update however long the step, so a stall does not replay a burst of events.
     const double length = clip.Length();
+    // Passes are counted in floating point: at a very high speed they leave the range of any integer
+    // (speed 1e30 is 1e28 passes a frame). Where a double no longer tells places within the clip apart,
+    // a step of a loop or more fires each event once, in the clip's order.
+    constexpr double kExact = 9007199254740992.0; // 2^53: whole numbers of passes stay exact below
+    if (to - from >= length && !(to / length < kExact)) {
+        for (const AnimationClip::Event& e : events)
+            binding_->OnAnimationEvent(e.function, e.arg);
+        return;
+    }
     from = std::max(from, to - length);
-    const long long first = static_cast<long long>(std::floor(from / length));
-    const long long last = static_cast<long long>(std::floor(to / length));
-    for (long long k = first; k <= last; ++k) {
+    const double first = std::floor(from / length);
+    const double last = std::floor(to / length);
+    for (int pass = 0; pass < 3 && first + pass <= last; ++pass) {
+        const double base = (first + pass) * length;
         for (const AnimationClip::Event& e : events) {
-            const double t = static_cast<double>(e.time) + static_cast<double>(k) * length;
+            const double t = static_cast<double>(e.time) + base;
             if (t > from && t <= to) binding_->OnAnimationEvent(e.function, e.arg);
         }
     }

@@ -59,7 +59,9 @@ void StateMachineBehaviourFields::Field(std::string_view key, float& value) {
     if (const nlohmann::json* v = JsonIn(Find(key))) {
         if (!v->is_number() || !std::isfinite(v->get<double>()))
             Fail(key, "must be a number, got " + AnimationJsonObject::TypeName(*v));
-        value = v->get<float>();
+        if (std::fabs(v->get<double>()) > static_cast<double>(std::numeric_limits<float>::max()))
+            Fail(key, "must be a number a 32-bit float holds (at most 3.4e38 either way)");
+        value = static_cast<float>(v->get<double>());
     }
 }
 

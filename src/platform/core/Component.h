@@ -88,6 +88,7 @@ private:
     bool enabledCalled_ = false; // OnEnable has run and OnDisable not yet
     bool destroyQueued_ = false;
     bool registered_ = false;
+    std::size_t runtimeSlot_ = 0; // place in the runtime's list of live components, once registered
 };
 
 // A component with an enabled flag.

@@ -87,6 +87,9 @@ private:
     bool activeSelf_ = true;
     bool destroyQueued_ = false;
     Scene* scene_ = nullptr;
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t sceneSlot_ = kNoSlot; // place in the scene's object list
+    std::size_t rootSlot_ = kNoSlot;  // place in the scene's explicit root order, if it has one
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

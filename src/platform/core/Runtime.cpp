@@ -213,21 +213,26 @@ void Runtime::RunSteps(FramePhase phase, float dt) {
 GameObject* Runtime::CreateGameObject(const std::string& name, Scene* scene) {
     if (!scene) scene = active_;
     if (!scene) scene = CreateScene("Untitled");
+    // The object is whole - with its Transform - before the scene takes it, so a failure on the way (no
+    // memory) leaves nothing half made in the scene for its release to trip over.
     auto go = std::make_unique<GameObject>(name);
-    GameObject* raw = scene->Adopt(std::move(go));
-    // The Transform has no entry points, so it is never in the per-frame lists.
-    auto t = std::make_unique<Transform>();
-    t->gameObject_ = raw;
-    t->awoken_ = t->started_ = true;
-    raw->transform_ = t.get();
-    raw->components_.push_back(std::move(t));
-    return raw;
+    {
+        // The Transform has no entry points, so it is never in the per-frame lists.
+        auto t = std::make_unique<Transform>();
+        t->gameObject_ = go.get();
+        t->awoken_ = t->started_ = true;
+        Transform* raw = t.get();
+        go->components_.push_back(std::move(t));
+        go->transform_ = raw;
+    }
+    return scene->Adopt(std::move(go));
 }
 
 void Runtime::RegisterComponent(Component* c) {
     if (c->registered_) return;
-    c->registered_ = true;
     components_.push_back(c);
+    c->registered_ = true;
+    c->runtimeSlot_ = components_.size() - 1;
     c->OnRegistered(*this);
 }
 
@@ -302,14 +307,11 @@ void Runtime::FlushDestroys() {
     while (any) {
         any = false;
         std::vector<DestroyEntry> due;
-        for (auto it = destroyQueue_.begin(); it != destroyQueue_.end();) {
-            if (it->due <= time_ + 1e-9) {
-                due.push_back(*it);
-                it = destroyQueue_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        auto isDue = [&](const DestroyEntry& e) { return e.due <= time_ + 1e-9; };
+        for (const DestroyEntry& e : destroyQueue_)
+            if (isDue(e)) due.push_back(e);
+        destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(), isDue),
+                            destroyQueue_.end());
         for (auto& e : due) {
             if (!e.token->alive) continue;
             any = true;
@@ -345,11 +347,7 @@ void Runtime::DestroyTree(GameObject* root) {
             StopRoutinesOf(c.get());
             CancelInvokes(c.get());
             c->MarkDead();
-            if (c->registered_) {
-                auto it = std::find(components_.begin(), components_.end(), c.get());
-                if (it != components_.end()) *it = nullptr;
-                componentsHaveHoles_ = true;
-            }
+            if (c->registered_) Unlist(c.get());
         }
         g->MarkDead();
     }
@@ -381,17 +379,28 @@ void Runtime::DestroyComponentImmediate(Component* c) {
     StopRoutinesOf(c);
     CancelInvokes(c);
     c->MarkDead();
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) *it = nullptr;
-    componentsHaveHoles_ = true;
+    if (c->registered_) Unlist(c);
     GameObject* go = c->gameObject();
     auto& v = go->components_;
     v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == c; }), v.end());
 }
 
+void Runtime::Unlist(Component* c) {
+    if (c->runtimeSlot_ < components_.size() && components_[c->runtimeSlot_] == c) {
+        components_[c->runtimeSlot_] = nullptr;
+        componentsHaveHoles_ = true;
+    }
+}
+
 void Runtime::CompactComponents() {
     if (!componentsHaveHoles_) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    std::size_t kept = 0;
+    for (Component* c : components_) {
+        if (!c) continue;
+        c->runtimeSlot_ = kept;
+        components_[kept++] = c;
+    }
+    components_.resize(kept);
     componentsHaveHoles_ = false;
 }
 

@@ -179,6 +179,7 @@ private:
     void RunInvokes();
     void FlushDestroys();
     void DestroyTree(GameObject* go);
+    void Unlist(Component* c); // leaves a hole that CompactComponents closes
     void CompactComponents();
     void UnloadScene(Scene* s);
     Scene* FindScene(const std::string& name) const;

@@ -131,8 +131,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* oldScene = gameObject()->scene();
     DetachFromParent();
     if (newParent) {
-        parent_ = newParent;
+        // The parent takes the child first: when that fails (no memory) the child stays a root.
         newParent->children_.push_back(this);
+        parent_ = newParent;
     }
     dirty_ = false;
     MarkDirty();

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/ContentError.h"
@@ -14,54 +13,55 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Where the parser is, one frame per open array or object, so errors can name the field.
-struct Frame {
-    bool isObject = false;
-    std::string key;                                  // objects: the key whose value comes next
-    std::size_t index = static_cast<std::size_t>(-1); // arrays: the element being read
-    std::unordered_set<std::string> keys;             // objects: the keys seen so far
-};
-
-class Guard {
+// Builds the document from the parser's events, one frame per open array or object, and refuses what the
+// format allows but content must not hold. It never recurses, and each event costs the same however
+// long the array or object around it is (the library's callback parser rescans the parent container at
+// the end of every object, which made an array of N small objects cost N squared).
+class Builder {
 public:
-    explicit Guard(const std::string& file) : file_(file) {}
+    explicit Builder(const std::string& file) : file_(file) {}
 
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-        case Json::parse_event_t::object_start:
-        case Json::parse_event_t::array_start:
-            NextElement();
-            if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth))
-                Fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-            stack_.emplace_back();
-            stack_.back().isObject = event == Json::parse_event_t::object_start;
-            break;
-        case Json::parse_event_t::object_end:
-        case Json::parse_event_t::array_end:
-            stack_.pop_back();
-            break;
-        case Json::parse_event_t::key: {
-            Frame& f = stack_.back();
-            f.key = parsed.get<std::string>();
-            if (!f.keys.insert(f.key).second) Fail("the key is given twice in one object");
-            break;
+    Json Take() { return std::move(root_); }
+
+    bool null() { return Value(Json(nullptr)); }
+    bool boolean(bool v) { return Value(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Value(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) {
+        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            Enter();
+            Fail("integer " + std::to_string(v) + " is out of range");
         }
-        case Json::parse_event_t::value:
-            NextElement();
-            if (parsed.is_number_float() && !std::isfinite(parsed.get<double>()))
-                Fail("the number is out of range");
-            if (parsed.is_number_unsigned() &&
-                parsed.get<std::uint64_t>() >
-                    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-                Fail("integer " + std::to_string(parsed.get<std::uint64_t>()) + " is out of range");
-            break;
+        return Value(Json(v));
+    }
+    bool number_float(Json::number_float_t v, const std::string&) {
+        if (!std::isfinite(v)) {
+            Enter();
+            Fail("the number is out of range");
         }
+        return Value(Json(v));
+    }
+    bool string(std::string& v) { return Value(Json(std::move(v))); }
+    bool binary(Json::binary_t&) { return Value(Json(nullptr)); } // JSON text has no binary values
+    bool start_object(std::size_t) { return Open(Json::object(), true); }
+    bool start_array(std::size_t) { return Open(Json::array(), false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        Frame& f = stack_.back();
+        if (f.value->contains(k)) {
+            f.key = std::move(k);
+            Fail("the key is given twice in one object");
+        }
+        f.key = std::move(k);
         return true;
     }
-
-    void NextElement() {
-        if (!stack_.empty() && !stack_.back().isObject) ++stack_.back().index;
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // The library's message quotes the text it last read, which can be a whole damaged line.
+        if (e.id == 406)
+            Fail("the number is out of range: " + Clip(e.what(), 120)); // 1e400 overflows a double
+        Fail("is not valid JSON: " + Clip(e.what(), 160));
     }
+
     // Where in the document the parser is, as "objects[0].components[2].speed"; empty at the top.
     std::string Where() const {
         std::string path = Clip(Path(), 120);
@@ -69,6 +69,50 @@ public:
     }
 
 private:
+    struct Frame {
+        Json* value = nullptr;
+        bool isObject = false;
+        std::string key;                                  // objects: the key whose value comes next
+        std::size_t index = static_cast<std::size_t>(-1); // arrays: the element being read
+    };
+
+    // The next element of the array being read (so errors name it) - objects name theirs by key.
+    void Enter() {
+        if (!stack_.empty() && !stack_.back().isObject) ++stack_.back().index;
+    }
+    // Puts a value in its place: the document itself, the array's end or the object's current key.
+    Json* Place(Json&& v) {
+        if (stack_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Frame& f = stack_.back();
+        if (f.isObject) {
+            Json& slot = (*f.value)[f.key];
+            slot = std::move(v);
+            return &slot;
+        }
+        f.value->push_back(std::move(v));
+        return &f.value->back();
+    }
+    bool Value(Json&& v) {
+        Enter();
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(Json&& empty, bool isObject) {
+        Enter();
+        if (stack_.size() >= static_cast<std::size_t>(kMaxJsonDepth))
+            Fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        // Only the innermost open container grows, so the pointers to the ones around it stay valid.
+        Json* placed = Place(std::move(empty));
+        stack_.push_back(Frame{placed, isObject, {}, static_cast<std::size_t>(-1)});
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
     std::string Path() const {
         std::string p;
         for (const Frame& f : stack_) {
@@ -82,22 +126,16 @@ private:
     [[noreturn]] void Fail(const std::string& what) const { throw JsonError(file_, Where() + what); }
 
     const std::string& file_;
+    Json root_;
     std::vector<Frame> stack_;
 };
 
 } // namespace
 
 Json ParseJson(std::string_view text, const std::string& file) {
-    Guard guard(file);
-    try {
-        return Json::parse(text.begin(), text.end(), std::ref(guard));
-    } catch (const Json::out_of_range& e) {
-        // The library refuses a number that overflows a double (1e400) itself.
-        throw JsonError(file, guard.Where() + "the number is out of range: " + Clip(e.what(), 120));
-    } catch (const Json::exception& e) {
-        // The library's message quotes the text it last read, which can be a whole damaged line.
-        throw JsonError(file, guard.Where() + "is not valid JSON: " + Clip(e.what(), 160));
-    }
+    Builder builder(file);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return builder.Take();
 }
 
 Json ReadJsonFile(const std::string& fullPath) {

@@ -1,7 +1,10 @@
 #pragma once
 // SceneFile: reads scene files and object templates into a scene (the format is in
 // docs/content-format.md). Objects are created without lifecycle calls; the runtime runs Awake/OnEnable
-// once every object of the file exists and every reference is resolved.
+// once every object of the file exists and every reference is resolved. A load that fails - a content
+// error, or no memory - takes back the objects it had made, and one that would make more than
+// kMaxObjectsPerLoad objects (templates expanded) is refused before it makes any.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +18,10 @@ class Scene;
 class GameObject;
 class Transform;
 class Prefab;
+
+// Level one's largest load makes 134 objects; a load of this many costs tens of megabytes and a fraction
+// of a second, and only runaway templates (one placing the next ten times, seven deep) come near it.
+inline constexpr std::size_t kMaxObjectsPerLoad = 100000;
 
 class SceneFile {
 public:

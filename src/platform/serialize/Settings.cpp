@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <set>
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "platform/core/ContentError.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"
+#include "platform/core/WholeFile.h"
 #include "platform/serialize/JsonReader.h"
 
 namespace engine {
@@ -37,6 +39,10 @@ struct Store {
     std::string dir; // the folder the values were read from
     bool loaded = false;
     std::map<std::string, int> values;
+    // What the file held when this runtime last read or wrote it, and the keys it set or deleted since:
+    // a save compares the file with `seen` to tell another run's writes from its own.
+    std::map<std::string, int> seen;
+    std::set<std::string> changed;
 };
 
 // Where the player's data lives: the host's configuration, set before any runtime.
@@ -45,53 +51,104 @@ std::string& ConfiguredDir() {
     return dir;
 }
 
+// A settings file holds a few keys; anything near this size is damage, refused without being read.
+constexpr std::size_t kMaxSettingsBytes = std::size_t{64} << 10;
+
+// Reads and checks the file: the values, or why they cannot be used. `missing` is set when there is no
+// file (a first run, or no data folder yet).
+std::map<std::string, int> ReadFile(const std::string& path, std::string& why, bool& missing) {
+    std::map<std::string, int> values;
+    missing = false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        if (!missing) why = std::string("cannot be read: ") + std::strerror(errno);
+        return values;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = "is not a file";
+        return values;
+    }
+    std::string text;
+    try {
+        text = ReadWholeFile(path, kMaxSettingsBytes);
+    } catch (const ContentError& e) {
+        const bool tooLarge = static_cast<unsigned long long>(st.st_size) > kMaxSettingsBytes;
+        why = tooLarge ? "is " + DescribeBytes(static_cast<std::size_t>(st.st_size)) +
+                             ", more than a settings file ever holds (" + DescribeBytes(kMaxSettingsBytes) +
+                             "), and is not read"
+                       : "cannot be read: " + e.Problem();
+        return values;
+    }
+    nlohmann::json j;
+    try {
+        j = ParseJson(text, path);
+        if (!j.is_object()) why = "is corrupt: not a JSON object";
+    } catch (const ContentError& e) {
+        why = std::string("is corrupt: ") + e.what();
+    }
+    if (why.empty())
+        for (auto it = j.begin(); it != j.end() && why.empty(); ++it)
+            if (!it.value().is_number_integer() || it.value().get<long long>() < INT32_MIN ||
+                it.value().get<long long>() > INT32_MAX)
+                why = "is corrupt: '" + Clip(it.key()) + "' is not a 32-bit integer";
+    if (!why.empty()) return {};
+    for (auto it = j.begin(); it != j.end(); ++it)
+        values[it.key()] = static_cast<int>(it.value().get<long long>());
+    return values;
+}
+
+// Keeps at most the first kMaxSettingsBytes of a damaged file beside it, for inspection.
+bool KeepDamaged(const std::string& path) {
+    const int in = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::string head(kMaxSettingsBytes, '\0');
+    std::size_t done = 0;
+    while (done < head.size()) {
+        const ssize_t n = ::read(in, head.data() + done, head.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(in);
+    const int out = ::open((path + ".bad").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (out < 0) return false;
+    bool ok = true;
+    for (std::size_t put = 0; ok && put < done;) {
+        const ssize_t n = ::write(out, head.data() + put, done - put);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) put += static_cast<std::size_t>(n);
+    }
+    return ::close(out) == 0 && ok;
+}
+
 void Load(Store& s) {
     s.dir = Settings::DataDirectory();
     s.loaded = true;
     s.values.clear();
+    s.seen.clear();
+    s.changed.clear();
     const std::string path = Settings::FilePath();
-    std::error_code ec;
-    auto status = fs::status(path, ec);
-    if (ec || status.type() == fs::file_type::not_found) return; // first run (or no data folder yet)
     // Anything that is not a readable settings file - a folder, no permission, damage - gives the defaults:
     // losing the level number is better than a game that does not start.
     std::string why;
-    nlohmann::json j;
-    if (!fs::is_regular_file(status)) {
-        why = "is not a file";
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        std::string text;
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            text = ss.str();
-        }
-        if (!in || in.bad()) {
-            why = std::string("cannot be read: ") + std::strerror(errno);
-        } else {
-            try {
-                j = ParseJson(text, path);
-                if (!j.is_object()) why = "is corrupt: not a JSON object";
-            } catch (const ContentError& e) {
-                why = std::string("is corrupt: ") + e.what();
-            }
-        }
-        if (why.empty())
-            for (auto it = j.begin(); it != j.end() && why.empty(); ++it)
-                if (!it.value().is_number_integer() || it.value().get<long long>() < INT32_MIN ||
-                    it.value().get<long long>() > INT32_MAX)
-                    why = "is corrupt: '" + Clip(it.key()) + "' is not a 32-bit integer";
-    }
+    bool missing = false;
+    std::map<std::string, int> values = ReadFile(path, why, missing);
+    if (missing) return;
     if (!why.empty()) {
-        bool kept = fs::is_regular_file(status) &&
-                    fs::copy_file(path, path + ".bad", fs::copy_options::overwrite_existing, ec);
-        Log::Write("Settings: " + path + " " + why + "; using defaults" +
-                   (kept ? " (kept as settings.json.bad)" : ""));
+        struct stat st {};
+        const bool kept = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && KeepDamaged(path);
+        const bool whole = static_cast<unsigned long long>(st.st_size) <= kMaxSettingsBytes;
+        Log::Write(
+            "Settings: " + path + " " + why + "; using defaults" +
+            (kept ? whole ? " (kept as settings.json.bad)"
+                          : " (its first " + DescribeBytes(kMaxSettingsBytes) + " kept as settings.json.bad)"
+                  : ""));
         return;
     }
-    for (auto it = j.begin(); it != j.end(); ++it)
-        s.values[it.key()] = static_cast<int>(it.value().get<long long>());
+    s.values = values;
+    s.seen = std::move(values);
 }
 
 // The store of `rt`, read from the data folder on first use (and again when the folder has changed).
@@ -142,31 +199,73 @@ bool Settings::HasKey(const std::string& key) {
 }
 
 void Settings::SetInt(const std::string& key, int value) {
-    WritableStore().values[key] = value;
+    Store& s = WritableStore();
+    s.values[key] = value;
+    s.changed.insert(key);
     Save();
 }
 
 void Settings::DeleteKey(const std::string& key) {
-    WritableStore().values.erase(key);
+    Store& s = WritableStore();
+    s.values.erase(key);
+    s.changed.insert(key);
     Save();
 }
 
 void Settings::DeleteAll() {
-    WritableStore().values.clear();
+    Store& s = WritableStore();
+    for (const auto& [k, v] : s.values)
+        s.changed.insert(k);
+    for (const auto& [k, v] : s.seen)
+        s.changed.insert(k);
+    s.values.clear();
     Save();
 }
 
 namespace {
 
+// Holds the data folder's lock file while it lives, so one run at a time reads, merges and replaces the
+// file. Where the folder cannot be locked (no lock file can be made) the save goes on without it.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        if (fd_ < 0) return;
+        int r;
+        do
+            r = ::flock(fd_, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_); // closing lets the lock go
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_;
+};
+
+// Temporary files that writers which were killed mid-save left behind: every writer makes its own while it
+// holds the lock, so while we hold it none of them is in use.
+void RemoveLeftovers(const std::string& dir, const std::string& prefix) {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind(prefix, 0) == 0) fs::remove(it->path(), ec);
+}
+
 // Writes `text` to `path` so that a crash or power cut at any moment leaves either the old file or the
-// new one: temporary file, flush and sync, rename over, sync the folder so the rename itself is kept.
+// new one: a temporary file of this writer's own, flush and sync, rename over, sync the folder so the
+// rename itself is kept.
 bool WriteDurably(const std::string& path, const std::string& text, std::string& why) {
-    const std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
-        why = "cannot write " + tmp + ": " + std::strerror(errno);
+        why = "cannot write " + path + ".tmp-*: " + std::strerror(errno);
         return false;
     }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    ::fchmod(fd, 0644);
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -200,15 +299,51 @@ bool WriteDurably(const std::string& path, const std::string& text, std::string&
 } // namespace
 
 void Settings::Save() {
-    nlohmann::json j = nlohmann::json::object();
-    for (auto& [k, v] : WritableStore().values)
-        j[k] = v;
+    Store& store = WritableStore();
     std::error_code ec;
     fs::create_directories(DataDirectory(), ec);
+    const std::string path = FilePath();
+    FolderLock lock(path + ".lock");
+    RemoveLeftovers(DataDirectory(), "settings.json.tmp");
+
+    // What is on disk now: another run may have written since this one read. Its keys are kept; of this
+    // run's own, a value another run raised meanwhile is not lowered.
     std::string why;
-    if (!WriteDurably(FilePath(), j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n",
-                      why))
+    bool missing = false;
+    std::map<std::string, int> disk = ReadFile(path, why, missing);
+    std::map<std::string, int> merged = disk;
+    for (const std::string& key : store.changed) {
+        auto mine = store.values.find(key);
+        auto theirs = disk.find(key);
+        auto seen = store.seen.find(key);
+        const bool otherRunWrote =
+            theirs != disk.end() && (seen == store.seen.end() || seen->second != theirs->second);
+        if (mine == store.values.end()) {
+            merged.erase(key);
+        } else if (otherRunWrote && theirs->second > mine->second) {
+            Log::Write("Settings: another run stored " + Clip(key) + " = " + std::to_string(theirs->second) +
+                       " meanwhile; keeping it rather than the lower " + std::to_string(mine->second));
+            mine->second = theirs->second;
+        } else {
+            merged[key] = mine->second;
+        }
+    }
+
+    nlohmann::json j = nlohmann::json::object();
+    for (auto& [k, v] : merged)
+        j[k] = v;
+    if (!WriteDurably(path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why)) {
         Log::Write("Settings: " + why + "; the value is kept for this run only");
+        return;
+    }
+    // The file is what this run now knows: other runs' keys come in, its own changes are written.
+    for (auto& [k, v] : merged)
+        if (!store.changed.count(k)) store.values[k] = v;
+    for (auto it = store.values.begin(); it != store.values.end();)
+        it = merged.count(it->first) || store.changed.count(it->first) ? std::next(it)
+                                                                       : store.values.erase(it);
+    store.seen = std::move(merged);
+    store.changed.clear();
 }
 
 } // namespace engine

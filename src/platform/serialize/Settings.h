@@ -1,11 +1,18 @@
 #pragma once
 // Settings: the persistent integer store (the game keeps one value in it: the level number).
 // Stored as a small JSON object in <data dir>/settings.json. Every SetInt is written through at once,
-// atomically and durably (temporary file, flush and sync, rename, sync the folder), so a crash or power
-// cut mid-write leaves the old file readable and nothing set before it is lost. A settings.json that
-// cannot be used - corrupt, a folder, no permission to read it - gives defaults and one log line, never
-// an error; a corrupt file is kept beside as settings.json.bad for inspection. A value that cannot be
+// atomically and durably (a temporary file of the writer's own, flush and sync, rename, sync the folder),
+// so a crash or power cut mid-write leaves the old file readable and nothing set before it is lost. A
+// settings.json that cannot be used - corrupt, a folder, no permission to read it, larger than the 64 KiB
+// a settings file ever needs (not read at all) - gives defaults and one log line, never an error; a
+// damaged file's first 64 KiB are kept beside as settings.json.bad for inspection. A value that cannot be
 // written is kept for the run and logged.
+//
+// Several runs may share the data folder (the game started twice). A save holds the folder's lock file
+// (settings.json.lock) while it reads the file again, merges and replaces it: keys other runs wrote are
+// kept, and a value another run raised since this run read it is never lowered by this one (the lower
+// one is logged and this run takes the higher). A run's own change to a value no other run touched is
+// stored as asked, lower or not.
 //
 // The data directory: SetDataDirectory(), else $QUILL_DATA_DIR, else $XDG_DATA_HOME/quillora, else
 // ~/.local/share/quillora. Tests always point it at a temporary folder.

@@ -10,6 +10,10 @@ namespace engine {
 void Text::Serialize(Archive& ar) {
     Graphic::Serialize(ar);
     ar.Field("text", text);
+    if (text.size() > kMaxFileTextBytes)
+        ar.Fail("text", "is " + std::to_string(text.size()) +
+                            " bytes; a label's text in a file has at most " +
+                            std::to_string(kMaxFileTextBytes));
     ar.Field("fontSize", fontSize);
     if (fontSize <= 0) ar.Fail("fontSize", "must be a positive size");
     ar.Field("alignment", alignment);

@@ -3,6 +3,7 @@
 // units") are in 16-bit units, see Utf16Length / Utf16Prefix. `fontSize` is in canvas units, so a label
 // keeps its size relative to the layout on every screen. Words wrap inside the rectangle when `wrap` is
 // on; otherwise each line runs on past the right edge. Drawn with the renderer's font (gfx::Font).
+#include <cstddef>
 #include <string>
 
 #include "platform/ui/Graphic.h"
@@ -23,6 +24,9 @@ enum class TextAnchor {
 
 class Text : public Graphic {
 public:
+    // The longest text a file may give a label (level one's longest is 31 bytes); every label shows at most
+    // gfx::Font::kMaxLaidOutBytes of whatever text it is given.
+    static constexpr std::size_t kMaxFileTextBytes = 16384;
     std::string text;
     int fontSize = 32;
     TextAnchor alignment = TextAnchor::UpperLeft;

@@ -1,5 +1,6 @@
 #include "platform/ui/TextureCache.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/core/Log.h"
@@ -23,7 +24,8 @@ const TextureCache::Entry& TextureCache::Get(const std::string& path) {
     if (auto it = entries_.find(path); it != entries_.end()) return it->second;
     Entry e;
     try {
-        const gfx::Image img = gfx::Image::LoadPng(FileFor(path));
+        const gfx::Image img = gfx::Image::LoadPng(
+            FileFor(path), std::min(gfx::Image::kMaxPictureSide, device_.MaxTextureSize()));
         e.id = device_.LoadTexture(img);
         e.width = img.Width();
         e.height = img.Height();

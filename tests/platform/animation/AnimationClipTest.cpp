@@ -2,6 +2,8 @@
 // layers, events and paths that resolve to nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -199,6 +201,27 @@ TEST(ClipEvents, ALongStallFiresEachEventOnce) {
     std::vector<std::string> fired = b.events;
     std::sort(fired.begin(), fired.end());
     EXPECT_EQ(fired, (std::vector<std::string>{"Start", "Step"}));
+}
+
+TEST(ClipEvents, AtAnySpeedEachUpdateOfAWholeLoopOrMoreFiresEachEventOnce) {
+    // An animation event may set the speed to anything a float holds; a frame then covers many loops.
+    for (const float speed : {1e3f, 1e16f, 1e30f, 3.4e38f}) {
+        SCOPED_TRACE(speed);
+        AnimatorStateMachine a(ParseController(kSteps));
+        RecordingBinding b({});
+        a.SetBinding(&b);
+        a.speed = speed;
+        a.Update(1.0 / 60.0); // enters the state (Start at time 0) and plays on
+        for (int i = 0; i < 4; ++i) {
+            b.events.clear();
+            a.Update(1.0 / 60.0);
+            std::vector<std::string> fired = b.events;
+            std::sort(fired.begin(), fired.end());
+            EXPECT_EQ(fired, (std::vector<std::string>{"Start", "Step"})) << "update " << i;
+        }
+        const float t = a.GetCurrentStateInfo().normalizedTime;
+        EXPECT_TRUE(std::isfinite(t) && t > 0.0f) << t;
+    }
 }
 
 } // namespace

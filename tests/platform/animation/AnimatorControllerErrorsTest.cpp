@@ -145,12 +145,31 @@ TEST(AnimatorControllerErrors, NameTheFileAndTheEntry) {
          "'value' is not used by a trigger condition"},
         {File(Condition(R"({"parameter": "speechIndex", "mode": "is", "value": 1})")), condition,
          "'mode' 'is' is not one of"},
+        // numbers past what a 32-bit float holds (once cast anyway, which is undefined)
+        {File(R"({"name": "Idle", "speed": 1e39})"), state, "'speed' must be a number a 32-bit float holds"},
+        {File(IdleTo(R"({"to": "Talk", "exitTime": 1e39})")), transition,
+         "'exitTime' must be a number a 32-bit"},
+        {File(IdleTo(R"({"to": "Talk", "exitTime": 1, "duration": 4e38})")), transition,
+         "'duration' must be a number a 32-bit"},
+        {File(Condition(R"({"parameter": "mood", "mode": "greater", "value": -1e39})")), condition,
+         "'value' must be a number a 32-bit"},
+        {Top(R"("parameters": [{"name": "a", "type": "float", "default": 1e300}])"), "parameters[0] 'a'",
+         "'default' must be a number a 32-bit"},
+        {Clip(R"("length": 1e39)"), "clips[0] 'Wave'", "'length' must be a number a 32-bit"},
+        {Clip(R"("length": 1, "events": [{"time": 0.5, "function": "SetAnimatorSpeed", "arg": 1e39}])"),
+         "clips[0] 'Wave' / events[0]", "'arg' must be a number a 32-bit"},
+        {Clip(
+             R"("length": 1, "curves": [{"path": "Arm", "property": "localScale", "keys": [{"time": 0, "value": [1, 1e39, 1]}]}])"),
+         "clips[0] 'Wave' / curves[0] / keys[0]", "'value' must be a number a 32-bit"},
         // behaviours
         {File(R"({"name": "Idle", "behaviours": [{"type": "CharacterAnimationStateTrigger"}]})"), state,
          "unknown behaviour type 'CharacterAnimationStateTrigger' (registered: Recording, ThresholdRelease)"},
         {File(
              R"({"name": "Idle", "behaviours": [{"type": "ThresholdRelease", "stateTimeThreshold": "0.9"}]})"),
          state + " / behaviours[0]", "field 'stateTimeThreshold' must be a number, got a string"},
+        {File(
+             R"({"name": "Idle", "behaviours": [{"type": "ThresholdRelease", "stateTimeThreshold": 1e39}]})"),
+         state + " / behaviours[0]", "field 'stateTimeThreshold' must be a number a 32-bit float holds"},
         {File(R"({"name": "Idle", "behaviours": [{"type": "ThresholdRelease", "triggerOnExit": true}]})"),
          state + " / behaviours[0]", "unknown field 'triggerOnExit'"},
         {File(R"({"name": "Idle", "behaviours": [{"triggerOnEnter": true}]})"), state + " / behaviours[0]",

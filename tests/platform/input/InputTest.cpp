@@ -54,6 +54,18 @@ TEST_F(InputTest, FirstTouchAlsoDrivesTheMouseButton) {
     EXPECT_THROW(Input::GetTouch(0), UsageError);
 }
 
+TEST_F(InputTest, ScriptNumbersAreDecimals) {
+    auto script = ScriptedInput::Parse("0.5 press -1.5 +2e2\n.25 move 3. 1E-1\n1e1 release\n", "ok.txt");
+    ASSERT_EQ(script->events().size(), 3u);
+    EXPECT_DOUBLE_EQ(script->events()[0].time, 0.5);
+    EXPECT_FLOAT_EQ(script->events()[0].pointer.x, -1.5f);
+    EXPECT_FLOAT_EQ(script->events()[0].pointer.y, 200.0f);
+    EXPECT_DOUBLE_EQ(script->events()[1].time, 0.25);
+    EXPECT_FLOAT_EQ(script->events()[1].pointer.x, 3.0f);
+    EXPECT_FLOAT_EQ(script->events()[1].pointer.y, 0.1f);
+    EXPECT_DOUBLE_EQ(script->events()[2].time, 10.0);
+}
+
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
     const char* bad[] = {"x press 1 2", "0.5 jump", "0.5 press 1", "f-1 press 1 2", "0.5 press 1 2 3",
                          "mode pen",
@@ -61,6 +73,9 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
                          "inf press 1 2", "nan press 1 2", "1e400 press 1 2", "f1.5 press 1 2",
                          "f99999999999999999999 move 1 2", "0.5 press 1 inf", "0.5 move nan 2",
                          "0.5 release 3", "0.5 release 3 4 5", "mode touch extra", "mode",
+                         // only plain decimals: what strtod also reads would make 0x10 mean 16
+                         "0x10 press 1 2", "0.5 press 0x10 2", "0.5 move 1 0X1p4", "0.5 press 1e 2",
+                         "0.5 press . 2", "0.5 press +-1 2", "infinity press 1 2", "0.5 press 1 2e+",
                          // the end line ends the script
                          "f3 end now", "f3 end\nf4 press 1 2"};
     for (const char* line : bad) {

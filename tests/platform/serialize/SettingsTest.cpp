@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/serialize/Settings.h"
@@ -95,6 +98,119 @@ TEST_F(SettingsTest, ADataFolderThatIsAFileKeepsValuesForTheRun) {
     EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", 1), 2);
     EXPECT_NE(LogLines().back().find("cannot write"), std::string::npos) << LogLines().back();
     EXPECT_FALSE(std::filesystem::exists(file + "/settings.json.tmp"));
+}
+
+TEST_F(SettingsTest, AFileLargerThanSettingsEverHoldIsNotRead) {
+    const std::string path = Settings::FilePath();
+    const struct {
+        const char* what;
+        std::size_t bytes; // the file's size; past 64 KiB it is refused
+    } cases[] = {
+        {"a valid file padded past 64 KiB", 70000},
+        {"a gigabyte, sparse", std::size_t{1} << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(path, std::ios::trunc);
+            out << "{\"CurrentLevelDataIndex\": 3}";
+        }
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.bytes)), 0); // the rest reads as NUL bytes
+        if (c.bytes < 100000) {
+            std::ofstream out(path, std::ios::trunc);
+            out << "{\"CurrentLevelDataIndex\": 3}" << std::string(c.bytes - 28, ' ');
+        }
+        Settings::SetDataDirectory(dataDir().string());
+        const size_t before = LogLines().size();
+        EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", 1), 1);
+        ASSERT_EQ(LogLines().size(), before + 1);
+        EXPECT_NE(LogLines().back().find("more than a settings file ever holds (64 KiB)"), std::string::npos)
+            << LogLines().back();
+        EXPECT_LE(std::filesystem::file_size(path + ".bad"), 65536u) << "only its head is kept";
+        // The next save replaces it without reading it.
+        Settings::SetInt("CurrentLevelDataIndex", 2);
+        EXPECT_LT(std::filesystem::file_size(path), 100u);
+    }
+}
+
+TEST_F(SettingsTest, AValueAnotherRunRaisedIsNotLoweredButARunsOwnChangeIs) {
+    const std::string path = Settings::FilePath();
+    Settings::SetInt("CurrentLevelDataIndex", 5);
+    Settings::SetInt("CurrentLevelDataIndex", 2); // this run's own change, asked for: stored
+    Settings::SetDataDirectory(dataDir().string());
+    EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", 1), 2);
+
+    // Another run goes on to level 4 while this one, which read 2, finishes level 2 and stores 3.
+    std::ofstream(path, std::ios::trunc) << R"({"CurrentLevelDataIndex": 4, "Volume": 7})";
+    const size_t before = LogLines().size();
+    Settings::SetInt("CurrentLevelDataIndex", 3);
+    EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", 1), 4);
+    EXPECT_EQ(Settings::GetInt("Volume", 0), 7) << "the other run's keys stay";
+    ASSERT_EQ(LogLines().size(), before + 1);
+    EXPECT_NE(LogLines().back().find("keeping it rather than the lower 3"), std::string::npos)
+        << LogLines().back();
+    Settings::SetDataDirectory(dataDir().string());
+    EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", 1), 4);
+    // A higher value of this run's own goes in over another run's lower one.
+    std::ofstream(path, std::ios::trunc) << R"({"CurrentLevelDataIndex": 1})";
+    Settings::SetInt("CurrentLevelDataIndex", 6);
+    Settings::SetDataDirectory(dataDir().string());
+    EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", 1), 6);
+}
+
+TEST_F(SettingsTest, RunsSavingAtOnceNeitherLoseTheHighestValueNorFailToReplaceTheFile) {
+    // Many game processes on one data folder: each reads the stored level, then all store a different one
+    // at the same moment.
+    constexpr int kRuns = 250;
+    const std::string path = Settings::FilePath();
+    std::ofstream(path, std::ios::trunc) << R"({"CurrentLevelDataIndex": 0})";
+    int ready[2], gate[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(gate), 0);
+    std::vector<pid_t> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(gate[1]);
+            int code = 0;
+            {
+                Log::Capture lines;
+                Runtime run;
+                Settings::SetDataDirectory(dataDir().string());
+                if (Settings::GetInt("CurrentLevelDataIndex", -1) != 0) code = 2;
+                char c = 'r';
+                if (::write(ready[1], &c, 1) != 1) code = 3;
+                while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+                } // opens once every run has read
+                Settings::SetInt("CurrentLevelDataIndex", i + 1);
+                for (const std::string& l : lines.Lines())
+                    if (l.find("another run stored") == std::string::npos) code = 1;
+            }
+            ::_exit(code);
+        }
+        runs.push_back(pid);
+    }
+    for (int n = 0; n < kRuns;) {
+        char c;
+        const ssize_t got = ::read(ready[0], &c, 1);
+        if (got > 0) ++n;
+        if (got == 0 || (got < 0 && errno != EINTR)) break;
+    }
+    ::close(gate[1]); // all save now
+    int failed = 0;
+    for (pid_t pid : runs) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    }
+    for (int fd : {ready[0], ready[1], gate[0]})
+        ::close(fd);
+    EXPECT_EQ(failed, 0) << "runs that logged a failed save, or read another level than the stored one";
+    Settings::SetDataDirectory(dataDir().string());
+    EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", -1), kRuns) << "the highest level stored stays";
+    for (const auto& e : std::filesystem::directory_iterator(dataDir()))
+        EXPECT_EQ(e.path().filename().string().find("settings.json.tmp"), std::string::npos) << e.path();
 }
 
 } // namespace

@@ -269,6 +269,42 @@ TEST_F(GestureToolTest, RecordRefusesBadInputAndWritesNothing) {
     }
 }
 
+TEST_F(GestureToolTest, RecordBoundsFramesAndPoints) {
+    std::string manyLines;
+    for (int i = 0; i <= 100000; ++i)
+        manyLines += std::to_string(i % 7) + " " + std::to_string(i % 11) + " 0\n";
+    // Each once played frame by frame for ever, or grew without end: exit 2, a message, nothing written.
+    const struct {
+        std::string script; // empty: `input` goes to standard input
+        std::string input;
+        std::string message;
+    } cases[] = {
+        {"f1 press 1 1\nf999999999999 release\n", "",
+         "frame 999999999999 lies past the ten minutes (36000 frames"},
+        {"1e12 press 1 1\n", "", "1e+12 s lies past the ten minutes"},
+        {"f1 press 1 1\nf2 move 5 5\nf36000 release\n", "", ""}, // ten minutes exactly: it records
+        {"", manyLines, "stdin: more than 100000 points"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 30));
+        std::vector<std::string> args = {"record", "X", "out.xml"};
+        if (!c.script.empty()) {
+            std::ofstream(root / "long.input") << c.script;
+            args.insert(args.end(), {"--script", "long.input"});
+        }
+        const ToolRun r = Tool(args, c.input);
+        if (c.message.empty()) {
+            EXPECT_EQ(r.code, 0) << r.err; // 35,999 held frames: within the points bound
+            EXPECT_NE(r.out.find("out.xml: 35999 points"), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.code, 2);
+            EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+            EXPECT_FALSE(fs::exists(root / "out.xml"));
+        }
+        fs::remove(root / "out.xml");
+    }
+}
+
 TEST_F(GestureToolTest, BadUsageAndBadSetsExitWithTwoAndOneClearLine) {
     // Each set(...) names the set file and queues its text; it is written just before its case runs.
     std::vector<std::string> texts;

@@ -45,15 +45,8 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
-// One triangle that covers the target; uv 0..1 over the visible part.
-const char* kBlitVs = R"(#version 300 es
-out vec2 vUv;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
+// Every copy's vertex shader (content-check links content shaders against the same one).
+const char* const kBlitVs = BlitShader::VertexSource();
 
 const char* kCopyFs = R"(#version 300 es
 precision highp float;
@@ -100,6 +93,9 @@ GlesDevice::GlesDevice(GlesHost& host)
     kawaseTex_ = kawase_.Uniform("_MainTex");
     kawaseTexel_ = kawase_.Uniform("_MainTex_TexelSize");
     kawaseOffset_ = kawase_.Uniform("_offset");
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (maxSize > 0) maxTextureSize_ = maxSize; // GLES 3.0 promises 2048 at least
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

@@ -35,6 +35,7 @@ public:
     // drawable at the screen's size (Resize with it); ReadPixels then reads the window before it is shown.
     // Only for hosts that never save frames after presenting them (the page).
     void DrawToWindow();
+    int MaxTextureSize() const override { return maxTextureSize_; }
     // A new screen target of `size` (a resized window or canvas); it starts black. Throws GlesError
     // for a size below 1x1 or one GL cannot make, keeping the old target.
     void Resize(glm::ivec2 size);
@@ -91,6 +92,7 @@ private:
     unsigned int vao_ = 0, vbo_ = 0, ibo_ = 0;
     std::size_t vboBytes_ = 0, iboBytes_ = 0;
     GlesTargetPool::Target screen_;
+    int maxTextureSize_ = 2048; // GL_MAX_TEXTURE_SIZE, asked when the device is made
     GlesTargetPool pool_;
     std::map<TextureId, Texture> textures_;
     TextureId nextId_ = 1;

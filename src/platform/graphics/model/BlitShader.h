@@ -39,6 +39,8 @@ public:
     static const std::string* FragmentSource(BlitShaderId id);
     // Grows each time the shader's source is replaced, so a device knows to compile it again.
     static std::uint32_t Revision(BlitShaderId id);
+    // The vertex shader of every copy (GLSL ES 3.00): one triangle over the target, `out vec2 vUv` 0..1.
+    static const char* VertexSource();
 };
 
 } // namespace engine::gfx

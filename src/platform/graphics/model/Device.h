@@ -27,6 +27,10 @@ public:
     virtual void Execute(const DrawList& list) = 0;
 
     virtual glm::ivec2 ScreenSize() const = 0;
+
+    // The widest and tallest texture the device takes. Pictures are checked against it (and against
+    // Image::kMaxPictureSide) before they are decoded.
+    virtual int MaxTextureSize() const = 0;
 };
 
 } // namespace engine::gfx

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <glm/vec4.hpp>
 #include <stb/stb_truetype.h>
 
+#include <unistd.h>
+
 #include "platform/core/ContentError.h"
+#include "platform/core/WholeFile.h"
+#include "platform/graphics/model/FontCheck.h"
 #include "platform/graphics/model/TextLayout.h"
 
 namespace engine::gfx {
@@ -25,14 +27,22 @@ constexpr int kAsciiCount = 0x7F - 0x20;
 constexpr int kLatin1Count = 0x100 - 0xA0;
 constexpr int kSlotCount = kAsciiCount + kLatin1Count + static_cast<int>(kExtras.size());
 
-std::vector<unsigned char> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+char32_t SlotCodepoint(int s) {
+    return s < kAsciiCount                  ? static_cast<char32_t>(0x20 + s)
+           : s < kAsciiCount + kLatin1Count ? static_cast<char32_t>(0xA0 + s - kAsciiCount)
+                                            : static_cast<char32_t>(kExtras[s - kAsciiCount - kLatin1Count]);
+}
+
+// Font files are a few megabytes at most (a whole CJK font is about 20).
+constexpr std::size_t kMaxFontBytes = std::size_t{64} << 20;
+
+std::string ReadFile(const std::string& path) {
+    if (::access(path.c_str(), R_OK) != 0) {
         throw ContentError(path,
                            "font file not found or unreadable (install fonts-dejavu-core or set QUILL_FONT "
                            "to a TrueType file)");
     }
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    return ReadWholeFile(path, kMaxFontBytes);
 }
 
 } // namespace
@@ -44,10 +54,19 @@ std::string Font::DefaultPath() {
 }
 
 Font Font::Load(const std::string& path) {
-    std::vector<unsigned char> ttf = ReadFile(path);
+    return FromBytes(ReadFile(path), path);
+}
+
+Font Font::FromBytes(std::string_view file, const std::string& path) {
+    const auto* data = reinterpret_cast<const unsigned char*>(file.data());
+    // stb_truetype follows every offset the file gives: the file is checked first, for what the bake reads.
+    std::vector<char32_t> codepoints(kSlotCount);
+    for (int s = 0; s < kSlotCount; ++s)
+        codepoints[static_cast<std::size_t>(s)] = SlotCodepoint(s);
+    if (std::string why = CheckTrueType(file, codepoints); !why.empty()) throw ContentError(path, why);
     stbtt_fontinfo info;
-    if (ttf.empty() || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
-        !stbtt_InitFont(&info, ttf.data(), 0)) {
+    const int start = stbtt_GetFontOffsetForIndex(data, 0);
+    if (start < 0 || !stbtt_InitFont(&info, data, start)) {
         throw ContentError(path, "not a TrueType font");
     }
 
@@ -83,8 +102,7 @@ Font Font::Load(const std::string& path) {
             throw ContentError(path, "cannot bake the font atlas");
         }
         stbtt_PackSetOversampling(&pc, 1, 1);
-        const int ok =
-            stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+        const int ok = stbtt_PackFontRanges(&pc, data, 0, ranges.data(), static_cast<int>(ranges.size()));
         stbtt_PackEnd(&pc);
         if (ok) break;
         if (attempt == 2) throw ContentError(path, "the font atlas does not fit in 2048x4096");
@@ -112,10 +130,7 @@ Font Font::Load(const std::string& path) {
     // A code point the font itself lacks would bake as an empty box; treat it as missing.
     font.present_.resize(kSlotCount);
     for (int s = 0; s < kSlotCount; ++s) {
-        char32_t cp = s < kAsciiCount ? static_cast<char32_t>(0x20 + s)
-                      : s < kAsciiCount + kLatin1Count
-                          ? static_cast<char32_t>(0xA0 + s - kAsciiCount)
-                          : static_cast<char32_t>(kExtras[s - kAsciiCount - kLatin1Count]);
+        const char32_t cp = SlotCodepoint(s);
         font.present_[s] = cp == U' ' || stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) != 0;
     }
     return font;
@@ -174,6 +189,13 @@ TextMetrics Font::Draw(DrawList& list, const glm::mat4& model, const Rect& box, 
 TextMetrics Font::Layout(DrawList* list, const glm::mat4& model, const Rect& box, std::string_view utf8,
                          const TextStyle& style) const {
     if (bakes_.empty() || !(style.size > 0.0f)) return TextMetrics{};
+    if (utf8.size() > kMaxLaidOutBytes) {
+        // Cut at the start of a character, so the last one shown is whole.
+        std::size_t cut = kMaxLaidOutBytes;
+        while (cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80)
+            --cut;
+        utf8 = utf8.substr(0, cut);
+    }
     const Bake& bake = BakeFor(style.size);
     const float scale = style.size / bake.size;
     const int question = Slot(U'?');

@@ -29,10 +29,17 @@ struct TextLine;
 
 class Font {
 public:
+    // A label lays out at most this much of its text (each glyph is a quad made again every frame); what
+    // follows is not shown. Far more than a screen holds.
+    static constexpr std::size_t kMaxLaidOutBytes = 65536;
+
     // $QUILL_FONT when set and not empty, else the system's DejaVu Sans.
     static std::string DefaultPath();
-    // Reads and bakes a TrueType file; a missing or unreadable file is a ContentError naming the path.
+    // Reads and bakes a TrueType file; a missing, unreadable or damaged file (FontCheck.h: stb_truetype
+    // trusts its file, so the file is checked first) is a ContentError naming the path and what is wrong.
     static Font Load(const std::string& path = DefaultPath());
+    // The same for a font file's bytes; `name` names it in errors.
+    static Font FromBytes(std::string_view file, const std::string& name);
 
     // The atlas as a device texture: Upload before drawing, Unload before the device goes.
     void Upload(Device& device);

@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "platform/core/ContentError.h"
+#include "platform/core/WholeFile.h"
+#include "platform/graphics/model/PngCheck.h"
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
@@ -56,12 +58,22 @@ void Image::FlipRows() {
     }
 }
 
-Image Image::LoadPng(const std::string& path) {
+Image Image::LoadPng(const std::string& path, int maxSide) {
+    return DecodePng(ReadWholeFile(path, kMaxPngBytes), path, maxSide);
+}
+
+Image Image::DecodePng(std::string_view bytes, const std::string& name, int maxSide) {
+    PngInfo info;
+    if (std::string why = CheckPng(bytes, maxSide, info); !why.empty()) throw ContentError(name, why);
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) {
-        const char* why = stbi_failure_reason();
-        throw ContentError(path, std::string("cannot read the PNG: ") + (why ? why : "unknown error"));
+        // The decoder's own reasons are terse and, in some builds, empty.
+        std::string why = stbi_failure_reason() ? stbi_failure_reason() : "";
+        if (!std::all_of(why.begin(), why.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) why.clear();
+        throw ContentError(name,
+                           "its picture data cannot be decoded" + (why.empty() ? "" : " (" + why + ")"));
     }
     Image img;
     img.width_ = w;

@@ -1,8 +1,10 @@
 #pragma once
 // An RGBA8 picture in memory, rows top-down as PNG stores them. Used for textures given to a
 // device, for frames read back from it, and for PNG files.
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics/model/Color32.h"
@@ -27,8 +29,18 @@ public:
 
     void FlipRows();
 
-    // Errors name the file: std::runtime_error("cannot read PNG '<path>': <reason>").
-    static Image LoadPng(const std::string& path);
+    // The most a picture may have on a side: what phones running GLES 3.0 take as a texture (the standard
+    // promises 2048; the devices we run on take 4096 or more). Eight times level one's widest picture.
+    static constexpr int kMaxPictureSide = 4096;
+    // PNG files are read whole; none of a picture this size needs more.
+    static constexpr std::size_t kMaxPngBytes = std::size_t{64} << 20;
+
+    // Reads a PNG file. It is checked before its pixels are decoded (PngCheck.h): a damaged, mislabelled or
+    // larger picture than `maxSide` on a side - pass the device's texture limit - is a ContentError naming
+    // the file and saying why.
+    static Image LoadPng(const std::string& path, int maxSide = kMaxPictureSide);
+    // The same for a PNG's bytes; `name` names it in errors.
+    static Image DecodePng(std::string_view bytes, const std::string& name, int maxSide = kMaxPictureSide);
     void SavePng(const std::string& path) const;
 
 private:

@@ -113,38 +113,24 @@ std::size_t Shapes::AddEllipse(DrawList& list, const glm::mat4& model, glm::vec2
     return Fan(list, model, center, ring, true, bounds, kFullUv, color);
 }
 
-std::size_t Shapes::AddPolygon(DrawList& list, const glm::mat4& model, std::span<const glm::vec2> points,
-                               Color32 color) {
-    if (points.size() < 3) return 0;
+void Shapes::TriangulatePolygon(std::span<const glm::vec2> points, std::vector<std::uint32_t>& triangles) {
+    triangles.clear();
+    if (points.size() < 3) return;
     thread_local std::vector<std::uint32_t> remaining;
     remaining.clear();
 
     float area2 = 0.0f;
-    glm::vec2 lo = points[0], hi = points[0];
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    for (std::size_t i = 0; i < points.size(); ++i)
         area2 += Cross(points[i], points[(i + 1) % points.size()]);
-        lo = glm::min(lo, points[i]);
-        hi = glm::max(hi, points[i]);
-    }
     // Work counter-clockwise whatever the input winding.
     for (std::size_t i = 0; i < points.size(); ++i) {
         remaining.push_back(static_cast<std::uint32_t>(area2 >= 0.0f ? i : points.size() - 1 - i));
     }
-
-    const Rect bounds{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-    const std::size_t maxTris = points.size() - 2;
-    auto g =
-        list.Allocate(static_cast<std::uint32_t>(points.size()), static_cast<std::uint32_t>(maxTris * 3));
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        g.vertices[i] = Vertex{Transform(model, {points[i], 0.0f}), UvIn(bounds, kFullUv, points[i]), color};
-    }
-
-    std::size_t tris = 0;
+    triangles.reserve((points.size() - 2) * 3);
     auto emit = [&](std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        g.indices[tris * 3] = g.baseVertex + a;
-        g.indices[tris * 3 + 1] = g.baseVertex + b;
-        g.indices[tris * 3 + 2] = g.baseVertex + c;
-        ++tris;
+        triangles.push_back(a);
+        triangles.push_back(b);
+        triangles.push_back(c);
     };
 
     std::size_t i = 0;
@@ -189,9 +175,32 @@ std::size_t Shapes::AddPolygon(DrawList& list, const glm::mat4& model, std::span
                                        points[remaining[2]] - points[remaining[1]]) != 0.0f) {
         emit(remaining[0], remaining[1], remaining[2]);
     }
-    // Index slots of dropped collinear points are given back.
-    list.GiveBack(0, static_cast<std::uint32_t>((maxTris - tris) * 3));
-    return tris;
+}
+
+std::size_t Shapes::AddTriangles(DrawList& list, const glm::mat4& model, std::span<const glm::vec2> points,
+                                 std::span<const std::uint32_t> triangles, Color32 color) {
+    if (points.size() < 3 || triangles.empty()) return 0;
+    glm::vec2 lo = points[0], hi = points[0];
+    for (const glm::vec2& p : points) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Rect bounds{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    auto g = list.Allocate(static_cast<std::uint32_t>(points.size()),
+                           static_cast<std::uint32_t>(triangles.size()));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        g.vertices[i] = Vertex{Transform(model, {points[i], 0.0f}), UvIn(bounds, kFullUv, points[i]), color};
+    }
+    for (std::size_t i = 0; i < triangles.size(); ++i)
+        g.indices[i] = g.baseVertex + triangles[i];
+    return triangles.size() / 3;
+}
+
+std::size_t Shapes::AddPolygon(DrawList& list, const glm::mat4& model, std::span<const glm::vec2> points,
+                               Color32 color) {
+    thread_local std::vector<std::uint32_t> triangles;
+    TriangulatePolygon(points, triangles);
+    return AddTriangles(list, model, points, triangles, color);
 }
 
 std::size_t Shapes::AddPolyline(DrawList& list, const glm::mat4& model, std::span<const glm::vec3> input,

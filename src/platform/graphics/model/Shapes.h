@@ -7,7 +7,9 @@
 // bounding box (or the uv rect given), so any shape can carry a picture.
 // Helpers return the number of triangles they appended.
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -50,6 +52,11 @@ public:
     // covers it (with overlaps) rather than looping or dropping the shape.
     static std::size_t AddPolygon(DrawList& list, const glm::mat4& model, std::span<const glm::vec2> points,
                                   Color32 color);
+    // AddPolygon in two steps, for a polygon drawn frame after frame: cut it into triangles once (three
+    // indices into `points` each; the time grows with the square of the points), then draw them.
+    static void TriangulatePolygon(std::span<const glm::vec2> points, std::vector<std::uint32_t>& triangles);
+    static std::size_t AddTriangles(DrawList& list, const glm::mat4& model, std::span<const glm::vec2> points,
+                                    std::span<const std::uint32_t> triangles, Color32 color);
     // A line of the given width through the points, extruded in the local XY plane (z kept).
     // Miter joins turn into bevels where the corner is so sharp that a miter would spike past
     // twice the width. Repeated points are skipped.

@@ -53,6 +53,9 @@ public:
     bool HasTexture(TextureId id) const override;
     void Execute(const DrawList& list) override;
     glm::ivec2 ScreenSize() const override { return screen_; }
+    // What a phone's GPU takes; tests set a smaller one.
+    int MaxTextureSize() const override { return maxTextureSize; }
+    int maxTextureSize = 4096;
 
     const Frame& LastFrame() const { return last_; }
     std::size_t FramesExecuted() const { return frames_; }

@@ -95,6 +95,10 @@ void LineRenderer::Draw(gfx::DrawList& list, const RenderView& view) const {
 void LineRenderer::Serialize(Archive& ar) {
     Renderer::Serialize(ar);
     ar.Field("positions", positions_);
+    if (positions_.size() > kMaxFilePositions)
+        ar.Fail("positions", "holds " + std::to_string(positions_.size()) +
+                                 " positions; a line in a file has at most " +
+                                 std::to_string(kMaxFilePositions));
     ar.Field("startWidth", startWidth);
     ar.Field("endWidth", endWidth);
     ar.Field("startColor", startColor);

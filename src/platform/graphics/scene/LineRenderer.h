@@ -4,6 +4,7 @@
 // last, the colour from startColor to endColor. With View alignment the strip is turned to face the
 // camera; with TransformZ it lies in the object's local XY plane. Bounds cover every point and half
 // the widest width around it.
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,9 @@ namespace engine {
 class LineRenderer : public Renderer {
 public:
     enum class Alignment { View = 0, TransformZ = 1 };
+    // The most positions a file may give a line (it is drawn as a strip again every frame; level one's
+    // longest has 40). Lines drawn in code, like gesture strokes, set their own.
+    static constexpr std::size_t kMaxFilePositions = 16384;
 
     float startWidth = 0.1f;
     float endWidth = 0.1f;

@@ -1,10 +1,10 @@
 #include "platform/graphics/scene/Material.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
+#include "platform/core/TextFile.h"
 #include "platform/graphics/model/BlitShader.h"
 #include "platform/graphics/scene/Texture.h"
 #include "platform/serialize/Archive.h"
@@ -47,15 +47,17 @@ void Material::Serialize(Archive& ar) {
     if (!shader.empty() && shader != "copy" && shader != "kawase") {
         // Not a built-in: the resource path of a fragment shader, content/<shader>.frag.
         const std::string file = shader + ".frag";
-        std::ifstream in;
-        if (Resources::IsSafeRelativePath(file)) in.open(Resources::FullPath(file), std::ios::binary);
-        if (!in)
+        if (!Resources::IsSafeRelativePath(file) || !Resources::FileExists(Resources::FullPath(file)))
             ar.Fail("shader", "unknown built-in shader '" + shader +
                                   "' (known: copy, kawase) and no shader file " + file);
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text;
         try {
-            gfx::BlitShader::Register(shader, text.str());
+            text = ReadTextFile(Resources::FullPath(file));
+        } catch (const ContentError& e) {
+            ar.Fail("shader", e.what());
+        }
+        try {
+            gfx::BlitShader::Register(shader, text);
         } catch (const std::invalid_argument& e) {
             ar.Fail("shader", Resources::FullPath(file) + ": " + e.what());
         }

@@ -141,8 +141,12 @@ void ParticleSystem::Serialize(Archive& ar) {
     ar.Field("simulationSpace", simulationSpace);
     if (simulationSpace != SimulationSpace::World && simulationSpace != SimulationSpace::Local)
         ar.Fail("simulationSpace", "expected 0 (world) or 1 (local)");
-    if (burstCount < 0) ar.Fail("burstCount", "must not be negative");
-    if (maxParticles < 0) ar.Fail("maxParticles", "must not be negative");
+    if (burstCount < 0 || burstCount > kMaxParticles)
+        ar.Fail("burstCount",
+                "must be 0 to " + std::to_string(kMaxParticles) + ", got " + std::to_string(burstCount));
+    if (maxParticles < 0 || maxParticles > kMaxParticles)
+        ar.Fail("maxParticles",
+                "must be 0 to " + std::to_string(kMaxParticles) + ", got " + std::to_string(maxParticles));
 }
 
 } // namespace engine

@@ -36,8 +36,11 @@ public:
         float lifetime = 1.0f;
     };
 
-    int burstCount = 30;
-    int maxParticles = 1000;
+    // Bounds of what a file may ask for: each particle is drawn every frame it lives, and room for
+    // maxParticles is made at the first burst. Level one's largest are 48 and 30.
+    static constexpr int kMaxParticles = 10000;
+    int burstCount = 30;     // 0..kMaxParticles
+    int maxParticles = 1000; // 0..kMaxParticles
     float startLifetime = 1.0f;
     float startSpeed = 5.0f;
     float startSize = 0.2f;

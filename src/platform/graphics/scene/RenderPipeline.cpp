@@ -335,9 +335,15 @@ void RenderPipeline::ExecuteCommandBuffer(const CommandBuffer& cmd) {
                            g != globalFloats_.end()) {
                     values[i] = g->second;
                 } else {
-                    throw UsageError("command buffer '" + cmd.name + "': shader '" + shaderName +
-                                     "' reads '" + pname +
-                                     "', which neither the material nor a global float sets");
+                    const std::string what = "shader '" + shaderName + "' reads '" + pname +
+                                             "', which neither the material nor a global float sets";
+                    // A material read from content is the content's fault: its file is named.
+                    if (op.material && !op.material->name.empty() &&
+                        Resources::IsSafeRelativePath(op.material->name + ".json") &&
+                        Resources::FileExists(Resources::FullPath(op.material->name + ".json")))
+                        throw ContentError(Resources::FullPath(op.material->name + ".json"),
+                                           "field 'floats': " + what + " (copied by '" + cmd.name + "')");
+                    throw UsageError("command buffer '" + cmd.name + "': " + what);
                 }
             }
             const gfx::TextureRef source = gfx::TextureRef::Target(src);

@@ -41,7 +41,11 @@ void ShapeRenderer::Draw(gfx::DrawList& list, const RenderView& view) const {
         gfx::Shapes::AddEllipse(list, model, glm::vec2(0.0f), size * 0.5f, std::max(3, segments), c);
         break;
     case ShapeType::Polygon:
-        gfx::Shapes::AddPolygon(list, model, points, c);
+        if (points != cutPoints_) {
+            cutPoints_ = points;
+            gfx::Shapes::TriangulatePolygon(points, cutTriangles_);
+        }
+        gfx::Shapes::AddTriangles(list, model, points, cutTriangles_, c);
         break;
     }
 }
@@ -54,8 +58,13 @@ void ShapeRenderer::Serialize(Archive& ar) {
     ar.Field("size", size);
     ar.Field("cornerRadius", cornerRadius);
     ar.Field("segments", segments);
-    if (segments < 1) ar.Fail("segments", "must be at least 1");
+    if (segments < 1 || segments > kMaxSegments)
+        ar.Fail("segments",
+                "must be 1 to " + std::to_string(kMaxSegments) + ", got " + std::to_string(segments));
     ar.Field("points", points);
+    if (points.size() > kMaxPoints)
+        ar.Fail("points", "holds " + std::to_string(points.size()) + " points; a polygon has at most " +
+                              std::to_string(kMaxPoints));
     ar.Field("color", color);
 }
 

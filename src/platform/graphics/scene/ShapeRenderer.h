@@ -3,6 +3,8 @@
 // rectangle or rounded rectangle of `size`, an ellipse filling `size`, or a polygon through
 // `points` (local units, any winding, may be concave). Characters and props are built from these.
 // Colour is `color` times the material's colour; a material texture spans the shape's box.
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -18,8 +20,12 @@ public:
     ShapeType shape = ShapeType::Rectangle;
     glm::vec2 size{1.0f, 1.0f};
     float cornerRadius = 0.1f; // rounded rectangle; at most half the shorter side
-    int segments = 32;         // ellipse outline; per corner (divided by 4) for rounded rectangles
-    std::vector<glm::vec2> points;
+    // Bounds of what a file may ask for: the outline is made again every frame, and a polygon is cut into
+    // triangles in time that grows with the square of its points. Level one's largest polygon has 12.
+    static constexpr int kMaxSegments = 1024;
+    static constexpr std::size_t kMaxPoints = 1024;
+    int segments = 32; // ellipse outline; per corner (divided by 4) for rounded rectangles; 1..kMaxSegments
+    std::vector<glm::vec2> points; // polygon outline, at most kMaxPoints
     glm::vec4 color{1.0f};
 
     // Animation clips and tweens drive `color`.
@@ -29,6 +35,11 @@ public:
     Bounds bounds() const override;
     void Draw(gfx::DrawList& list, const RenderView& view) const override;
     void Serialize(Archive& ar) override;
+
+private:
+    // The polygon's triangles, cut once for the points they were cut from (points may change in code).
+    mutable std::vector<glm::vec2> cutPoints_;
+    mutable std::vector<std::uint32_t> cutTriangles_;
 };
 
 } // namespace engine

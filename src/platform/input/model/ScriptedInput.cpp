@@ -14,9 +14,34 @@ namespace engine {
 
 namespace {
 
-// A whole token as a finite number; false for "inf", "nan", "1e400", "12px" and the like.
+// A plain decimal: an optional sign, digits with an optional fraction (".5" and "5." too), an optional
+// exponent. strtod alone also takes hexadecimal ("0x10" as 16), "inf" and "nan".
+bool IsDecimal(const std::string& t) {
+    std::size_t i = 0, n = t.size();
+    auto digits = [&] {
+        const std::size_t start = i;
+        while (i < n && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i - start;
+    };
+    if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+    std::size_t mantissa = digits();
+    if (i < n && t[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < n && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    return i == n;
+}
+
+// A whole token as a finite decimal number; false for "inf", "nan", "1e400", "0x10", "12px" and the like.
 bool FiniteNumber(const std::string& token, double& out) {
-    if (token.empty()) return false;
+    if (!IsDecimal(token)) return false;
     char* end = nullptr;
     errno = 0;
     out = std::strtod(token.c_str(), &end);

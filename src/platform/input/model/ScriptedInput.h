@@ -7,7 +7,8 @@
 //   f31 move 560 940    at frame 31: pointer moves
 //   0.75 release        pointer up where it is
 //   f7679 end           the script is over: a run that plays it may end after this frame (the last line)
-// An event fires in the first frame whose time (or number) has reached its own.
+// An event fires in the first frame whose time (or number) has reached its own. Times and coordinates are
+// plain decimals ("0.5", "-12", "1e3"); hexadecimal, "inf" and "nan" are errors naming the line.
 #include <memory>
 #include <optional>
 #include <string>

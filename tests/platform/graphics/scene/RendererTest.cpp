@@ -1,13 +1,16 @@
 // Renderers: bounds, blend shapes, lines, particles, materials, textures and their scene fields.
+#include <algorithm>
 #include <cmath>
 
 #include "SceneFixture.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
+#include "platform/graphics/model/Shapes.h"
 #include "platform/graphics/scene/LineRenderer.h"
 #include "platform/graphics/scene/Material.h"
 #include "platform/graphics/scene/Mesh.h"
 #include "platform/graphics/scene/ParticleSystem.h"
+#include "platform/graphics/scene/RenderView.h"
 #include "platform/graphics/scene/ShapeRenderer.h"
 #include "platform/graphics/scene/SkinnedMeshRenderer.h"
 #include "platform/graphics/scene/SpriteRenderer.h"
@@ -179,6 +182,31 @@ TEST_F(RendererTest, ShapeBoundsFollowTheTransform) {
     b = shape->bounds();
     ExpectVec(b.min(), {1, 2, 3});
     ExpectVec(b.max(), {4, 3, 3});
+}
+
+TEST_F(RendererTest, APolygonIsCutOnceAndAgainWhenItsPointsChange) {
+    auto* shape = Create("Star")->AddComponent<ShapeRenderer>();
+    shape->shape = ShapeType::Polygon;
+    const std::vector<std::vector<glm::vec2>> outlines = {
+        {{0, 0}, {4, 0}, {4, 3}, {2, 1}, {0, 3}},          // concave: one notch
+        {{0, 0}, {2, -1}, {4, 0}, {3, 2}, {4, 4}, {0, 4}}, // another, drawn in code later
+    };
+    RenderView view;
+    for (const auto& outline : outlines) {
+        shape->points = outline;
+        for (int frame = 0; frame < 2; ++frame) {
+            gfx::DrawList drawn, expected;
+            shape->Draw(drawn, view);
+            gfx::Shapes::AddPolygon(expected, glm::mat4(1.0f), outline, gfx::Color32{255, 255, 255, 255});
+            ASSERT_EQ(drawn.Indices().size(), expected.Indices().size());
+            EXPECT_TRUE(
+                std::equal(drawn.Indices().begin(), drawn.Indices().end(), expected.Indices().begin()))
+                << "the triangles of the outline drawn now";
+            ASSERT_EQ(drawn.Vertices().size(), outline.size());
+            for (std::size_t i = 0; i < outline.size(); ++i)
+                EXPECT_EQ(glm::vec2(drawn.Vertices()[i].position), outline[i]);
+        }
+    }
 }
 
 TEST_F(RendererTest, ParticlesBurstAgeAndDie) {
