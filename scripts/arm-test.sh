@@ -7,17 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(g++-aarch64-linux-gnu qemu-user cmake ninja-build dpkg-dev libglm-dev nlohmann-json3-dev googletest)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+ensure_packages "${packages[@]}"
 # Highway's and pugixml's sources: Debian's -dev packages carry only this machine's binaries.
 bash scripts/debian-source.sh highway build/arm-deps
 bash scripts/debian-source.sh pugixml build/arm-deps

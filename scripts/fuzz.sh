@@ -14,17 +14,8 @@ root="$PWD"
 
 # clang, its runtime libraries (libFuzzer, the sanitizers) and the symbolizer, by package name.
 packages=(clang libclang-rt-14-dev llvm cmake ninja-build python3)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+ensure_packages "${packages[@]}"
 bash scripts/setup.sh
 
 cmake --preset fuzz >/dev/null

@@ -8,21 +8,12 @@ cd "$(dirname "$0")/.."
 browser=0
 [ "${1:-}" = "--browser" ] && browser=1
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
 
 packages=(emscripten dpkg-dev brotli fonttools python3-fonttools python3-pil)
 [ $browser -eq 1 ] && packages+=(chromium)
 command -v npm >/dev/null || packages+=(nodejs npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+source scripts/packages.sh
+ensure_packages "${packages[@]}"
 
 # pugixml: the version Debian ships for the desktop build, so both builds parse templates alike.
 bash scripts/debian-source.sh pugixml build/web-deps
