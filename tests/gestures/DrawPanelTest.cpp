@@ -15,6 +15,8 @@
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/graphics/model/Font.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/LineRenderer.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/serialize/JsonReader.h"
@@ -328,6 +330,69 @@ TEST_F(DrawPanelTest, AScaledCanvasTakesPressesWhereItsDrawAreaIsShown) {
     EXPECT_EQ(h->DrawArea().y, shown.y);
     EXPECT_EQ(h->DrawArea().width, shown.width);
     EXPECT_EQ(h->DrawArea().height, shown.height);
+}
+
+// The area that takes ink is the area shown after every resize and rotation, on the shipped panel; the
+// drawing so far moves with the panel (the same place on it, in canvas units), its lines with it, and a
+// stroke near a corner of the new area is drawn where it is pressed.
+TEST_F(DrawPanelTest, TheAreaThatTakesInkFollowsEveryResizeAndTheDrawingMovesWithIt) {
+    LoadTestScene(1080, 1920);
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1A"), false);
+    ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
+    auto centreOf = [](const engine::Rect& r) { return glm::vec2(r.x + r.width / 2, r.y + r.height / 2); };
+    // One stroke left of the middle, in canvas units from the area's centre.
+    const glm::vec2 fromCentre(-100, 60);
+    const glm::vec2 start = centreOf(handler->DrawArea()) + fromCentre * handler->AreaScale();
+    DrawStrokes({{start, start + glm::vec2(60, 0), start + glm::vec2(120, 0)}});
+    ASSERT_EQ(handler->Points().size(), 3u);
+
+    const glm::ivec2 sizes[] = {{720, 1280}, {1920, 1080}, {390, 844},
+                                {844, 390},  {1440, 3200}, {1080, 1920}};
+    size_t strokes = 1;
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        engine::Screen::width = size.x;
+        engine::Screen::height = size.y;
+        Step();
+        const engine::gfx::Rect shown = ScreenRect("DrawArea");
+        const engine::Rect hit = handler->DrawArea();
+        EXPECT_NEAR(hit.x, shown.x, 1.0f);
+        EXPECT_NEAR(hit.y, shown.y, 1.0f);
+        EXPECT_NEAR(hit.width, shown.width, 1.0f);
+        EXPECT_NEAR(hit.height, shown.height, 1.0f);
+        // Every point where the panel now shows it, and every line vertex on screen over its point.
+        const engine::Camera* camera = engine::Camera::main();
+        std::vector<int> vertex(handler->LineRenderers().size(), 0);
+        for (const auto& p : handler->Points()) {
+            const glm::vec2 q(p.x, -p.y);
+            EXPECT_TRUE(handler->IsInsideDrawArea(q)) << q.x << ", " << q.y;
+            const glm::vec3 v = handler->LineRenderers()[p.strokeId]->GetPosition(vertex[p.strokeId]++);
+            const glm::vec3 onScreen = camera->WorldToScreenPoint(v);
+            EXPECT_NEAR(onScreen.x, q.x, 0.5f);
+            EXPECT_NEAR(onScreen.y, q.y, 0.5f);
+        }
+        for (size_t k = 0; k < vertex.size(); ++k)
+            EXPECT_EQ(vertex[k], handler->LineRenderers()[k]->positionCount()) << "line " << k;
+        // The same place on the panel, while it fits (a short landscape area makes the drawing smaller and
+        // moves it inside instead, as the checks above see).
+        const glm::vec2 first(handler->Points()[0].x, -handler->Points()[0].y);
+        if (strokes == 1) {
+            const glm::vec2 now = (first - centreOf(hit)) / handler->AreaScale();
+            EXPECT_NEAR(now.x, fromCentre.x, 0.5f);
+            EXPECT_NEAR(now.y, fromCentre.y, 0.5f);
+        }
+        // A new stroke close to the area's top right corner, which the area of the last size may not
+        // have covered.
+        const glm::vec2 corner(hit.x + hit.width - 12, hit.y + hit.height - 12);
+        DrawStrokes({{corner, corner - glm::vec2(30, 30)}});
+        ++strokes;
+        ASSERT_EQ(handler->LineRenderers().size(), strokes);
+        EXPECT_EQ(handler->Points()[handler->Points().size() - 2],
+                  (engine::recognizer::Point{corner.x, -corner.y, static_cast<int>(strokes) - 1}));
+    }
+    TapCentre("SubmitButton");
+    EXPECT_NE(handler->Message().find("// lines count " + std::to_string(strokes)), std::string::npos)
+        << handler->Message();
 }
 
 } // namespace

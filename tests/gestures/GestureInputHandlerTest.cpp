@@ -132,11 +132,51 @@ TEST_F(GestureInputHandlerTest, HeldFramesAddPointsAndAStrokeContinuesAfterLeavi
     EXPECT_EQ(h->LineRenderers().size(), 1u);
     EXPECT_EQ(h->LineRenderers()[0]->positionCount(), 4);
 
-    // A press outside that is dragged in begins nothing when no stroke is open.
-    h->ClearLine();
-    DrawStrokes({{{900, 100}, {600, 100}, {500, 100}}});
-    EXPECT_TRUE(h->Points().empty());
-    EXPECT_EQ(h->StrokeId(), -1);
+    // A press outside that is dragged in begins its own stroke where it enters (covered with the other
+    // outside presses below).
+}
+
+// Every press its own stroke, begun where it is first inside the area: a press that starts outside and
+// moves in draws from where it enters, as the first stroke or after another, and never welds onto an
+// earlier stroke (that once turned a two-stroke cross into one line).
+TEST_F(GestureInputHandlerTest, APressFromOutsideBeginsItsOwnStrokeWhereItEnters) {
+    GestureInputHandler* h = MakeHandler(); // the left 720 pixels
+    h->canInput = true;
+    const struct {
+        const char* what;
+        Strokes presses;  // each press, from its first point to its release
+        Strokes recorded; // what each stroke of the drawing holds
+    } cases[] = {
+        {"the first stroke from outside",
+         {{{900, 100}, {800, 100}, {700, 100}, {600, 100}}},
+         {{{700, 100}, {600, 100}}}},
+        {"a second stroke from outside",
+         {{{100, 100}, {150, 120}}, {{900, 300}, {710, 300}, {650, 300}}},
+         {{{100, 100}, {150, 120}}, {{710, 300}, {650, 300}}}},
+        {"a press that never comes in",
+         {{{100, 100}, {150, 120}}, {{900, 300}, {800, 300}}},
+         {{{100, 100}, {150, 120}}}},
+        {"out and back in one press, then a press from outside",
+         {{{100, 100}, {900, 100}, {200, 100}}, {{900, 500}, {300, 500}}},
+         {{{100, 100}, {200, 100}}, {{300, 500}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h->ClearLine();
+        Step();
+        DrawStrokes(c.presses);
+        ASSERT_EQ(h->LineRenderers().size(), c.recorded.size());
+        EXPECT_EQ(h->StrokeId(), static_cast<int>(c.recorded.size()) - 1);
+        EXPECT_EQ(h->Points(), Recorded(c.recorded));
+        for (size_t k = 0; k < c.recorded.size(); ++k) {
+            const engine::LineRenderer* line = h->LineRenderers()[k].Get();
+            ASSERT_EQ(line->positionCount(), static_cast<int>(c.recorded[k].size())) << "stroke " << k;
+            const glm::vec3 first =
+                engine::Camera::main()->ScreenToWorldPoint(glm::vec3(c.recorded[k][0], 10));
+            EXPECT_LT(glm::distance(line->GetPosition(0), first), 1e-4f)
+                << "stroke " << k << " begins where it entered";
+        }
+    }
 }
 
 TEST_F(GestureInputHandlerTest, OnPhonesTheFirstTouchDraws) {
