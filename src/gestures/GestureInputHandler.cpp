@@ -300,14 +300,92 @@ void GestureInputHandler::Recognize() {
     message = FormatMessage(result.gestureClass, result.score, center, lineCount);
     engine::Log::Write(engine::Log::Debug, message);
 
-    if (auto it = dictGestures.find(result.gestureClass);
+    GestureAnswer answer;
+    answer.gestureClass = result.gestureClass;
+    answer.score = result.score;
+    const auto it = dictGestures.find(result.gestureClass);
+    const bool accepted =
         it != dictGestures.end() &&
         GestureJudge::Accepts(GestureJudge::Entry{it->second.MinPassingScore(), it->second.Index()},
-                              result.score)) {
-        GestureResult accepted{result.gestureClass, result.score, it->second.Index(), center};
-        OnRecognizedEvent.Raise(accepted);
+                              result.score);
+    if (points.empty()) {
+        answer.kind = GestureAnswer::Kind::Nothing;
+    } else if (onePieceAtATime_ && Pieces() > 1) {
+        // Two eyes at once look like something else as a whole (a pair of eyebrows, say): never judged so.
+        answer.kind = GestureAnswer::Kind::SeveralAtOnce;
+    } else if (accepted) {
+        answer.kind = GestureAnswer::Kind::Accepted;
+        answer.index = it->second.Index();
+        GestureResult reported{result.gestureClass, result.score, it->second.Index(), center};
+        refusal_.reset();
+        answering_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{answering_};
+        OnRecognizedEvent.Raise(reported);
+        if (refusal_) {
+            answer.kind = *refusal_;
+            answer.index = -1;
+        }
+    } else {
+        answer.kind = GestureAnswer::Kind::NotUnderstood;
     }
+    OnAnsweredEvent.Raise(answer);
     ClearLine();
+}
+
+void GestureInputHandler::Refuse(GestureAnswer::Kind why) {
+    if (answering_ && why != GestureAnswer::Kind::Accepted) refusal_ = why;
+}
+
+int GestureInputHandler::Pieces() const {
+    // Boxes of the strokes in canvas units, so "a little apart" is the same on every screen.
+    struct Box {
+        glm::vec2 lo{std::numeric_limits<float>::max()}, hi{std::numeric_limits<float>::lowest()};
+    };
+    std::vector<Box> boxes;
+    for (const engine::recognizer::Point& p : points) {
+        if (p.strokeId < 0) continue;
+        if (static_cast<size_t>(p.strokeId) >= boxes.size())
+            boxes.resize(static_cast<size_t>(p.strokeId) + 1);
+        const glm::vec2 q = glm::vec2(p.x, -p.y) / areaScale_;
+        boxes[p.strokeId].lo = glm::min(boxes[p.strokeId].lo, q);
+        boxes[p.strokeId].hi = glm::max(boxes[p.strokeId].hi, q);
+    }
+    // A dot (a tap, a slip of the finger) is no shape of its own; strokes this close are one shape.
+    constexpr float Dot = 16.0f, Touching = 24.0f;
+    std::vector<Box> shapes;
+    for (const Box& b : boxes) {
+        if (b.lo.x > b.hi.x) continue; // a stroke without points
+        const glm::vec2 size = b.hi - b.lo;
+        if (size.x < Dot && size.y < Dot) continue;
+        shapes.push_back(b);
+    }
+    // Merge touching boxes until none touch (a handful of strokes: the simple way is fine).
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < shapes.size() && !merged; ++i)
+            for (size_t j = i + 1; j < shapes.size() && !merged; ++j) {
+                const Box& a = shapes[i];
+                const Box& b = shapes[j];
+                if (a.lo.x - Touching <= b.hi.x && b.lo.x - Touching <= a.hi.x &&
+                    a.lo.y - Touching <= b.hi.y && b.lo.y - Touching <= a.hi.y) {
+                    shapes[i].lo = glm::min(a.lo, b.lo);
+                    shapes[i].hi = glm::max(a.hi, b.hi);
+                    shapes.erase(shapes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    return static_cast<int>(shapes.size());
+}
+
+std::vector<engine::Ref<engine::LineRenderer>> GestureInputHandler::TakeInk() {
+    std::vector<engine::Ref<engine::LineRenderer>> ink;
+    ink.swap(gestureLinesRenderer);
+    currentGestureLineRenderer.Reset();
+    return ink;
 }
 
 void GestureInputHandler::ReplaceDrawing(std::vector<engine::recognizer::Point> drawing) {

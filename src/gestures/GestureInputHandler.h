@@ -11,7 +11,8 @@
 // draws nothing. Recognize() classifies the drawing against the loaded gesture set, writes
 //   "{class} {score} // center  {centre} // lines count {n}"
 // to the log, raises OnRecognizedEvent for an accepted entry (GestureJudge: its minimum score reached,
-// and an index that starts a choice), and clears the drawing.
+// and an index that starts a choice), then OnAnsweredEvent with what became of the drawing, and clears
+// it.
 //
 // Numbers in that line are written in their shortest round-trip form ("0.9", "1e-05", "-3"), the
 // centre as "(x, y, z)"; a score pasted from the log into a set's minPassingScore is exactly it.
@@ -25,11 +26,13 @@
 // made smaller if it would no longer fit).
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
+#include "gestures/GestureAnswer.h"
 #include "gestures/GestureData.h"
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureResult.h"
@@ -75,6 +78,22 @@ public:
 
     bool canInput = false;
     engine::Event<GestureResult> OnRecognizedEvent;
+    // After every Recognize, once the recognition's listeners have run (before the drawing is cleared).
+    engine::Event<GestureAnswer> OnAnsweredEvent;
+
+    // A listener of OnRecognizedEvent that cannot use the drawing it was given says so here, inside the
+    // raise: the submission is then answered as that miss. Outside a raise it does nothing.
+    void Refuse(GestureAnswer::Kind why);
+    // With it set (a face phase), a drawing of more than one separate shape is answered as
+    // SeveralAtOnce instead of being judged as a whole: two eyes drawn at once are no eyebrows.
+    void SetOnePieceAtATime(bool on) { onePieceAtATime_ = on; }
+    bool OnePieceAtATime() const { return onePieceAtATime_; }
+    // How many separate shapes the drawing holds: strokes whose boxes touch (a little apart counts as
+    // touching) are one shape; a dot does not count.
+    int Pieces() const;
+    // The drawing's lines, which the handler no longer owns: the caller fades and destroys them (the
+    // draw panel's answer). The points stay until the drawing is cleared.
+    std::vector<engine::Ref<engine::LineRenderer>> TakeInk();
     // A press is drawing: in this frame's update it added a point to its own stroke.
     bool IsStroking() const { return stroking_; }
     // Canvas units to screen pixels for the draw area (1 without a draw-area element on a canvas).
@@ -136,6 +155,10 @@ private:
     Press press_ = Press::None;
     bool stroking_ = false;
     float areaScale_ = 1.0f;
+    bool onePieceAtATime_ = false;
+    // Inside OnRecognizedEvent's raise: a listener's refusal, if any.
+    bool answering_ = false;
+    std::optional<GestureAnswer::Kind> refusal_;
 
     // Built once per loaded set from trainingSet; gives the same answers as the plain recognizer.
     engine::recognizer::FastClassifier classifier_;

@@ -17,6 +17,13 @@
 // the templates of entries 0 and 1, and `facelessPartSymbol` the template of the face part asked for
 // (the set's entry for that part, gestures/FacePart.h). They are filled and cleared with the
 // labels, so with `hideInstructions` they are never shown.
+//
+// Every submission is answered (the input handler's OnAnsweredEvent; the look and sound are the optional
+// `feedback`'s). A miss says what is asked - "Draw the tape or the cash" from the set's two entries, in a
+// face phase the part asked for and "one at a time" - and makes the pictures of what is asked draw
+// attention; from the second miss in a row, and for Done with nothing drawn, they trace themselves. An
+// accepted symbol's picture lights up and the other dims while the panel closes. None of it waits or
+// delays anything: the phase opens and closes exactly as above.
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +34,9 @@
 #include "platform/serialize/Archive.h"
 #include "services/LiveInstance.h"
 
+class DrawPanelFeedback;
 class FadingPanel;
+struct GestureAnswer;
 class GestureDataSO;
 class GestureInputHandler;
 class GestureMarker;
@@ -50,6 +59,10 @@ public:
     // Makes face part `index` (FacePart: 0 eyes, 1 eyebrows, 2 mouth) the current one and shows its
     // instruction.
     void ToggleFaceOption(int index);
+    // What a miss says in the phase that is open.
+    std::string MissHint(const GestureAnswer& answer) const;
+    // Misses since the phase opened or the last accepted drawing.
+    int MissesInARow() const { return missesInARow_; }
 
     bool IsDrawing() const { return isDrawing; }
     int CurrentFacelessIndex() const { return currentFacelessIndex; }
@@ -70,6 +83,7 @@ public:
     engine::Ref<GestureSymbolImage> choiceOneSymbol;
     engine::Ref<GestureSymbolImage> choiceTwoSymbol;
     engine::Ref<GestureSymbolImage> facelessPartSymbol;
+    engine::Ref<DrawPanelFeedback> feedback;
 
 protected:
     void Awake() override;
@@ -82,10 +96,14 @@ private:
     void RemovePanelListeners();
     void ShowInstructions(const GestureDataSO* set, bool forFaceless);
     void ShowFacePartSymbol(int index);
+    void OnAnswered(GestureAnswer answer);
 
     std::shared_ptr<const GestureDataSO> currentSet_; // the set of the latest phase, for its pictures
 
     int currentFacelessIndex = 0;
+    bool faceless_ = false; // the phase that is open draws a face
+    int missesInARow_ = 0;
+    engine::Ref<GestureInputHandler> answeredBy_; // the handler whose answers the manager listens to
 
     bool isDrawing = false;
     bool duplicate_ = false;
