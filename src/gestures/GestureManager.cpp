@@ -171,8 +171,32 @@ void GestureManager::ToggleFaceOption(int index) {
                                               std::to_string(index));
     if (!facelessInstructionPanel)
         throw engine::ContentError(*this, Describe() + ": facelessInstructionPanel is not set");
-    facelessInstructionPanel->InitializeText(facelessPartsNames[static_cast<size_t>(index)]);
+    facelessInstructionPanel->InitializeText(FacePartInstruction(index));
     ShowFacePartSymbol(index);
+}
+
+void GestureManager::SetFacePartCount(int index, int placed, int needed) {
+    if (index < 0 || index >= static_cast<int>(std::size(faceCounts_))) return;
+    Count& c = faceCounts_[index];
+    const Count before = c;
+    c = Count{placed, needed};
+    // Shown again for the part asked for while it still takes one; a part just completed is followed
+    // by the next part's instruction.
+    if (index == currentFacelessIndex && faceless_ && !hideInstructions && placed < needed &&
+        (before.placed != c.placed || before.needed != c.needed) && facelessInstructionPanel &&
+        index < static_cast<int>(facelessPartsNames.size()))
+        facelessInstructionPanel->InitializeText(FacePartInstruction(index));
+}
+
+std::string GestureManager::FacePartInstruction(int index) const {
+    if (index < 0 || index >= static_cast<int>(facelessPartsNames.size())) return {};
+    std::string text = facelessPartsNames[static_cast<size_t>(index)];
+    if (index < static_cast<int>(std::size(faceCounts_))) {
+        const Count& c = faceCounts_[index];
+        if (c.needed > 1 && c.placed < c.needed)
+            text += " - " + std::to_string(c.placed + 1) + " of " + std::to_string(c.needed);
+    }
+    return text;
 }
 
 namespace {
@@ -189,7 +213,10 @@ std::string GestureManager::MissHint(const GestureAnswer& answer) const {
         if (index < 0 || index >= static_cast<int>(facelessPartsNames.size())) return {};
         const std::string part = facelessPartsNames[static_cast<size_t>(index)];
         if (answer.kind == GestureAnswer::Kind::OffTarget) return part + " on the face";
-        return part + " - one at a time";
+        const bool several =
+            index < static_cast<int>(std::size(faceCounts_)) && faceCounts_[index].needed > 1;
+        if (several || answer.kind == GestureAnswer::Kind::SeveralAtOnce) return part + " - one at a time";
+        return part;
     }
     if (!currentSet_ || currentSet_->GesturesData().size() < 2) return {};
     const auto& entries = currentSet_->GesturesData();

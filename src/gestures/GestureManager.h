@@ -24,6 +24,9 @@
 // attention; from the second miss in a row, and for Done with nothing drawn, they trace themselves. An
 // accepted symbol's picture lights up and the other dims while the panel closes. None of it waits or
 // delays anything: the phase opens and closes exactly as above.
+//
+// A face phase names the one part to draw now and, when the face has told the manager how many of it
+// it takes (SetFacePartCount), which one of them: "Draw an eye - 1 of 2".
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,6 +62,11 @@ public:
     // Makes face part `index` (FacePart: 0 eyes, 1 eyebrows, 2 mouth) the current one and shows its
     // instruction.
     void ToggleFaceOption(int index);
+    // How many of face part `index` are on the face and how many it takes; the instruction counts them
+    // while the part is asked for. Parts never given a count are named alone.
+    void SetFacePartCount(int index, int placed, int needed);
+    // The instruction for face part `index` as it shows now.
+    std::string FacePartInstruction(int index) const;
     // What a miss says in the phase that is open.
     std::string MissHint(const GestureAnswer& answer) const;
     // Misses since the phase opened or the last accepted drawing.
@@ -103,6 +111,11 @@ private:
     int currentFacelessIndex = 0;
     bool faceless_ = false; // the phase that is open draws a face
     int missesInARow_ = 0;
+    struct Count {
+        int placed = 0;
+        int needed = 0; // 0: not given
+    };
+    Count faceCounts_[3];
     engine::Ref<GestureInputHandler> answeredBy_; // the handler whose answers the manager listens to
 
     bool isDrawing = false;
