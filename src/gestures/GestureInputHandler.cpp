@@ -349,7 +349,7 @@ int GestureInputHandler::Pieces() const {
         if (p.strokeId < 0) continue;
         if (static_cast<size_t>(p.strokeId) >= boxes.size())
             boxes.resize(static_cast<size_t>(p.strokeId) + 1);
-        const glm::vec2 q = glm::vec2(p.x, -p.y) / areaScale_;
+        const glm::vec2 q = glm::vec2(p.x, -p.y) / (areaScale_ > 0.0f ? areaScale_ : 1.0f);
         boxes[p.strokeId].lo = glm::min(boxes[p.strokeId].lo, q);
         boxes[p.strokeId].hi = glm::max(boxes[p.strokeId].hi, q);
     }

@@ -546,6 +546,13 @@ TEST_F(DrawPanelAnswers, EveryMissIsAnsweredAndTheSecondShowsHowToDraw) {
         EXPECT_EQ(Object("HintText")->GetComponent<engine::Text>()->text, s.hint);
         EXPECT_FLOAT_EQ(Object("Hint")->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
         EXPECT_TRUE(Inside(ScreenRect("Hint"), glm::vec2(1080, 1920)));
+        const engine::Text* text = Object("HintText")->GetComponent<engine::Text>();
+        const engine::gfx::Rect box = Object("HintText")->GetComponent<engine::RectTransform>()->rect();
+        engine::gfx::TextStyle style;
+        style.size = static_cast<float>(text->fontSize);
+        const auto m = engine::gfx::Font::Load().Measure(text->text, style, box.width);
+        EXPECT_EQ(m.lines, 1) << "the line fits its box";
+        EXPECT_LE(m.height, box.height);
     }
 }
 

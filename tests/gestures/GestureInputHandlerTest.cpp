@@ -179,6 +179,56 @@ TEST_F(GestureInputHandlerTest, APressFromOutsideBeginsItsOwnStrokeWhereItEnters
     }
 }
 
+// How many separate shapes a drawing holds: strokes whose boxes touch (or come within a little of each
+// other) are one shape, and a dot is none. In a face phase a drawing of several is answered as such and
+// never judged as a whole.
+TEST_F(GestureInputHandlerTest, SeparateShapesAreCountedAndAFacePhaseTakesOneAtATime) {
+    GestureInputHandler* h = MakeHandler(); // no canvas: a canvas unit is a pixel
+    h->canInput = true;
+    const Strokes vee = Placed(VeeShape(), 0.3f, {0, 0}); // 120 pixels across
+    auto at = [](const Strokes& shape, glm::vec2 offset) { return Placed(shape, 1.0f, offset); };
+    auto join = [](Strokes a, const Strokes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* what;
+        Strokes drawing;
+        int pieces;
+    } cases[] = {
+        {"one stroke", at(vee, {300, 300}), 1},
+        {"a cross of two strokes", Placed(CrossShape(), 0.3f, {300, 300}), 1},
+        {"two strokes 20 pixels apart", join(at(vee, {300, 300}), at(vee, {440, 300})), 1},
+        {"two shapes 60 pixels apart", join(at(vee, {300, 300}), at(vee, {480, 300})), 2},
+        {"a shape and a dot", join(at(vee, {300, 300}), {{{500, 500}, {505, 503}}}), 1},
+        {"three shapes", join(join(at(vee, {150, 300}), at(vee, {350, 300})), at(vee, {550, 300})), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h->ClearLine();
+        DrawStrokes(c.drawing);
+        EXPECT_EQ(h->Pieces(), c.pieces);
+    }
+
+    WriteTemplate("Pair", "Pair", join(at(vee, {300, 300}), at(vee, {480, 300})));
+    h->InitalizeData(WriteSet("Pairs", {{"Pair", "Pair", 0.5f, 0}}));
+    Listen(h);
+    std::vector<GestureAnswer> answers;
+    h->OnAnsweredEvent.Add([&](GestureAnswer a) { answers.push_back(a); });
+    for (const bool face : {false, true}) {
+        SCOPED_TRACE(face ? "face phase" : "two-choice phase");
+        results.clear();
+        answers.clear();
+        h->SetOnePieceAtATime(face);
+        DrawStrokes(join(at(vee, {300, 300}), at(vee, {480, 300})));
+        h->Recognize();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].kind, face ? GestureAnswer::Kind::SeveralAtOnce : GestureAnswer::Kind::Accepted);
+        EXPECT_EQ(results.size(), face ? 0u : 1u);
+        EXPECT_NE(h->Message().find("Pair "), std::string::npos) << "the log line is written as ever";
+    }
+}
+
 TEST_F(GestureInputHandlerTest, OnPhonesTheFirstTouchDraws) {
     const struct {
         engine::RuntimePlatform platform;
