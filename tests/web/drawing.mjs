@@ -1,9 +1,10 @@
 // Drawing on the web page by touch, as on a phone: in scene 1A's drawing phase (reached by playing the
 // replay up to its first drawing), a finger that comes down outside the draw area and moves in begins a
 // stroke of its own where it enters - as the first stroke and as the second - and never joins an earlier
-// one; the phone is then turned to landscape and back: the area that takes ink is the one shown each time,
-// the strokes already drawn move with the panel, and a stroke in the new area draws. Last, a circle drawn
-// and Done plays the ending of the tape.
+// one. Then the screen turns: a phone held sideways waits behind the page's turn-your-phone view and is
+// turned back, a tablet is turned to landscape (where the game plays on) and back to the phone: each time
+// the area that takes ink is the one shown, the strokes already drawn are inside it (moved with the panel),
+// and a stroke at the new area's right edge draws. Last, a circle drawn and Done plays the tape's ending.
 //   node tests/web/drawing.mjs [--page DIR] [--replay FILE]
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -19,9 +20,10 @@ const arg = (name, dflt) => {
 const replayFile = path.resolve(arg("--replay", path.join(root, "content/Replays/level1-first.txt")));
 const pageDir = path.resolve(arg("--page", path.join(root, "build/web")));
 const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
-const ratio = 3;
-const portrait = { width: 360, height: 640, deviceScaleFactor: ratio, isMobile: true, hasTouch: true };
-const landscape = { ...portrait, width: 640, height: 360, isLandscape: true };
+const portrait = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const sideways = { ...portrait, width: 640, height: 360, isLandscape: true };
+const tablet = { width: 960, height: 600, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
+let ratio = portrait.deviceScaleFactor; // device pixels per CSS pixel of the viewport in use
 
 let passed = 0, failed = 0;
 function check(ok, what, detail = "") {
@@ -106,7 +108,8 @@ async function main() {
       await stroke([[r[0] + r[2] / 2, r[1] + r[3] / 2]]);
     };
 
-    await page.goto(`${server.url}?dt=${1 / 60}`);
+    // ?verbose: the ending drawn is a debug line.
+    await page.goto(`${server.url}?dt=${1 / 60}&verbose`);
     await page.waitForFunction(() => window.Module && Module.quillFrame >= 1, { timeout: 60000 });
     // Start and the dialogue, each touch at its frame, as the replay plays them.
     for (const ev of prefix) {
@@ -143,17 +146,26 @@ async function main() {
     check(d.strokes.length === 2 && Math.abs(d.strokes[1][0] - enter2[0]) <= 2 && Math.abs(d.strokes[1][1] - enter2[1]) <= 2,
           "the second begins where the finger came in", JSON.stringify(d.strokes[1]));
 
-    // The phone turns to landscape, then back: each time the area is the one shown, the strokes drawn
-    // so far are inside it, and a stroke near the new area's right edge draws.
-    for (const [name, viewport] of [["landscape", landscape], ["portrait again", portrait]]) {
+    // The screen turns. A phone held sideways shows the turn-your-phone view (the game waits behind it);
+    // then upright again, a tablet in landscape, and the phone. Each time the area is the one shown, the
+    // strokes drawn so far are inside it, and a stroke near its right edge draws.
+    const turnShown = () => page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none");
+    await page.setViewport(sideways);
+    await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display !== "none",
+                               { timeout: 10000 }).catch(() => {});
+    check(await turnShown(), "a phone held sideways asks to be turned upright");
+    for (const [name, viewport] of [["upright again", portrait], ["a tablet in landscape", tablet], ["the phone", portrait]]) {
       await page.setViewport(viewport);
+      ratio = viewport.deviceScaleFactor;
       const want = [viewport.width * ratio, viewport.height * ratio];
       await page.waitForFunction((w, h) => Module.quillScreen[0] === w && Module.quillScreen[1] === h,
                                  { timeout: 30000, polling: "raf" }, want[0], want[1]);
       await settle();
+      check(!(await turnShown()), `${name}: the game is in view`);
       d = await drawing();
       check(sameRect(d.area, d.shown), `${name}: the area that takes ink is the one shown`, `${d.area} / ${d.shown}`);
-      check(d.strokes.every((s) => inside(d.area, [s[0], s[1]])), `${name}: the strokes moved with the panel`, JSON.stringify(d.strokes));
+      check(d.strokes.length > 0 && d.strokes.every((s) => inside(d.area, [s[0], s[1]])),
+            `${name}: the strokes drawn so far are on the panel`, JSON.stringify(d.strokes));
       [ax, ay, aw, ah] = d.area;
       const before = d.strokes.length;
       const right = [ax + aw - 10, ay + ah / 2];
