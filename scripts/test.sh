@@ -22,6 +22,8 @@ if [ "$preset" = "web" ]; then
   /usr/bin/python3 tests/web/page_test.py
   bash scripts/web-setup.sh --browser
   node tests/web/play.mjs
+  # Drawing by touch: presses from outside the draw area, and the phone turned while a drawing is up.
+  node tests/web/drawing.mjs
   # The page's sound: no output before the first touch, the mix after it.
   exec node tests/web/audio.mjs
 fi

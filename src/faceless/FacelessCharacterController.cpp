@@ -57,6 +57,23 @@ void FacelessCharacterController::Awake() {
     currentNoseAmount = 0;
 }
 
+void FacelessCharacterController::Start() {
+    ReportCounts();
+}
+
+void FacelessCharacterController::ReportCounts() const {
+    if (!useSpawnMethod) return;
+    GestureManager* manager = GestureManager::Instance();
+    if (!manager) return;
+    manager->SetFacePartCount(FacePartIndex(FacePart::Eyes), currentEyesAmount, MaxEyesAmount);
+    manager->SetFacePartCount(FacePartIndex(FacePart::Eyebrows), currentEyebrowsAmount, MaxEyebrowsAmount);
+    manager->SetFacePartCount(FacePartIndex(FacePart::Mouth), currentMouthAmount, MaxMouthAmount);
+}
+
+void FacelessCharacterController::Refuse(GestureAnswer::Kind why) const {
+    if (GestureInputHandler* handler = inputHandler.Get()) handler->Refuse(why);
+}
+
 void FacelessCharacterController::OnDestroy() {
     if (GestureInputHandler* handler = inputHandler.Get())
         handler->OnRecognizedEvent.Remove(this, &FacelessCharacterController::OnRecognized);
@@ -75,10 +92,18 @@ void FacelessCharacterController::OnRecognized(GestureResult result) {
         const glm::vec3 origin = camera->transform()->position();
         const auto hit =
             engine::Physics::Raycast(origin, result.Center - origin, maxRaycastDistance, targetLayer);
-        if (!hit) return; // the drawing missed the head; the player draws again
-        SpawnFacePart(result.GestureClass, hit->point, SurfaceRotation(hit->normal), hit->transform());
+        if (!hit) {
+            // The drawing missed the head; the player is told and draws again.
+            Refuse(GestureAnswer::Kind::OffTarget);
+            return;
+        }
+        if (!Spawn(result.GestureClass, hit->point, SurfaceRotation(hit->normal), hit->transform()))
+            Refuse(GestureAnswer::Kind::NotAsked);
     } else if (useToggleMethod) {
+        const bool had[] = {hasEyes, hasEyebrows, hasMouth};
         ToggleFacePart(result.GestureClass, true);
+        if (had[0] == hasEyes && had[1] == hasEyebrows && had[2] == hasMouth)
+            Refuse(GestureAnswer::Kind::NotAsked);
     }
 }
 
@@ -122,12 +147,21 @@ FacelessCharacterController::ChooseTemplate(const std::string& name) {
 
 void FacelessCharacterController::SpawnFacePart(const std::string& gestureName, const glm::vec3& spawnPoint,
                                                 const glm::quat& spawnRotation, engine::Transform* parent) {
-    if (const auto* part = ChooseTemplate(gestureName)) {
+    Spawn(gestureName, spawnPoint, spawnRotation, parent);
+}
+
+bool FacelessCharacterController::Spawn(const std::string& gestureName, const glm::vec3& spawnPoint,
+                                        const glm::quat& spawnRotation, engine::Transform* parent) {
+    const auto* part = ChooseTemplate(gestureName);
+    if (part) {
         engine::GameObject* created = engine::Runtime::Get().Instantiate(**part, spawnPoint, spawnRotation);
         created->transform()->SetParent(parent, true);
+        // The count first, then the move to the next part (which names that part's own count).
+        ReportCounts();
     }
     Advance();
     ReportIfComplete();
+    return part != nullptr;
 }
 
 void FacelessCharacterController::Advance() {

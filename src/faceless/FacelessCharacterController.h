@@ -11,6 +11,11 @@
 //                  any order. Used only when the spawn method is off.
 // Once the face is complete every further call writes "Done!" and raises the event again.
 //
+// The player hears of every drawing it cannot use: one that names a part it does not take now, or
+// that misses the head, is refused to the input handler (GestureInputHandler::Refuse), which answers it
+// as a miss. With the spawn method it tells the gesture manager how many of each part are on the face
+// and how many the part takes, so the instruction can say "Draw an eye - 1 of 2".
+//
 // What a method needs is required when it runs: a main camera and the gesture manager for the spawn
 // method, the template of the chosen part, the part objects for the toggle method and both heads for
 // SwitchFace. A missing one is a ContentError naming this object and the field.
@@ -20,6 +25,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "gestures/GestureAnswer.h"
 #include "gestures/GestureResult.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -86,10 +92,17 @@ public:
 
 protected:
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:
     void OnRecognized(GestureResult result);
+    // SpawnFacePart, saying whether a part was made.
+    bool Spawn(const std::string& gestureName, const glm::vec3& spawnPoint, const glm::quat& spawnRotation,
+               engine::Transform* parent);
+    // Tells the gesture manager how far each part is (spawn method).
+    void ReportCounts() const;
+    void Refuse(GestureAnswer::Kind why) const;
     // Which template the name takes now, counting the part; none when it takes nothing.
     const std::shared_ptr<const engine::Prefab>* ChooseTemplate(const std::string& gestureName);
     void Advance();

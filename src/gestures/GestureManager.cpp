@@ -1,7 +1,11 @@
 #include "gestures/GestureManager.h"
 
+#include <cctype>
+
+#include "gestures/DrawPanelFeedback.h"
 #include "gestures/FacePart.h"
 #include "gestures/FacelessInstructionPanelController.h"
+#include "gestures/GestureAnswer.h"
 #include "gestures/GestureDataSO.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureMarker.h"
@@ -26,6 +30,7 @@ void GestureManager::Serialize(engine::Archive& ar) {
     ar.Field("choiceOneSymbol", choiceOneSymbol);
     ar.Field("choiceTwoSymbol", choiceTwoSymbol);
     ar.Field("facelessPartSymbol", facelessPartSymbol);
+    ar.Field("feedback", feedback);
 }
 
 std::string GestureManager::Describe() const {
@@ -41,6 +46,10 @@ void GestureManager::Awake() {
     if (hideInstructions) {
         if (normalInstructionPanel) normalInstructionPanel->SetActive(false);
         if (facelessInstructionPanel) facelessInstructionPanel->gameObject()->SetActive(false);
+    }
+    if (GestureInputHandler* handler = inputHandler.Get()) {
+        handler->OnAnsweredEvent.Add(this, &GestureManager::OnAnswered);
+        answeredBy_ = handler;
     }
 }
 
@@ -96,6 +105,10 @@ void GestureManager::BeginDrawing(const std::shared_ptr<const GestureDataSO>& ge
     }
     isDrawing = true;
     currentSet_ = gestureDataSO;
+    faceless_ = forFaceless;
+    missesInARow_ = 0;
+    if (feedback) feedback->Reset();
+    inputHandler->SetOnePieceAtATime(forFaceless);
     const long phase = ++phase_;
     stopped_ = false;
     if (!hideInstructions) ShowInstructions(gestureDataSO.get(), forFaceless);
@@ -145,6 +158,8 @@ void GestureManager::RemovePanelListeners() {
 
 void GestureManager::OnDestroy() {
     RemovePanelListeners();
+    if (GestureInputHandler* handler = answeredBy_.Get())
+        handler->OnAnsweredEvent.Remove(this, &GestureManager::OnAnswered);
 }
 
 void GestureManager::ToggleFaceOption(int index) {
@@ -156,6 +171,89 @@ void GestureManager::ToggleFaceOption(int index) {
                                               std::to_string(index));
     if (!facelessInstructionPanel)
         throw engine::ContentError(*this, Describe() + ": facelessInstructionPanel is not set");
-    facelessInstructionPanel->InitializeText(facelessPartsNames[static_cast<size_t>(index)]);
+    facelessInstructionPanel->InitializeText(FacePartInstruction(index));
     ShowFacePartSymbol(index);
+}
+
+void GestureManager::SetFacePartCount(int index, int placed, int needed) {
+    if (index < 0 || index >= static_cast<int>(std::size(faceCounts_))) return;
+    Count& c = faceCounts_[index];
+    const Count before = c;
+    c = Count{placed, needed};
+    // Shown again for the part asked for while it still takes one; a part just completed is followed
+    // by the next part's instruction.
+    if (index == currentFacelessIndex && faceless_ && !hideInstructions && placed < needed &&
+        (before.placed != c.placed || before.needed != c.needed) && facelessInstructionPanel &&
+        index < static_cast<int>(facelessPartsNames.size()))
+        facelessInstructionPanel->InitializeText(FacePartInstruction(index));
+}
+
+std::string GestureManager::FacePartInstruction(int index) const {
+    if (index < 0 || index >= static_cast<int>(facelessPartsNames.size())) return {};
+    std::string text = facelessPartsNames[static_cast<size_t>(index)];
+    if (index < static_cast<int>(std::size(faceCounts_))) {
+        const Count& c = faceCounts_[index];
+        if (c.needed > 1 && c.placed < c.needed)
+            text += " - " + std::to_string(c.placed + 1) + " of " + std::to_string(c.needed);
+    }
+    return text;
+}
+
+namespace {
+std::string Lower(std::string s) {
+    for (char& ch : s)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+}
+} // namespace
+
+std::string GestureManager::MissHint(const GestureAnswer& answer) const {
+    if (faceless_) {
+        const int index = currentFacelessIndex;
+        if (index < 0 || index >= static_cast<int>(facelessPartsNames.size())) return {};
+        const std::string part = facelessPartsNames[static_cast<size_t>(index)];
+        if (answer.kind == GestureAnswer::Kind::OffTarget) return part + " on the face";
+        const bool several =
+            index < static_cast<int>(std::size(faceCounts_)) && faceCounts_[index].needed > 1;
+        if (several || answer.kind == GestureAnswer::Kind::SeveralAtOnce) return part + " - one at a time";
+        return part;
+    }
+    if (!currentSet_ || currentSet_->GesturesData().size() < 2) return {};
+    const auto& entries = currentSet_->GesturesData();
+    return "Draw the " + Lower(entries[0].GestureName()) + " or the " + Lower(entries[1].GestureName());
+}
+
+void GestureManager::OnAnswered(GestureAnswer answer) {
+    DrawPanelFeedback* look = feedback.Get();
+    if (answer.IsMiss())
+        ++missesInARow_;
+    else
+        missesInARow_ = 0;
+    if (!look) return;
+    // What is asked, as pictures: the two symbols, or the face part.
+    GestureSymbolImage* pictures[2] = {nullptr, nullptr};
+    if (!hideInstructions) {
+        if (faceless_) {
+            pictures[0] = facelessPartSymbol.Get();
+        } else {
+            pictures[0] = choiceOneSymbol.Get();
+            pictures[1] = choiceTwoSymbol.Get();
+        }
+    }
+    if (answer.IsMiss()) {
+        // The second miss in a row, or nothing drawn at all: show how each is drawn.
+        const bool trace = missesInARow_ >= 2 || answer.kind == GestureAnswer::Kind::Nothing;
+        // The large tracing in the draw area is for the two symbols; a face part is drawn where it goes.
+        look->Missed(hideInstructions ? std::string() : MissHint(answer), pictures, trace, !faceless_);
+        return;
+    }
+    GestureSymbolImage* chosen = nullptr;
+    if (!faceless_ && !hideInstructions && currentSet_ && currentSet_->GesturesData().size() >= 2) {
+        const auto& entries = currentSet_->GesturesData();
+        if (answer.gestureClass == entries[0].GestureName())
+            chosen = pictures[0];
+        else if (answer.gestureClass == entries[1].GestureName())
+            chosen = pictures[1];
+    }
+    look->Accepted(chosen, faceless_ ? std::span<GestureSymbolImage* const>() : pictures);
 }

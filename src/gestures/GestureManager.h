@@ -17,6 +17,16 @@
 // the templates of entries 0 and 1, and `facelessPartSymbol` the template of the face part asked for
 // (the set's entry for that part, gestures/FacePart.h). They are filled and cleared with the
 // labels, so with `hideInstructions` they are never shown.
+//
+// Every submission is answered (the input handler's OnAnsweredEvent; the look and sound are the optional
+// `feedback`'s). A miss says what is asked - "Draw the tape or the cash" from the set's two entries, in a
+// face phase the part asked for and "one at a time" - and makes the pictures of what is asked draw
+// attention; from the second miss in a row, and for Done with nothing drawn, they trace themselves. An
+// accepted symbol's picture lights up and the other dims while the panel closes. None of it waits or
+// delays anything: the phase opens and closes exactly as above.
+//
+// A face phase names the one part to draw now and, when the face has told the manager how many of it
+// it takes (SetFacePartCount), which one of them: "Draw an eye - 1 of 2".
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +37,9 @@
 #include "platform/serialize/Archive.h"
 #include "services/LiveInstance.h"
 
+class DrawPanelFeedback;
 class FadingPanel;
+struct GestureAnswer;
 class GestureDataSO;
 class GestureInputHandler;
 class GestureMarker;
@@ -50,6 +62,15 @@ public:
     // Makes face part `index` (FacePart: 0 eyes, 1 eyebrows, 2 mouth) the current one and shows its
     // instruction.
     void ToggleFaceOption(int index);
+    // How many of face part `index` are on the face and how many it takes; the instruction counts them
+    // while the part is asked for. Parts never given a count are named alone.
+    void SetFacePartCount(int index, int placed, int needed);
+    // The instruction for face part `index` as it shows now.
+    std::string FacePartInstruction(int index) const;
+    // What a miss says in the phase that is open.
+    std::string MissHint(const GestureAnswer& answer) const;
+    // Misses since the phase opened or the last accepted drawing.
+    int MissesInARow() const { return missesInARow_; }
 
     bool IsDrawing() const { return isDrawing; }
     int CurrentFacelessIndex() const { return currentFacelessIndex; }
@@ -70,6 +91,7 @@ public:
     engine::Ref<GestureSymbolImage> choiceOneSymbol;
     engine::Ref<GestureSymbolImage> choiceTwoSymbol;
     engine::Ref<GestureSymbolImage> facelessPartSymbol;
+    engine::Ref<DrawPanelFeedback> feedback;
 
 protected:
     void Awake() override;
@@ -82,10 +104,19 @@ private:
     void RemovePanelListeners();
     void ShowInstructions(const GestureDataSO* set, bool forFaceless);
     void ShowFacePartSymbol(int index);
+    void OnAnswered(GestureAnswer answer);
 
     std::shared_ptr<const GestureDataSO> currentSet_; // the set of the latest phase, for its pictures
 
     int currentFacelessIndex = 0;
+    bool faceless_ = false; // the phase that is open draws a face
+    int missesInARow_ = 0;
+    struct Count {
+        int placed = 0;
+        int needed = 0; // 0: not given
+    };
+    Count faceCounts_[3];
+    engine::Ref<GestureInputHandler> answeredBy_; // the handler whose answers the manager listens to
 
     bool isDrawing = false;
     bool duplicate_ = false;

@@ -1,5 +1,6 @@
 #include "gestures/GestureTypes.h"
 
+#include "gestures/DrawPanelFeedback.h"
 #include "gestures/FacelessInstructionPanelController.h"
 #include "gestures/GestureInputHandler.h"
 #include "gestures/GestureManager.h"
@@ -26,4 +27,5 @@ void RegisterGestureTypes() {
         .Method("InitializeText", &FacelessInstructionPanelController::InitializeText);
     r.Add<GestureOutputHandler>("GestureOutputHandler");
     r.Add<GestureSymbolImage>("GestureSymbolImage").Base<engine::Graphic>();
+    r.Add<DrawPanelFeedback>("DrawPanelFeedback");
 }

@@ -56,20 +56,24 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f) {
 
 TEST_F(FacelessControllerTest, SpawnMethodFollowsTheFacePartStepsAndCompletesOnTheMouth) {
     LoadFace({{"useSpawnMethod", true}});
-    EXPECT_EQ(Instruction(), "Draw the eyes");
+    // The instruction names the one part to draw now and which of how many it is.
+    EXPECT_EQ(Instruction(), "Draw an eye - 1 of 2");
     const struct {
         const char* drawn;
         Progress after;
         const char* instruction;
         size_t eyes, eyebrows, mouths; // part objects on the head
     } steps[] = {
-        {"Mouth", {0, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 0, 0, 0}, // not the part asked for
-        {"Eye", {1, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 1, 0, 0},   // first eye: still eyes
-        {"Eyebrows", {1, 0, 0, false, false, false, 0, 0}, "Draw the eyes", 1, 0, 0}, // not yet
-        {"Eyes", {2, 0, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 0, 0},  // second eye moves on
-        {"Eye", {2, 0, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 0, 0},   // no third eye
-        {"Eyebrow", {2, 1, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 1, 0},
-        {"Mouth", {2, 1, 0, true, false, false, 1, 0}, "Draw the eyebrows", 2, 1, 0},
+        {"Mouth", {0, 0, 0, false, false, false, 0, 0}, "Draw an eye - 1 of 2", 0, 0, 0}, // not the part
+                                                                                          // asked for
+        {"Eye", {1, 0, 0, false, false, false, 0, 0}, "Draw an eye - 2 of 2", 1, 0, 0},   // first eye: still
+                                                                                          // eyes
+        {"Eyebrows", {1, 0, 0, false, false, false, 0, 0}, "Draw an eye - 2 of 2", 1, 0, 0}, // not yet
+        {"Eyes", {2, 0, 0, true, false, false, 1, 0}, "Draw an eyebrow - 1 of 2", 2, 0, 0},  // second eye
+                                                                                             // moves on
+        {"Eye", {2, 0, 0, true, false, false, 1, 0}, "Draw an eyebrow - 1 of 2", 2, 0, 0},   // no third eye
+        {"Eyebrow", {2, 1, 0, true, false, false, 1, 0}, "Draw an eyebrow - 2 of 2", 2, 1, 0},
+        {"Mouth", {2, 1, 0, true, false, false, 1, 0}, "Draw an eyebrow - 2 of 2", 2, 1, 0},
         {"Eyebrows", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0},
         {"Nose", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0},  // no such part
         {"mouth", {2, 2, 0, true, true, false, 2, 0}, "Draw the mouth", 2, 2, 0}, // names are exact
@@ -127,7 +131,7 @@ TEST_F(FacelessControllerTest, DebuggingTakesEveryPartInAnyOrderUpToItsMaximum) 
     EXPECT_EQ(Spawned("Eye").size(), 2u);
     EXPECT_EQ(Spawned("Eyebrow").size(), 2u);
     EXPECT_EQ(Spawned("Mouth").size(), 1u);
-    EXPECT_EQ(Instruction(), "Draw the eyebrows");
+    EXPECT_EQ(Instruction(), "Draw an eyebrow") << "eyebrows asked for, and both are on the face";
 }
 
 TEST_F(FacelessControllerTest, ASpawnedPartSitsWhereTheRayMeetsTheHeadFacingOutAndKeepsItsWorldPlacement) {

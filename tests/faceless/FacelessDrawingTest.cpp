@@ -1,6 +1,9 @@
 // The face drawn for real: the face-part set's scripts played through presses on the game's draw panel,
 // submitted with its button, recognised by the input handler and put on the head by the controller.
 #include "FacelessFixture.h"
+#include "gestures/DrawPanelFeedback.h"
+#include "gestures/GestureAnswer.h"
+#include "gestures/GestureSymbolImage.h"
 #include "platform/graphics/scene/Camera.h"
 
 namespace faceless_test {
@@ -48,6 +51,75 @@ TEST_F(FacelessDrawingTest, TheFivePartsDrawnInOrderCompleteTheFaceOnce) {
     EXPECT_NEAR(left.y, 1180.0f, 20.0f);
     EXPECT_NEAR(right.x, 620.0f, 20.0f);
     EXPECT_NEAR(glm::length(Spawned("Mouth")[0]->transform()->position()), HeadRadius, 1e-3f);
+}
+
+// One part at a time, said plainly: the instruction names the part and which of how many it is, and a
+// drawing the face cannot take - two eyes at once (which as a whole would read as eyebrows), a part not
+// asked for, a part beside the head - is answered as a miss that says so, and places nothing.
+TEST_F(FacelessDrawingTest, EachPartIsAskedForByNumberAndWhatTheFaceCannotTakeIsAnswered) {
+    LoadFace({{"useSpawnMethod", true}});
+    std::vector<GestureAnswer> answers;
+    handler->OnAnsweredEvent.Add([&](GestureAnswer a) { answers.push_back(a); });
+    const DrawPanelFeedback* feedback = manager->feedback.Get();
+    ASSERT_TRUE(feedback);
+    using K = GestureAnswer::Kind;
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, glm::vec2>> drawn; // one submission
+        K kind;
+        const char* hint;        // shown after it ("" when none is up)
+        const char* instruction; // and the instruction
+        size_t eyes, eyebrows;   // on the head
+    } steps[] = {
+        {"two eyes at once",
+         {{"Eyes", {440, 1180}}, {"Eyes", {640, 1180}}},
+         K::SeveralAtOnce,
+         "Draw an eye - one at a time",
+         "Draw an eye - 1 of 2",
+         0,
+         0},
+        {"a mouth",
+         {{"Mouth", {540, 950}}},
+         K::NotAsked,
+         "Draw an eye - one at a time",
+         "Draw an eye - 1 of 2",
+         0,
+         0},
+        {"an eye beside the head",
+         {{"Eyes", {130, 420}}},
+         K::OffTarget,
+         "Draw an eye on the face",
+         "Draw an eye - 1 of 2",
+         0,
+         0},
+        {"an eye", {{"Eyes", {460, 1180}}}, K::Accepted, "", "Draw an eye - 2 of 2", 1, 0},
+        {"the other eye", {{"Eyes", {620, 1180}}}, K::Accepted, "", "Draw an eyebrow - 1 of 2", 2, 0},
+        {"two eyebrows at once",
+         {{"Eyebrows", {440, 1330}}, {"Eyebrows", {640, 1330}}},
+         K::SeveralAtOnce,
+         "Draw an eyebrow - one at a time",
+         "Draw an eyebrow - 1 of 2",
+         2,
+         0},
+        {"an eyebrow", {{"Eyebrows", {460, 1320}}}, K::Accepted, "", "Draw an eyebrow - 2 of 2", 2, 1},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        answers.clear();
+        for (const auto& [part, at] : s.drawn)
+            DrawOnly(part, at);
+        Click("SubmitButton");
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].kind, s.kind) << answers[0].gestureClass;
+        EXPECT_EQ(feedback->HintShown(), *s.hint != '\0');
+        if (*s.hint) {
+            EXPECT_EQ(feedback->Hint(), s.hint);
+        }
+        EXPECT_EQ(Instruction(), s.instruction);
+        EXPECT_EQ(Spawned("Eye").size(), s.eyes);
+        EXPECT_EQ(Spawned("Eyebrow").size(), s.eyebrows);
+        EXPECT_EQ(manager->facelessPartSymbol->IsTracing(), manager->MissesInARow() >= 2);
+    }
 }
 
 TEST_F(FacelessDrawingTest, TheToggleMethodShowsTheDrawnPartsInAnyOrder) {

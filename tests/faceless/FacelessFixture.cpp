@@ -112,12 +112,16 @@ void FacelessFixture::Click(const std::string& objectName) {
     Step();
 }
 
-void FacelessFixture::Draw(const std::string& part, glm::vec2 screenCenter) {
+void FacelessFixture::DrawOnly(const std::string& part, glm::vec2 screenCenter) {
     auto script = testing_support::FacePartScript(part, screenCenter, rt().frameCount());
     engine::Input::AddSource(script);
     ASSERT_TRUE(StepUntil([&] { return script->Finished(); }, 600)) << part;
     Step();
     ASSERT_FALSE(handler->Points().empty()) << part;
+}
+
+void FacelessFixture::Draw(const std::string& part, glm::vec2 screenCenter) {
+    DrawOnly(part, screenCenter);
     Click("SubmitButton");
 }
 

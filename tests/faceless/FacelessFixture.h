@@ -32,6 +32,8 @@ protected:
     // Draws a part of the face-part set with its script, centred on a screen point, and submits it with
     // the draw panel's button.
     void Draw(const std::string& part, glm::vec2 screenCenter);
+    // The same drawing without submitting it, so several can make one submission.
+    void DrawOnly(const std::string& part, glm::vec2 screenCenter);
     void Click(const std::string& objectName);
 
     // The parts spawned on the head, by object name ("Eye", "Eyebrow", "Mouth").

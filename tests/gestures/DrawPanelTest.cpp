@@ -7,17 +7,23 @@
 #include <unistd.h>
 
 #include "GestureFixture.h"
+#include "gestures/DrawPanelFeedback.h"
+#include "gestures/GestureAnswer.h"
 #include "gestures/GestureJudge.h"
 #include "gestures/GestureManager.h"
 #include "gestures/GestureSymbolImage.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
 #include "platform/core/Screen.h"
 #include "platform/graphics/model/Font.h"
+#include "platform/graphics/scene/Camera.h"
+#include "platform/graphics/scene/LineRenderer.h"
 #include "platform/input/model/Input.h"
 #include "platform/input/model/ScriptedInput.h"
 #include "platform/serialize/JsonReader.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -308,6 +314,54 @@ TEST_F(DrawPanelTest, APictureIsTheTemplateUprightAndFittedIntoItsBox) {
     EXPECT_TRUE(image->Strokes().empty());
 }
 
+// How a symbol is drawn, shown by its picture: stroke by stroke in the template's order, from each
+// start dot, as far along the symbol's whole length as the trace has come; a trace runs its passes on
+// game time and ends with the whole symbol.
+TEST_F(DrawPanelTest, APictureTracesItselfStrokeByStrokeFromItsStartDot) {
+    LoadTestScene(1080, 1920);
+    GestureSymbolImage* image = manager->choiceOneSymbol.Get();
+    image->SetTemplate(engine::Resources::Load<engine::TextAsset>("GestureSet/Hammer"));
+    const auto& all = image->Strokes();
+    ASSERT_EQ(all.size(), 2u);
+    auto length = [](const std::vector<std::vector<glm::vec2>>& strokes) {
+        float n = 0;
+        for (const auto& st : strokes)
+            for (size_t i = 1; i < st.size(); ++i)
+                n += glm::distance(st[i - 1], st[i]);
+        return n;
+    };
+    const float total = length(all);
+    const float firstStroke = length({all[0]});
+    const struct {
+        float progress;
+        size_t strokes; // begun so far
+    } cases[] = {{0.0f, 1}, {0.25f, 1}, {firstStroke / total + 0.01f, 2}, {0.9f, 2}, {1.0f, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.progress);
+        const auto traced = image->TracedStrokes(c.progress);
+        ASSERT_EQ(traced.size(), c.strokes);
+        for (size_t k = 0; k < traced.size(); ++k)
+            EXPECT_EQ(traced[k].front(), all[k].front()) << "from the start dot of stroke " << k;
+        EXPECT_NEAR(length(traced), c.progress * total, total * 1e-4f);
+    }
+    EXPECT_EQ(image->TracedStrokes(1.0f), all);
+
+    // Two passes of half a second: the pen goes round twice, then the picture is whole again.
+    EXPECT_EQ(image->TraceProgress(), 1.0f);
+    image->Trace(0.5f, 2);
+    EXPECT_TRUE(image->IsTracing());
+    Step(12);
+    const float early = image->TraceProgress();
+    EXPECT_GT(early, 0.2f);
+    EXPECT_LT(early, 0.8f);
+    Step(24); // into the second pass
+    EXPECT_TRUE(image->IsTracing());
+    EXPECT_LT(image->TraceProgress(), early + 0.2f);
+    Step(30);
+    EXPECT_FALSE(image->IsTracing());
+    EXPECT_EQ(image->TraceProgress(), 1.0f);
+}
+
 TEST_F(DrawPanelTest, AScaledCanvasTakesPressesWhereItsDrawAreaIsShown) {
     // Half the reference width: one canvas unit is half a pixel.
     engine::Screen::width = 540;
@@ -328,6 +382,264 @@ TEST_F(DrawPanelTest, AScaledCanvasTakesPressesWhereItsDrawAreaIsShown) {
     EXPECT_EQ(h->DrawArea().y, shown.y);
     EXPECT_EQ(h->DrawArea().width, shown.width);
     EXPECT_EQ(h->DrawArea().height, shown.height);
+}
+
+// The area that takes ink is the area shown after every resize and rotation, on the shipped panel; the
+// drawing so far moves with the panel (the same place on it, in canvas units), its lines with it, and a
+// stroke near a corner of the new area is drawn where it is pressed.
+TEST_F(DrawPanelTest, TheAreaThatTakesInkFollowsEveryResizeAndTheDrawingMovesWithIt) {
+    LoadTestScene(1080, 1920);
+    manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/Scenario_1A"), false);
+    ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
+    auto centreOf = [](const engine::Rect& r) { return glm::vec2(r.x + r.width / 2, r.y + r.height / 2); };
+    // One stroke left of the middle, in canvas units from the area's centre.
+    const glm::vec2 fromCentre(-100, 60);
+    const glm::vec2 start = centreOf(handler->DrawArea()) + fromCentre * handler->AreaScale();
+    DrawStrokes({{start, start + glm::vec2(60, 0), start + glm::vec2(120, 0)}});
+    ASSERT_EQ(handler->Points().size(), 3u);
+
+    const glm::ivec2 sizes[] = {{720, 1280}, {1920, 1080}, {390, 844},
+                                {844, 390},  {1440, 3200}, {1080, 1920}};
+    size_t strokes = 1;
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        engine::Screen::width = size.x;
+        engine::Screen::height = size.y;
+        Step();
+        const engine::gfx::Rect shown = ScreenRect("DrawArea");
+        const engine::Rect hit = handler->DrawArea();
+        EXPECT_NEAR(hit.x, shown.x, 1.0f);
+        EXPECT_NEAR(hit.y, shown.y, 1.0f);
+        EXPECT_NEAR(hit.width, shown.width, 1.0f);
+        EXPECT_NEAR(hit.height, shown.height, 1.0f);
+        // Every point where the panel now shows it, and every line vertex on screen over its point.
+        const engine::Camera* camera = engine::Camera::main();
+        std::vector<int> vertex(handler->LineRenderers().size(), 0);
+        for (const auto& p : handler->Points()) {
+            const glm::vec2 q(p.x, -p.y);
+            EXPECT_TRUE(handler->IsInsideDrawArea(q)) << q.x << ", " << q.y;
+            const glm::vec3 v = handler->LineRenderers()[p.strokeId]->GetPosition(vertex[p.strokeId]++);
+            const glm::vec3 onScreen = camera->WorldToScreenPoint(v);
+            EXPECT_NEAR(onScreen.x, q.x, 0.5f);
+            EXPECT_NEAR(onScreen.y, q.y, 0.5f);
+        }
+        for (size_t k = 0; k < vertex.size(); ++k)
+            EXPECT_EQ(vertex[k], handler->LineRenderers()[k]->positionCount()) << "line " << k;
+        // The same place on the panel, while it fits (a short landscape area makes the drawing smaller and
+        // moves it inside instead, as the checks above see).
+        const glm::vec2 first(handler->Points()[0].x, -handler->Points()[0].y);
+        if (strokes == 1) {
+            const glm::vec2 now = (first - centreOf(hit)) / handler->AreaScale();
+            EXPECT_NEAR(now.x, fromCentre.x, 0.5f);
+            EXPECT_NEAR(now.y, fromCentre.y, 0.5f);
+        }
+        // A new stroke close to the area's top right corner, which the area of the last size may not
+        // have covered.
+        const glm::vec2 corner(hit.x + hit.width - 12, hit.y + hit.height - 12);
+        DrawStrokes({{corner, corner - glm::vec2(30, 30)}});
+        ++strokes;
+        ASSERT_EQ(handler->LineRenderers().size(), strokes);
+        EXPECT_EQ(handler->Points()[handler->Points().size() - 2],
+                  (engine::recognizer::Point{corner.x, -corner.y, static_cast<int>(strokes) - 1}));
+    }
+    TapCentre("SubmitButton");
+    EXPECT_NE(handler->Message().find("// lines count " + std::to_string(strokes)), std::string::npos)
+        << handler->Message();
+}
+
+// Every submission that is not taken is answered on the panel: the "no" sound, the ink turning red and
+// fading rather than vanishing, a shake of the instruction strip, a line saying what is asked, and from the
+// second miss in a row (or at once for Done with nothing drawn) the pictures tracing how each is drawn.
+// An accepted drawing lights its picture and dims the other while the panel closes, in the frames it
+// always took.
+class DrawPanelAnswers : public DrawPanelTest {
+protected:
+    void SetUp() override {
+        engine::audio::InstallAudio(rt(), nullptr); // silent, but every sound is made and played
+        LoadTestScene(1080, 1920);
+        feedback = manager->feedback.Get();
+        ASSERT_TRUE(feedback);
+        handler->OnAnsweredEvent.Add([this](GestureAnswer a) { answers.push_back(a); });
+        strip = feedback->shaken.Get();
+        ASSERT_TRUE(strip);
+    }
+    void Open(const std::string& set) {
+        if (manager->IsDrawing()) {
+            manager->StopDrawing();
+            ASSERT_TRUE(StepUntil([&] { return !manager->IsDrawing(); }, 120));
+        }
+        manager->BeginDrawing(engine::Resources::Load<GestureDataSO>("GestureSet/" + set), false);
+        ASSERT_TRUE(StepUntil([&] { return handler->canInput; }, 60));
+    }
+    glm::vec2 AreaCentre() const {
+        const engine::Rect a = handler->DrawArea();
+        return {a.x + a.width / 2, a.y + a.height / 2};
+    }
+    DrawPanelFeedback* feedback = nullptr;
+    engine::RectTransform* strip = nullptr;
+    std::vector<GestureAnswer> answers;
+};
+
+TEST_F(DrawPanelAnswers, EveryMissIsAnsweredAndTheSecondShowsHowToDraw) {
+    const Strokes zigzag = Placed(ZigzagShape(), 1.0f, {540, 900});
+    const Strokes vee = Placed(VeeShape(), 1.0f, {540, 900});
+    const struct {
+        const char* what;
+        const char* set;
+        Strokes drawing; // empty: Done with nothing drawn
+        GestureAnswer::Kind kind;
+        bool traces;
+        const char* hint;
+    } steps[] = {
+        {"a zigzag", "Scenario_1A", zigzag, GestureAnswer::Kind::NotUnderstood, false,
+         "Draw the tape or the cash"},
+        {"a zigzag again", nullptr, zigzag, GestureAnswer::Kind::NotUnderstood, true,
+         "Draw the tape or the cash"},
+        {"nothing, in a new phase",
+         "Scenario_1C",
+         {},
+         GestureAnswer::Kind::Nothing,
+         true,
+         "Draw the hammer or the rope"},
+        {"a V, in a new phase", "Scenario_1B", vee, GestureAnswer::Kind::NotUnderstood, false,
+         "Draw the leash or the meat"},
+        {"then nothing", nullptr, {}, GestureAnswer::Kind::Nothing, true, "Draw the leash or the meat"},
+    };
+    const glm::vec2 stripRest = strip->anchoredPosition;
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.set) Open(s.set);
+        answers.clear();
+        DrawStrokes(s.drawing);
+        const std::vector<engine::Ref<engine::LineRenderer>> ink = handler->LineRenderers();
+        ASSERT_EQ(ink.size(), s.drawing.size());
+        TapCentre("SubmitButton");
+
+        EXPECT_TRUE(results.empty()) << "nothing is reported";
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].kind, s.kind);
+        EXPECT_TRUE(handler->Points().empty()) << "the next press begins a new drawing";
+        EXPECT_EQ(feedback->LastSound(), "Rejected");
+        EXPECT_TRUE(engine::audio::AudioSystem::Current()->IsPlaying({feedback->LastSoundVoice()}));
+        EXPECT_EQ(feedback->Hint(), s.hint);
+        EXPECT_EQ(manager->choiceOneSymbol->IsTracing(), s.traces);
+        EXPECT_EQ(manager->choiceTwoSymbol->IsTracing(), s.traces);
+
+        // The ink flashes red and fades out; it does not just vanish.
+        Step(10);
+        for (const auto& l : ink) {
+            ASSERT_TRUE(l) << "still on screen";
+            EXPECT_GT(l->startColor.r, 0.6f);
+            EXPECT_GT(l->startColor.a, 0.5f);
+        }
+        bool shook = false;
+        ASSERT_TRUE(StepUntil(
+            [&] {
+                shook = shook || strip->anchoredPosition != stripRest;
+                return std::none_of(ink.begin(), ink.end(), [](const auto& l) { return bool(l); });
+            },
+            90));
+        EXPECT_TRUE(shook) << "the instruction strip shook";
+        Step(30);
+        EXPECT_EQ(strip->anchoredPosition, stripRest) << "and came back";
+        // The line says what is asked, in full view.
+        EXPECT_EQ(Object("HintText")->GetComponent<engine::Text>()->text, s.hint);
+        EXPECT_FLOAT_EQ(Object("Hint")->GetComponent<engine::CanvasGroup>()->alpha, 1.0f);
+        EXPECT_TRUE(Inside(ScreenRect("Hint"), glm::vec2(1080, 1920)));
+        const engine::Text* text = Object("HintText")->GetComponent<engine::Text>();
+        const engine::gfx::Rect box = Object("HintText")->GetComponent<engine::RectTransform>()->rect();
+        engine::gfx::TextStyle style;
+        style.size = static_cast<float>(text->fontSize);
+        const auto m = engine::gfx::Font::Load().Measure(text->text, style, box.width);
+        EXPECT_EQ(m.lines, 1) << "the line fits its box";
+        EXPECT_LE(m.height, box.height);
+    }
+}
+
+TEST_F(DrawPanelAnswers, AnAcceptedDrawingLightsItsPictureWhileThePanelClosesInItsUsualFrames) {
+    // As a scenario does: the accepted drawing stops the phase inside the recognition.
+    handler->OnRecognizedEvent.Add([this](GestureResult) { manager->StopDrawing(); });
+    auto framesToClose = [&](bool withFeedback) {
+        Open("Scenario_1A");
+        manager->feedback = withFeedback ? feedback : nullptr;
+        DrawStrokes(Placed(ZigzagShape(), 1.0f, AreaCentre()));
+        TapCentre("SubmitButton"); // a miss first: its hint and trace are put away by the answer
+        DrawStrokes(Placed(ZigzagShape(), 1.0f, AreaCentre()));
+        TapCentre("SubmitButton");
+        DrawTemplate("Tape");
+        const engine::Ref<engine::LineRenderer> tape = handler->LineRenderers().back();
+        TapCentre("SubmitButton");
+        int frames = 0;
+        while (manager->IsDrawing() && frames < 120) {
+            if (withFeedback && frames == 12) {
+                // Half way through the fade: what was understood shows.
+                EXPECT_EQ(manager->choiceOneSymbol->color, feedback->litColor);
+                EXPECT_NEAR(manager->choiceOneSymbol->transform()->localScale().x, feedback->litScale, 1e-4f);
+                EXPECT_NEAR(manager->choiceTwoSymbol->color.a,
+                            manager->choiceTwoSymbol->RestColor().a * feedback->dimAlpha, 1e-4f);
+                EXPECT_FALSE(manager->choiceOneSymbol->IsTracing());
+                EXPECT_FALSE(manager->choiceTwoSymbol->IsTracing());
+                EXPECT_FALSE(feedback->HintShown());
+                EXPECT_EQ(feedback->LastSound(), "Accepted");
+                EXPECT_TRUE(engine::audio::AudioSystem::Current()->IsPlaying({feedback->LastSoundVoice()}));
+                EXPECT_TRUE(tape) << "the ink fades with the panel";
+                if (tape) {
+                    EXPECT_GT(tape->startColor.a, 0.0f);
+                    EXPECT_LT(tape->startColor.a, 1.0f);
+                }
+            }
+            Step();
+            ++frames;
+        }
+        return frames;
+    };
+    const int withAnswer = framesToClose(true);
+    results.clear();
+    const int without = framesToClose(false);
+    EXPECT_EQ(withAnswer, without);
+    EXPECT_LE(withAnswer, 20) << "the panel's 0.3 s fade";
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].GestureClass, "Tape");
+    // The next phase starts from rest.
+    manager->feedback = feedback;
+    Open("Scenario_1B");
+    EXPECT_EQ(manager->choiceOneSymbol->color, manager->choiceOneSymbol->RestColor());
+    EXPECT_EQ(manager->choiceOneSymbol->transform()->localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(manager->choiceTwoSymbol->color, manager->choiceTwoSymbol->RestColor());
+    EXPECT_FALSE(feedback->HintShown());
+}
+
+// The pen's scratch plays while a finger draws, following its speed in reference pixels a second (the
+// same on every screen), and stops when it lifts.
+TEST_F(DrawPanelAnswers, ThePenFollowsTheFingersSpeed) {
+    Open("Scenario_1A");
+    const float scale = handler->AreaScale();
+    const struct {
+        float pixelsPerFrame; // screen pixels
+    } speeds[] = {{0.0f}, {4.0f}, {12.0f}};
+    const glm::vec2 c = AreaCentre();
+    Press(c.x, c.y);
+    Step();
+    EXPECT_TRUE(feedback->PenPlaying());
+    glm::vec2 at = c;
+    for (const auto& sp : speeds) {
+        SCOPED_TRACE(sp.pixelsPerFrame);
+        for (int i = 0; i < 3; ++i) {
+            at.x += sp.pixelsPerFrame;
+            Move(at.x, at.y);
+            Step();
+        }
+        EXPECT_NEAR(feedback->PenSpeed(), sp.pixelsPerFrame / scale * 60.0f, 0.5f);
+    }
+    Release();
+    Step(2);
+    EXPECT_FALSE(feedback->PenPlaying());
+    // A finger held outside the area draws nothing, and the pen is still.
+    Press(10, 10);
+    Step(3);
+    EXPECT_FALSE(feedback->PenPlaying());
+    Release();
+    Step();
 }
 
 } // namespace

@@ -132,11 +132,101 @@ TEST_F(GestureInputHandlerTest, HeldFramesAddPointsAndAStrokeContinuesAfterLeavi
     EXPECT_EQ(h->LineRenderers().size(), 1u);
     EXPECT_EQ(h->LineRenderers()[0]->positionCount(), 4);
 
-    // A press outside that is dragged in begins nothing when no stroke is open.
-    h->ClearLine();
-    DrawStrokes({{{900, 100}, {600, 100}, {500, 100}}});
-    EXPECT_TRUE(h->Points().empty());
-    EXPECT_EQ(h->StrokeId(), -1);
+    // A press outside that is dragged in begins its own stroke where it enters (covered with the other
+    // outside presses below).
+}
+
+// Every press its own stroke, begun where it is first inside the area: a press that starts outside and
+// moves in draws from where it enters, as the first stroke or after another, and never welds onto an
+// earlier stroke (that once turned a two-stroke cross into one line).
+TEST_F(GestureInputHandlerTest, APressFromOutsideBeginsItsOwnStrokeWhereItEnters) {
+    GestureInputHandler* h = MakeHandler(); // the left 720 pixels
+    h->canInput = true;
+    const struct {
+        const char* what;
+        Strokes presses;  // each press, from its first point to its release
+        Strokes recorded; // what each stroke of the drawing holds
+    } cases[] = {
+        {"the first stroke from outside",
+         {{{900, 100}, {800, 100}, {700, 100}, {600, 100}}},
+         {{{700, 100}, {600, 100}}}},
+        {"a second stroke from outside",
+         {{{100, 100}, {150, 120}}, {{900, 300}, {710, 300}, {650, 300}}},
+         {{{100, 100}, {150, 120}}, {{710, 300}, {650, 300}}}},
+        {"a press that never comes in",
+         {{{100, 100}, {150, 120}}, {{900, 300}, {800, 300}}},
+         {{{100, 100}, {150, 120}}}},
+        {"out and back in one press, then a press from outside",
+         {{{100, 100}, {900, 100}, {200, 100}}, {{900, 500}, {300, 500}}},
+         {{{100, 100}, {200, 100}}, {{300, 500}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h->ClearLine();
+        Step();
+        DrawStrokes(c.presses);
+        ASSERT_EQ(h->LineRenderers().size(), c.recorded.size());
+        EXPECT_EQ(h->StrokeId(), static_cast<int>(c.recorded.size()) - 1);
+        EXPECT_EQ(h->Points(), Recorded(c.recorded));
+        for (size_t k = 0; k < c.recorded.size(); ++k) {
+            const engine::LineRenderer* line = h->LineRenderers()[k].Get();
+            ASSERT_EQ(line->positionCount(), static_cast<int>(c.recorded[k].size())) << "stroke " << k;
+            const glm::vec3 first =
+                engine::Camera::main()->ScreenToWorldPoint(glm::vec3(c.recorded[k][0], 10));
+            EXPECT_LT(glm::distance(line->GetPosition(0), first), 1e-4f)
+                << "stroke " << k << " begins where it entered";
+        }
+    }
+}
+
+// How many separate shapes a drawing holds: strokes whose boxes touch (or come within a little of each
+// other) are one shape, and a dot is none. In a face phase a drawing of several is answered as such and
+// never judged as a whole.
+TEST_F(GestureInputHandlerTest, SeparateShapesAreCountedAndAFacePhaseTakesOneAtATime) {
+    GestureInputHandler* h = MakeHandler(); // no canvas: a canvas unit is a pixel
+    h->canInput = true;
+    const Strokes vee = Placed(VeeShape(), 0.3f, {0, 0}); // 120 pixels across
+    auto at = [](const Strokes& shape, glm::vec2 offset) { return Placed(shape, 1.0f, offset); };
+    auto join = [](Strokes a, const Strokes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* what;
+        Strokes drawing;
+        int pieces;
+    } cases[] = {
+        {"one stroke", at(vee, {300, 300}), 1},
+        {"a cross of two strokes", Placed(CrossShape(), 0.3f, {300, 300}), 1},
+        {"two strokes 20 pixels apart", join(at(vee, {300, 300}), at(vee, {440, 300})), 1},
+        {"two shapes 60 pixels apart", join(at(vee, {300, 300}), at(vee, {480, 300})), 2},
+        {"a shape and a dot", join(at(vee, {300, 300}), {{{500, 500}, {505, 503}}}), 1},
+        {"three shapes", join(join(at(vee, {150, 300}), at(vee, {350, 300})), at(vee, {550, 300})), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        h->ClearLine();
+        DrawStrokes(c.drawing);
+        EXPECT_EQ(h->Pieces(), c.pieces);
+    }
+
+    WriteTemplate("Pair", "Pair", join(at(vee, {300, 300}), at(vee, {480, 300})));
+    h->InitalizeData(WriteSet("Pairs", {{"Pair", "Pair", 0.5f, 0}}));
+    Listen(h);
+    std::vector<GestureAnswer> answers;
+    h->OnAnsweredEvent.Add([&](GestureAnswer a) { answers.push_back(a); });
+    for (const bool face : {false, true}) {
+        SCOPED_TRACE(face ? "face phase" : "two-choice phase");
+        results.clear();
+        answers.clear();
+        h->SetOnePieceAtATime(face);
+        DrawStrokes(join(at(vee, {300, 300}), at(vee, {480, 300})));
+        h->Recognize();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].kind, face ? GestureAnswer::Kind::SeveralAtOnce : GestureAnswer::Kind::Accepted);
+        EXPECT_EQ(results.size(), face ? 0u : 1u);
+        EXPECT_NE(h->Message().find("Pair "), std::string::npos) << "the log line is written as ever";
+    }
 }
 
 TEST_F(GestureInputHandlerTest, OnPhonesTheFirstTouchDraws) {

@@ -27,6 +27,8 @@
 
 #include "app/Boot.h"
 #include "app/web/WebPage.h"
+#include "gestures/GestureInputHandler.h"
+#include "gestures/GestureManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
@@ -39,6 +41,7 @@
 #include "platform/graphics/scene/RenderPipeline.h"
 #include "platform/serialize/Settings.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace {
 
@@ -243,4 +246,65 @@ int main() {
     g->last = emscripten_get_now() / 1000.0;
     emscripten_set_main_loop_arg(Frame, g, 0, 0);
     return 0;
+}
+
+// The drawing of the current scene, for the browser's drawing test: whether the draw panel takes strokes,
+// the area that takes them (screen pixels, origin bottom left), where the panel shows that area, and each
+// stroke's first point and point count. "{}" when the scene has no gesture manager.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quill_drawing_state() {
+    static std::string out;
+    out = "{}";
+    if (!g_game || !g_game->boot) return out.c_str();
+    engine::Runtime::Scope scope(g_game->boot->runtime());
+    GestureManager* manager = GestureManager::Instance();
+    GestureInputHandler* handler = manager ? manager->InputHandler() : nullptr;
+    if (!handler) return out.c_str();
+    auto rect = [](float x, float y, float w, float h) {
+        return "[" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(w) + "," +
+               std::to_string(h) + "]";
+    };
+    const engine::Rect a = handler->DrawArea();
+    std::string shown = "null";
+    if (const engine::RectTransform* element = handler->drawAreaTransform.Get()) {
+        const engine::gfx::Rect s = element->GetScreenRect();
+        shown = rect(s.x, s.y, s.width, s.height);
+    }
+    std::string strokes;
+    int current = -1, count = 0;
+    auto flush = [&] {
+        if (current >= 0) strokes += "," + std::to_string(count) + "]";
+    };
+    for (const auto& p : handler->Points()) {
+        if (p.strokeId != current) {
+            flush();
+            strokes += strokes.empty() ? "[" : ",[";
+            strokes += std::to_string(p.x) + "," + std::to_string(-p.y);
+            current = p.strokeId;
+            count = 0;
+        }
+        ++count;
+    }
+    flush();
+    out = std::string("{\"drawing\":") + (manager->IsDrawing() ? "true" : "false") +
+          ",\"canInput\":" + (handler->canInput ? "true" : "false") +
+          ",\"area\":" + rect(a.x, a.y, a.width, a.height) + ",\"shown\":" + shown +
+          ",\"lines\":" + std::to_string(handler->LineRenderers().size()) + ",\"strokes\":[" + strokes + "]}";
+    return out.c_str();
+}
+
+// Where the named active interface element is on screen, "[x,y,width,height]" in screen pixels (origin
+// bottom left), or "null": the browser's drawing test presses the panel's buttons with it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quill_screen_rect(const char* name) {
+    static std::string out;
+    out = "null";
+    if (!g_game || !g_game->boot || !name) return out.c_str();
+    engine::GameObject* go = g_game->boot->runtime().Find(name);
+    const engine::RectTransform* rect =
+        go && go->activeInHierarchy() ? go->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return out.c_str();
+    engine::Runtime::Scope scope(g_game->boot->runtime());
+    const engine::gfx::Rect r = rect->GetScreenRect();
+    out = "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.width) + "," +
+          std::to_string(r.height) + "]";
+    return out.c_str();
 }

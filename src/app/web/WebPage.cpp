@@ -36,7 +36,10 @@ void Watch(engine::Runtime& rt, PageWatch& w) {
         GestureInputHandler* handler = manager->InputHandler();
         if (handler && w.handler.Get() != handler) {
             w.handler = handler;
-            handler->OnRecognizedEvent.Add([](const GestureResult&) { quill_page_drawing_accepted(); });
+            // Only a drawing that is taken: a face part the face refuses is answered as a miss.
+            handler->OnAnsweredEvent.Add([](const GestureAnswer& a) {
+                if (!a.IsMiss()) quill_page_drawing_accepted();
+            });
         }
     }
     auto* panel = rt.FindObjectOfType<DialoguePanelController>();
