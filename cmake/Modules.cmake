@@ -36,6 +36,11 @@ endfunction()
 option(QUILL_UNITY_BUILD "Compile each module's sources eight to a unit" ON)
 function(quill_unity target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QUILL_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+  if(QUILL_UNITY_BUILD AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Inside a unit every file reads as a header to GCC, so a file's own types that use its anonymous
+    # namespace look like a header's that would differ from file to file; they are not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # Every module is the set of sources in its folders; adding a file needs no CMake edit. A module may

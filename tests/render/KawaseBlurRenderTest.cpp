@@ -134,7 +134,7 @@ TEST_F(KawaseBlurRender, OneStepAtOffsetOneAndAHalfAveragesATwoByTwoBlockPerTap)
     lone.Set(at, at, engine::gfx::Color32{255, 255, 255, 255});
     const engine::gfx::TextureId texture = device->LoadTexture(lone, engine::gfx::TextureFilter::Linear);
     device->Resize({n, n});
-    for (const std::string shader : {std::string("kawase"), game->shader}) {
+    for (const std::string& shader : {std::string("kawase"), game->shader}) {
         SCOPED_TRACE(shader);
         engine::gfx::DrawList list;
         list.SetTarget(0);

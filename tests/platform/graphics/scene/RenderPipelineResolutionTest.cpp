@@ -48,7 +48,9 @@ TEST(DynamicResolution, SlowFramesShrinkTheSceneUntilItsFramesFitTheBudget) {
         }
         EXPECT_GE(lo, c.lowest);
         EXPECT_LE(hi, c.highest);
-        if (c.fullMs < 1000) EXPECT_LT(worst, 1000.0 / 60.0 * 1.25) << "no long run of slow frames";
+        if (c.fullMs < 1000) {
+            EXPECT_LT(worst, 1000.0 / 60.0 * 1.25) << "no long run of slow frames";
+        }
     }
 }
 
