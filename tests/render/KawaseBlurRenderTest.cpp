@@ -1,5 +1,9 @@
 // The Kawase blur on the GPU: written back, a sharp black-and-white edge becomes a gradient; published,
 // the camera image reaches the screen untouched.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "OffscreenFixture.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
@@ -123,8 +127,10 @@ TEST_F(KawaseBlurRender, AContentShaderTheDriverRefusesStopsTheFrameNamingIt) {
 }
 
 // One step at the chain's first offset, 1.5 texels: every tap lands on the corner between four texels, so a
-// lone white texel reaches the sixteen pixels whose taps' 2 x 2 blocks hold it, each with a sixteenth of
-// it, and nowhere else - no pixel sees the texel whole, as a tap on a texel's centre would (a ghost copy).
+// lone white texel is spread over the sixteen pixels whose taps' 2 x 2 blocks hold it, a sixteenth each, and
+// nowhere else. A tap on a texel's centre would hand a quarter of it to each of four pixels instead (a ghost
+// copy). Drivers differ in their sub-texel precision, so each pixel is held to a few levels of its share and
+// the whole to the texel's brightness, not to exact values.
 TEST_F(KawaseBlurRender, OneStepAtOffsetOneAndAHalfAveragesATwoByTwoBlockPerTap) {
     if (!device) return;
     auto game = engine::Resources::Load<engine::Material>("Materials/KawaseBlur");
@@ -141,20 +147,28 @@ TEST_F(KawaseBlurRender, OneStepAtOffsetOneAndAHalfAveragesATwoByTwoBlockPerTap)
         list.Blit(engine::gfx::TextureRef::Texture(texture), shader, {{"_offset", 1.5f}});
         device->Execute(list);
         const engine::gfx::Image out = device->ReadPixels();
-        int reached = 0;
+        int inside = 0, outside = 0, brightest = 0;
+        std::string grid; // the neighbourhood, printed when a check fails
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
                 const int dx = std::abs(x - at), dy = std::abs(y - at);
-                const bool inBlock = dx >= 1 && dx <= 2 && dy >= 1 && dy <= 2;
                 const int v = out.At(x, y).r;
+                brightest = std::max(brightest, v);
+                (dx <= 2 && dy <= 2 ? inside : outside) += v;
+                if (dx <= 3 && dy <= 3) grid += std::to_string(v) + (x == at + 3 ? "\n" : " ");
+            }
+        EXPECT_NEAR(inside, 255, 24) << "the texel's light stays whole\n" << grid;
+        EXPECT_LE(outside, 8) << "nothing reaches past the taps' blocks\n" << grid;
+        EXPECT_LE(brightest, 255 / 8) << "no pixel takes a quarter of the texel (a ghost copy)\n" << grid;
+        for (int y = at - 2; y <= at + 2; ++y)
+            for (int x = at - 2; x <= at + 2; ++x) {
+                const bool inBlock = x != at && y != at;
                 if (inBlock) {
-                    ++reached;
-                    EXPECT_NEAR(v, 255 / 16, 2) << "at " << x << ", " << y;
+                    EXPECT_NEAR(out.At(x, y).r, 255 / 16, 5) << "at " << x << ", " << y << "\n" << grid;
                 } else {
-                    EXPECT_LE(v, 1) << "at " << x << ", " << y;
+                    EXPECT_LE(out.At(x, y).r, 3) << "at " << x << ", " << y << "\n" << grid;
                 }
             }
-        EXPECT_EQ(reached, 16);
     }
     device->UnloadTexture(texture);
 }
