@@ -120,6 +120,7 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
                                    Describe() + ": the hammer '" + item->GetName() + "' has no Animator");
     hammer->ResetTrigger(engine::Animator::StringToHash("swing"));
     hammer->SetTrigger("swing");
+    PlaySound("Hammer");
     co_await engine::WaitSeconds(koDelay);
 
     npcManager->SetNPCToLookAt(bullyKOPosition.Get());
@@ -127,6 +128,7 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
     if (Gone(bullyAnimator, "bullyAnimator")) co_return;
 
     npcManager->SetNPCToLaugh();
+    PlaySound("Cheers");
     co_await StartRoutine(HandOver(endingDuration));
 }
 
@@ -155,6 +157,7 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
         engine::BindTo(engine::DOFloat(100.0f, 0.0f, ropeSnapDuration,
                                        [rope](float weight) { rope->SetBlendShapeWeight(0, weight); }),
                        rope.Get());
+    PlaySound("RopeSnap");
     co_await snap;
 
     bullyAnimator->ToggleSlowAnimation(false);
@@ -168,6 +171,7 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
 
     bullyTweener->SetEnabled(true);
     npcManager->SetNPCToLaugh();
+    PlaySound("Cheers");
     co_await StartRoutine(HandOver(endingDuration));
 }
 
