@@ -169,6 +169,15 @@ void ScenarioSequencer::PlaySound(const char* name) const {
         {Describe(), ": sound '", name, "' starts in frame ", std::to_string(engine::Time::frameCount)});
 }
 
+void ScenarioSequencer::PlaySoundAfter(const char* name, float delay) {
+    StartRoutine(DelayedSound(name, delay));
+}
+
+engine::Routine ScenarioSequencer::DelayedSound(const char* name, float delay) {
+    co_await engine::WaitSeconds(delay);
+    PlaySound(name);
+}
+
 void ScenarioSequencer::Require(std::initializer_list<std::pair<const char*, bool>> fields) const {
     for (const auto& [name, set] : fields)
         if (!set) throw engine::ContentError(*this, Describe() + ": " + name + " is not set");

@@ -120,7 +120,8 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
                                    Describe() + ": the hammer '" + item->GetName() + "' has no Animator");
     hammer->ResetTrigger(engine::Animator::StringToHash("swing"));
     hammer->SetTrigger("swing");
-    PlaySound("Hammer");
+    // The swing pulls back, then strikes 0.25 s in; the sound's whoosh leads its bonk by 0.1 s.
+    PlaySoundAfter("Hammer", 0.15f);
     co_await engine::WaitSeconds(koDelay);
 
     npcManager->SetNPCToLookAt(bullyKOPosition.Get());
