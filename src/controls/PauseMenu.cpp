@@ -6,6 +6,7 @@
 #include "controls/SoundSettings.h"
 #include "flow/LevelManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Runtime.h"

@@ -15,29 +15,31 @@ struct SwitchedOff {
     float sound = 1.0f, music = 1.0f;
 };
 
-float Read(const std::string& key) {
+// The stored volume, taken at the nearer end of 0..1; `report` writes the one line an edited file gets.
+float Read(const std::string& key, bool report) {
     const float v = engine::Settings::GetFloat(key, 1.0f);
     if (v >= 0.0f && v <= 1.0f) return v;
     const float clamped = std::clamp(v, 0.0f, 1.0f);
-    engine::Log::Write("SoundSettings: '" + key + "' in " + engine::Settings::FilePath() + " is " +
-                       std::to_string(v) + ", outside 0..1; using " + std::to_string(clamped));
+    if (report)
+        engine::Log::Write("SoundSettings: '" + key + "' in " + engine::Settings::FilePath() + " is " +
+                           std::to_string(v) + ", outside 0..1; using " + std::to_string(clamped));
     return clamped;
 }
 
 } // namespace
 
 float SoundSettings::SoundVolume() {
-    return Read(SoundVolumeKey);
+    return Read(SoundVolumeKey, false);
 }
 
 float SoundSettings::MusicVolume() {
-    return Read(MusicVolumeKey);
+    return Read(MusicVolumeKey, false);
 }
 
 void SoundSettings::Apply(float seconds) {
     engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current();
     if (!audio) return;
-    const float sound = SoundVolume(), music = MusicVolume();
+    const float sound = Read(SoundVolumeKey, true), music = Read(MusicVolumeKey, true);
     audio->SetVolume(engine::audio::Bus::Effects, sound, seconds);
     audio->SetVolume(engine::audio::Bus::Voices, sound, seconds);
     audio->SetVolume(engine::audio::Bus::Music, music, seconds);

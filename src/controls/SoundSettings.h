@@ -3,8 +3,8 @@
 //   SoundVolume  effects and the characters' voices, 0..1 (default 1)
 //   MusicVolume  the scenes' songs, 0..1 (default 1)
 // Both at 0 is a silent mix. A stored value outside 0..1 (an edited file) is taken at the nearer end, with
-// one log line naming the key. The one-tap sound switch turns both to 0, and back on to what they were
-// before it was turned off in this run, or to 1.
+// one log line naming the key when it is given to the mix (Apply). The one-tap sound switch turns both to 0,
+// and back on to what they were before it was turned off in this run, or to 1.
 #include <string>
 
 class SoundSettings {
