@@ -165,8 +165,8 @@ void ScenarioSequencer::PlaySound(const char* name) const {
     engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current();
     if (!audio) return;
     audio->Play(name);
-    engine::Log::Write(
-        {Describe(), ": sound '", name, "' starts in frame ", std::to_string(engine::Time::frameCount)});
+    engine::Log::Write(engine::Log::Debug, {Describe(), ": sound '", name, "' starts in frame ",
+                                            std::to_string(engine::Time::frameCount)});
 }
 
 void ScenarioSequencer::PlaySoundAfter(const char* name, float delay) {

@@ -121,8 +121,9 @@ protected:
     engine::Ref<engine::GameObject> RecognisedItem(const GestureOutputHandler* outputHandler) const;
 
     // Plays a sound the scene shows (content/Audio/Sounds/<name>.json: the door, a bark, the hammer...) and
-    // writes "<script>: sound '<name>' starts in frame <N>", by which a run's WAV can be checked (the sound
-    // begins at sample 800 x (N - 1) at 60 frames a second). Nothing plays without an audio system.
+    // writes the debug line "<script>: sound '<name>' starts in frame <N>", by which a run's WAV can be
+    // checked (the sound begins at sample 800 x (N - 1) at 60 frames a second). Nothing plays without an
+    // audio system.
     void PlaySound(const char* name) const;
     // The same `delay` seconds from now, beside whatever the script does meanwhile: for a sound whose
     // moment comes inside an animation (the hammer's blow lands partway through its swing).

@@ -1,7 +1,7 @@
 // The whole level's sound as the game writes it: each shipped replay played headless with --audio-out. The
-// file lasts the run's game time, the mix never reaches full scale, every sound a scene shows starts within
-// 100 ms of the frame the log names for it (found by onset detection in the WAV), and with both stored
-// volumes at 0 the file is silence.
+// file lasts the run's game time, the mix never reaches full scale, every sound a scene shows and the chime
+// of every drawing taken start within 100 ms of the frame the log names for them (found by onset detection in
+// the WAV), and with both stored volumes at 0 the file is silence.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -38,8 +38,9 @@ GameRun PlayReplay(const fs::path& data, const std::string& replay, const fs::pa
     fs::create_directories(data);
     if (!settings.empty()) std::ofstream(data / "settings.json") << settings;
     const std::string cmd = std::string(QUILL_BINARY_DIR) + "/game --data-dir '" + data.string() +
-                            "' --headless --platform android --input '" + std::string(QUILL_CONTENT_DIR) +
-                            "/Replays/" + replay + "' --audio-out '" + wav.string() + "' 2>&1";
+                            "' --headless --verbose --platform android --input '" +
+                            std::string(QUILL_CONTENT_DIR) + "/Replays/" + replay + "' --audio-out '" +
+                            wav.string() + "' 2>&1";
     GameRun r;
     const auto began = std::chrono::steady_clock::now();
     FILE* p = popen(cmd.c_str(), "r");
@@ -129,9 +130,11 @@ TEST_F(AudioReplay, EverySceneSoundStartsOnTheFrameTheLogNamesForIt) {
             const long onset = Onset(pcm, (frame - 1) * kPerFrame, kRate / 10);
             EXPECT_GE(onset, 0) << name << " in frame " << frame << " is not heard within 100 ms";
         }
-        EXPECT_GE(checked, 6);
+        EXPECT_GE(checked, 6 + 11) << "the scene sounds and a chime for each of the eleven drawings taken";
     }
-    EXPECT_EQ(heard, (std::set<std::string>{"Baby", "Cheers", "Dog", "Door", "Hammer", "RopeSnap"}));
+    EXPECT_EQ(heard,
+              (std::set<std::string>{"Accepted", "Baby", "Cheers", "Dog", "Door", "Hammer", "RopeSnap"}))
+        << "every scene sound, and the chime of each drawing taken";
 }
 
 TEST_F(AudioReplay, TheWholeLevelNeverClipsAndBothVolumesAtZeroAreSilence) {
