@@ -129,8 +129,9 @@ void BM_MakeEveryRecipe(benchmark::State& state) {
 BENCHMARK(BM_MakeEveryRecipe)->Unit(benchmark::kMillisecond);
 
 // Level one played headless from its replay to the end panel. With sound, the mix goes to a WAV file and
-// the level is heard as a player would meet it: each scene's song from its load on (crossfaded), and a sound
-// every two seconds. Counter game_s is the game time; compare the two rows' times for the mix's cost.
+// the level is heard as a player would meet it - each scene's song, its babble, taps and scene sounds, all
+// the game's own - with a sound every two seconds on top. Counter game_s is the game time; compare the two
+// rows' times for the mix's cost.
 long PlayLevel(const fs::path& data, const fs::path* wav) {
     fs::remove_all(data);
     fs::create_directories(data);
@@ -141,13 +142,6 @@ long PlayLevel(const fs::path& data, const fs::path* wav) {
     config.inputs = {
         engine::ScriptedInput::FromFile(std::string(QUILL_CONTENT_DIR) + "/Replays/level1-first.txt")};
     if (wav) config.audioDevice = [wav] { return std::make_unique<WavFileDevice>(wav->string()); };
-    config.beforeLaunch = [wav](engine::Runtime& rt) {
-        if (!wav) return;
-        AudioSystem* audio = AudioSystem::Current();
-        rt.sceneLoaded.Add([audio](engine::Scene* s) {
-            if (audio->bank().HasSong(s->name())) audio->PlayMusic(s->name(), 1.0f);
-        });
-    };
     Boot game(std::move(config));
     engine::Runtime::Scope scope(game.runtime());
     AudioSystem* audio = wav ? AudioSystem::Current() : nullptr;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test. Usage: scripts/test.sh [preset]
 #   scripts/test.sh web   builds the web page, runs the recognizer's tests in WebAssembly under node, the
-#                         page build's own tests, and plays the page in headless chromium (tests/web/play.mjs)
+#                         page build's own tests, and plays the page in headless chromium (tests/web/play.mjs,
+#                         drawing.mjs, audio.mjs, controls.mjs)
 #   scripts/test.sh arm   builds the recognizer and its tests for 64-bit Arm and runs them under qemu
 #   scripts/test.sh fuzz  fuzzes the content readers with libFuzzer under the sanitizers, a few minutes each
 #                         (scripts/fuzz.sh; FUZZ_SECONDS=N per target)
@@ -25,7 +26,9 @@ if [ "$preset" = "web" ]; then
   # Drawing by touch: presses from outside the draw area, and the phone turned while a drawing is up.
   node tests/web/drawing.mjs
   # The page's sound: no output before the first touch, the mix after it.
-  exec node tests/web/audio.mjs
+  node tests/web/audio.mjs
+  # The player's controls on the page: back and a hidden page pause, the sound switch lasts a reload.
+  exec node tests/web/controls.mjs
 fi
 bash scripts/setup.sh
 cmake --preset "$preset" >/dev/null

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "app/GameSounds.h"
 #include "app/GameTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ContentError.h"
@@ -63,7 +64,8 @@ Boot::Boot(BootConfig config) {
     InstallModules(*runtime_, config);
     if (render_) render_->Attach(*runtime_);
     if (!config.contentOnly)
-        engine::audio::InstallAudio(*runtime_, config.audioDevice ? config.audioDevice() : nullptr);
+        InstallGameSounds(*runtime_, engine::audio::InstallAudio(
+                                         *runtime_, config.audioDevice ? config.audioDevice() : nullptr));
     for (auto& source : config.inputs)
         engine::Input::AddSource(source);
     if (config.beforeLaunch) config.beforeLaunch(*runtime_);

@@ -1,6 +1,7 @@
 #include "app/GameTypes.h"
 
 #include "behaviours/BehaviourTypes.h"
+#include "controls/ControlsTypes.h"
 #include "dialogue/DialogueTypes.h"
 #include "environment/EnvironmentTypes.h"
 #include "faceless/FacelessTypes.h"
@@ -22,4 +23,5 @@ void RegisterGameTypes() {
     RegisterBehaviourTypes();
     KawaseBlur::Register();
     RegisterScenarioTypes();
+    RegisterControlsTypes();
 }

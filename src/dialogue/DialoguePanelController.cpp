@@ -5,6 +5,7 @@
 
 #include "dialogue/DialogueChoiceListItem.h"
 #include "dialogue/DialogueGate.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -110,7 +111,19 @@ void DialoguePanelController::BeginTyping(const std::string& text, const std::st
     typingRoutine_ = StartRoutine(TypeText(text, speakerName));
 }
 
+void DialoguePanelController::StopBabble() {
+    if (typingSpeaker_.empty()) return;
+    if (engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current())
+        audio->babble().Stop(typingSpeaker_);
+    typingSpeaker_.clear();
+}
+
+void DialoguePanelController::OnDestroy() {
+    StopBabble(); // the scene went while a line typed
+}
+
 void DialoguePanelController::StopLineRoutines() {
+    StopBabble(); // a line cut short (a new line, the choices, the close) says no more
     if (typingRoutine_) StopRoutine(typingRoutine_);
     typingRoutine_.Reset();
     StopAutoProgress();
@@ -123,6 +136,8 @@ void DialoguePanelController::StopAutoProgress() {
 
 engine::Routine DialoguePanelController::TypeText(std::string textToType, std::string speakerName) {
     if (speakerNameText) speakerNameText->SetText(speakerName);
+    typingSpeaker_ = speakerName;
+    engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current();
     const int length = engine::Utf16Length(textToType);
     double t = 0.0;
     int n = 0;
@@ -131,8 +146,11 @@ engine::Routine DialoguePanelController::TypeText(std::string textToType, std::s
         n = static_cast<int>(std::clamp(std::floor(t), 0.0, static_cast<double>(length)));
         // Assigned into the text's own storage: a typing frame allocates nothing.
         if (bubbleText) bubbleText->text.assign(engine::Utf16PrefixView(textToType, n));
+        // The speaker babbles the words as they appear, silent between them.
+        if (audio) audio->babble().Typed(speakerName, textToType, n);
         co_await engine::NextFrame();
     }
+    StopBabble();
     if (bubbleText) bubbleText->SetText(textToType);
     co_await engine::WaitSeconds(0.5f);
     canGoToNextDialogue = true;

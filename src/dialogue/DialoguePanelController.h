@@ -8,6 +8,10 @@
 // closes the panel. While the runtime's DialogueGate is closed (the level has not been started), requests
 // to advance are dropped.
 //
+// While a line types, its speaker babbles it (the audio system's Babble, by the speaker's name): words
+// as they appear, silence between them; a line cut short by a new line, the choices or the close, or a
+// panel destroyed with its scene, stops its speaker.
+//
 // The panel calls up to no one: it raises its three events and the dialogue manager that made it listens.
 //
 // Where this panel is stricter than "show whatever the state says":
@@ -88,6 +92,10 @@ public:
 
     void Serialize(engine::Archive& ar) override;
 
+protected:
+    void OnDestroy() override;
+
+public:
     // Editor values.
     engine::Ref<engine::GameObject> nextButton;
     engine::Ref<engine::GameObject> bubbleParent; // carries the bubble's RectTransform
@@ -120,6 +128,8 @@ private:
     // Starts typing a line, stopping the routines that belong to the line before it.
     void BeginTyping(const std::string& text, const std::string& speakerName);
     void StopAutoProgress();
+    // The speaker of the line typing stops babbling.
+    void StopBabble();
     // Stops the typing routine and the pending auto-advance of the line before.
     void StopLineRoutines();
     // Ends a dialogue that has nothing to show, with one log line saying why.
@@ -136,4 +146,5 @@ private:
     bool canGoToNextDialogue = true;
     bool clickToNextDialogue = true;
     engine::RoutineHandle typingRoutine_;
+    std::string typingSpeaker_; // babbling while a line types; empty otherwise
 };

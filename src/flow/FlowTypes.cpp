@@ -4,6 +4,7 @@
 #include "flow/LevelManager.h"
 #include "flow/Scenario.h"
 #include "flow/ScenarioSequencer.h"
+#include "flow/StartPanel.h"
 #include "platform/core/Registry.h"
 
 void RegisterFlowTypes() {
@@ -12,7 +13,10 @@ void RegisterFlowTypes() {
     r.Add<LevelManager>("LevelManager")
         .Method("LoadLevel", &LevelManager::LoadLevel)
         .Method("StartLevel", &LevelManager::StartLevel)
-        .Method("NextScenario", &LevelManager::NextScenario);
+        .Method("NextScenario", &LevelManager::NextScenario)
+        .Method("ContinueLevel", &LevelManager::ContinueLevel)
+        .Method("RestartScenario", &LevelManager::RestartScenario);
+    r.Add<StartPanel>("StartPanel");
     r.AddAbstract<Quillora::Scenarios::ScenarioSequencer>("ScenarioSequencer");
     r.Add<Scenario>("Scenario")
         .Method("OnStepStarted", &Scenario::OnStepStarted)

@@ -22,6 +22,11 @@ public:
     static LevelManager* Instance() { return LiveInstance<LevelManager>::Current(); }
     static inline const std::string LevelDataInResources = "LevelData/LevelData_";
     static inline const std::string Prefix_CurrentLevelDataIndex = "CurrentLevelDataIndex";
+    // The scenario the player is in, stored as it starts and cleared when the level ends, so that a
+    // launch can offer to continue from it.
+    static inline const std::string Prefix_CurrentScenarioIndex = "CurrentScenarioIndex";
+    // Seconds one scene's song takes to fade into the next one's, across the loading screen.
+    static constexpr float kMusicCrossfade = 2.0f;
 
     engine::Event<> LevelStartedEvent;
 
@@ -39,8 +44,21 @@ public:
     // NextScenario has moved past the last scenario and LoadLevel has not been called since.
     bool LevelEnded() const { return levelEnded_; }
 
+    // The scenario the start panel offers to continue from (index into the level), or -1.
+    int StoredScenarioIndex() const { return resumeIndex_; }
+    // The stored level number is past the last level there is: the start panel says the story is complete.
+    bool StoryComplete() const { return storyComplete_; }
+
     void LoadLevel();
     void StartLevel();
+    // From the start panel: plays on from the stored scenario instead of the first (nothing when none is
+    // offered).
+    void ContinueLevel();
+    // A scenario is playing and no scene is loading: RestartScenario would replay it.
+    bool CanRestartScenario() const;
+    // Replays the current scenario from its start behind the loading screen (its scene is loaded afresh);
+    // nothing while CanRestartScenario is false.
+    void RestartScenario();
     // After the last scenario it ends the level once; further calls do nothing until LoadLevel.
     void NextScenario();
     // Loads scenario `index` of the level behind the loading screen, as NextScenario loads the next one:
@@ -61,8 +79,16 @@ protected:
 
 private:
     void LoadScenario();
+    // Starts loading the current scenario's scene, reloading the active one when `reload`.
+    void BeginLoad(bool reload);
+    void StoreScenario();
+    void ReadStoredScenario();
+    // Says what the start panel offers, when it has a StartPanel beside its FadingPanel.
+    void OfferOnStartPanel();
     void InitializeScenario(std::string scene);
     void HandOverDialogue();
+    void PlaySceneMusic(const std::string& scene);
+    void PrepareNextMusic();
     const LevelDataSO& Level() const;
     // The level's scenario `index`; one outside the level is a ContentError naming the level asset.
     const LevelData& ScenarioAt(int index) const;
@@ -76,4 +102,8 @@ private:
     engine::Ref<Quillora::Scenarios::ScenarioSequencer> sequencer;
     bool isStarted_ = false;
     bool levelEnded_ = false;
+    int resumeIndex_ = -1;
+    bool storyComplete_ = false;
+    bool continuing_ = false; // Continue was taken: the start panel's other choice is too late
+    bool restarting_ = false; // the current scenario's scene is being loaded afresh
 };

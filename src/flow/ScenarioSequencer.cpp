@@ -4,9 +4,11 @@
 #include "gestures/GestureOutputHandler.h"
 #include "loading/LoadingScreen.h"
 #include "loading/TransitionScreen.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/serialize/Archive.h"
 #include "platform/tween/TweenRuntime.h"
@@ -157,6 +159,23 @@ bool ScenarioSequencer::GesturesGone() const {
     if (GestureManager::Instance()) return false;
     ReportStopped("the scene's GestureManager");
     return true;
+}
+
+void ScenarioSequencer::PlaySound(const char* name) const {
+    engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current();
+    if (!audio) return;
+    audio->Play(name);
+    engine::Log::Write(engine::Log::Debug, {Describe(), ": sound '", name, "' starts in frame ",
+                                            std::to_string(engine::Time::frameCount)});
+}
+
+void ScenarioSequencer::PlaySoundAfter(const char* name, float delay) {
+    StartRoutine(DelayedSound(name, delay));
+}
+
+engine::Routine ScenarioSequencer::DelayedSound(const char* name, float delay) {
+    co_await engine::WaitSeconds(delay);
+    PlaySound(name);
 }
 
 void ScenarioSequencer::Require(std::initializer_list<std::pair<const char*, bool>> fields) const {

@@ -120,11 +120,21 @@ protected:
     // symbol has no row, or its row has no template).
     engine::Ref<engine::GameObject> RecognisedItem(const GestureOutputHandler* outputHandler) const;
 
+    // Plays a sound the scene shows (content/Audio/Sounds/<name>.json: the door, a bark, the hammer...) and
+    // writes the debug line "<script>: sound '<name>' starts in frame <N>", by which a run's WAV can be
+    // checked (the sound begins at sample 800 x (N - 1) at 60 frames a second). Nothing plays without an
+    // audio system.
+    void PlaySound(const char* name) const;
+    // The same `delay` seconds from now, beside whatever the script does meanwhile: for a sound whose
+    // moment comes inside an animation (the hammer's blow lands partway through its swing).
+    void PlaySoundAfter(const char* name, float delay);
+
     // Start-up check of the references a script uses without testing them: each pair is a field name
     // and whether the field is set. The first unset one is a content error naming it.
     void Require(std::initializer_list<std::pair<const char*, bool>> fields) const;
 
 private:
+    engine::Routine DelayedSound(const char* name, float delay);
     void ReportStopped(const char* what) const;
     void FadeIn();
     engine::Tween FadeOverlay(float target, float duration);

@@ -7,6 +7,7 @@
 #include "gestures/GestureSymbolImage.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/graphics/scene/LineRenderer.h"
@@ -57,8 +58,12 @@ void DrawPanelFeedback::Serialize(engine::Archive& ar) {
 void DrawPanelFeedback::Play(const char* sound) {
     lastSound_ = sound;
     lastVoice_ = 0;
-    if (engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current())
+    if (engine::audio::AudioSystem* audio = engine::audio::AudioSystem::Current()) {
         lastVoice_ = audio->Play(sound).id;
+        // The frame it starts in, as the scenes' sounds say theirs: a run's WAV is checked by it.
+        engine::Log::Write(engine::Log::Debug, {"DrawPanelFeedback: sound '", sound, "' starts in frame ",
+                                                std::to_string(engine::Time::frameCount)});
+    }
 }
 
 DrawPanelFeedback::Picture& DrawPanelFeedback::Touch(GestureSymbolImage* image) {

@@ -81,6 +81,7 @@ engine::Routine ScenarioSequence_1A::BeginSequence() {
     momAnimator->ToggleSlowAnimation(false);
     Dialogue().StartConversation(dialogueID, false);
     doorTweener->SetEnabled(true);
+    PlaySound("Door");
     SetActive(scenarioCam2, true);
     co_await engine::WaitSeconds(doorSmokeDelay);
 

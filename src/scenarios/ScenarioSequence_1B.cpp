@@ -70,6 +70,7 @@ engine::Routine ScenarioSequence_1B::BeginSequence() {
     co_await engine::WaitSeconds(barkDelay);
 
     SetActive(dogCam, true);
+    PlaySound("Dog");
     co_await WaitForAnimation(dogAnimator);
     if (Gone(dogAnimator, "dogAnimator")) co_return;
 
@@ -99,6 +100,7 @@ engine::Routine ScenarioSequence_1B::ChoiceOneSequence() {
     leashTweener->SetEnabled(false);
     PlaceUnderKeepingLocal(*item->transform(), *leashEndPosition);
     dogAnimator->SetChoiceIndex(1);
+    PlaySound("Dog"); // pulled on the leash
     co_await engine::WaitSeconds(pulledDuration);
 
     PlaceUnderKeepingLocal(*item->transform(), *leashEndPosition2);
@@ -128,6 +130,7 @@ engine::Routine ScenarioSequence_1B::ChoiceTwoSequence() {
 
     PlaceUnderKeepingWorld(*item->transform(), *meatEndPosition);
     heartParticle->Play();
+    PlaySound("Dog"); // happy with the meat
     co_await WaitForAnimation(dogAnimator);
     if (Gone(dogAnimator, "dogAnimator")) co_return;
 

@@ -120,6 +120,8 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
                                    Describe() + ": the hammer '" + item->GetName() + "' has no Animator");
     hammer->ResetTrigger(engine::Animator::StringToHash("swing"));
     hammer->SetTrigger("swing");
+    // The swing pulls back, then strikes 0.25 s in; the sound's whoosh leads its bonk by 0.1 s.
+    PlaySoundAfter("Hammer", 0.15f);
     co_await engine::WaitSeconds(koDelay);
 
     npcManager->SetNPCToLookAt(bullyKOPosition.Get());
@@ -127,6 +129,7 @@ engine::Routine ScenarioSequence_1C::ChoiceOneSequence() {
     if (Gone(bullyAnimator, "bullyAnimator")) co_return;
 
     npcManager->SetNPCToLaugh();
+    PlaySound("Cheers");
     co_await StartRoutine(HandOver(endingDuration));
 }
 
@@ -155,6 +158,7 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
         engine::BindTo(engine::DOFloat(100.0f, 0.0f, ropeSnapDuration,
                                        [rope](float weight) { rope->SetBlendShapeWeight(0, weight); }),
                        rope.Get());
+    PlaySound("RopeSnap");
     co_await snap;
 
     bullyAnimator->ToggleSlowAnimation(false);
@@ -168,6 +172,7 @@ engine::Routine ScenarioSequence_1C::ChoiceTwoSequence() {
 
     bullyTweener->SetEnabled(true);
     npcManager->SetNPCToLaugh();
+    PlaySound("Cheers");
     co_await StartRoutine(HandOver(endingDuration));
 }
 

@@ -111,6 +111,7 @@ engine::Routine ScenarioSequence_1D::ChoiceOneSequence() {
     heartParticle->Play();
     PlaceUnderKeepingWorld(*flower->transform(), *flowerEndPosition);
     BystandersReact();
+    PlaySound("Cheers"); // the crowd cheers the flower
     co_await WaitForAnimation(gfAnimator);
     if (Gone(gfAnimator, "gfAnimator")) co_return;
 

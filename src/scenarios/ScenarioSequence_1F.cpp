@@ -136,6 +136,7 @@ void ScenarioSequence_1F::RearrangeBehindCover() {
 }
 
 engine::Routine ScenarioSequence_1F::ChoiceTwoSequence() {
+    PlaySound("Baby"); // the cover has gone: the newborn coos in its mother's arms
     Dialogue().StartConversation(endingDialogueID, true);
     co_await WaitForDialogue();
     if (DialogueGone()) co_return;

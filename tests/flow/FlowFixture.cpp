@@ -47,7 +47,14 @@ const char* kLoadingScene = R"({"objects": [
            {"id": "bar", "name": "Bar", "components": [{"type": "Image", "fillAmount": 0}]}]},
         {"id": "white", "name": "WhiteScreen", "components": [{"type": "Image"}]}]},
      {"id": "start", "name": "StartPanel", "active": false,
-      "components": [{"type": "CanvasGroup"}, {"type": "FadingPanel", "canvasGroup": {"ref": "start"}}]},
+      "components": [{"type": "CanvasGroup"}, {"type": "FadingPanel", "canvasGroup": {"ref": "start"}},
+                     {"type": "StartPanel", "newLevel": {"ref": "newLevel"}, "continueLevel": {"ref": "continueLevel"},
+                      "continueCaption": {"ref": "caption"}, "storyComplete": {"ref": "storyComplete"}}],
+      "children": [
+        {"id": "newLevel", "name": "NewLevel"},
+        {"id": "continueLevel", "name": "ContinueLevel", "active": false, "children": [
+           {"id": "caption", "name": "Caption", "components": [{"type": "Text", "text": "scene {scene} of {scenes}"}]}]},
+        {"id": "storyComplete", "name": "StoryComplete", "active": false}]},
      {"id": "end", "name": "EndPanel", "active": false,
       "components": [{"type": "CanvasGroup"}, {"type": "FadingPanel", "canvasGroup": {"ref": "end"}}]}]}
 ]})";

@@ -39,6 +39,8 @@ try {
   const logs = [];
   page.on("console", (m) => logs.push(m.text()));
   page.on("pageerror", (e) => logs.push(`pageerror: ${e.message}`));
+  // The scenes' songs play from the start; with the music stored off, whatever is heard was asked for here.
+  await page.evaluateOnNewDocument(() => localStorage.setItem("quillora.settings", '{"MusicVolume": 0}'));
   await page.goto(server.url, { waitUntil: "load" });
   await page.waitForFunction(() => window.Module && Module.quillFrame >= 30, { timeout: 60000 });
   const audio = () => page.evaluate(() => Module.quillAudio.state());
@@ -52,7 +54,7 @@ try {
   } catch (e) { /* reported below */ }
   s = await audio();
   check(s.state === "running" && s.played > 4800, "the first touch starts the output and it takes the mix", JSON.stringify(s));
-  check(s.peak === 0, "nothing plays that the game did not ask for", `peak ${s.peak}`);
+  check(s.peak === 0, "with the music off, nothing plays that the game did not ask for", `peak ${s.peak}`);
 
   const played = await page.evaluate(() => Module.ccall("quill_play_sound", "number", ["string"], ["Accepted"]));
   try {

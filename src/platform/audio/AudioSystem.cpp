@@ -116,7 +116,18 @@ AudioSystem& InstallAudio(Runtime& rt, std::unique_ptr<AudioDevice> device, std:
     AudioSystem& audio = rt.Install(std::make_unique<AudioSystem>(std::move(device), std::move(folder)));
     // After the frame's updates, routines, tweens, animators and destruction: what they asked for is heard
     // from this frame's share on.
-    rt.AddFrameStep(FramePhase::Render, [&audio](float dt) { audio.Advance(dt); });
+    // A paused runtime holds its mix where it is too (faded out, picked up where it stopped); the step
+    // still advances by the frame's real dt, so what plays while paused (a pause menu's taps) is heard.
+    rt.AddFrameStep(FramePhase::Render, [&audio, &rt, held = false](float dt) mutable {
+        if (rt.framePaused() != held) {
+            held = rt.framePaused();
+            if (held)
+                audio.Pause();
+            else
+                audio.Resume();
+        }
+        audio.Advance(dt);
+    });
     return audio;
 }
 

@@ -26,6 +26,8 @@ struct ApplicationState {
     RuntimePlatform platform = DefaultPlatform();
     bool quit = false;
     int code = 0;
+    bool focused = true;
+    long focusLosses = 0;
 };
 const ApplicationState& Read() {
     static const ApplicationState fresh;
@@ -89,6 +91,18 @@ bool Application::quitRequested() {
 }
 int Application::exitCode() {
     return Read().code;
+}
+
+void Application::SetFocused(bool focused) {
+    ApplicationState& s = Write();
+    if (s.focused && !focused) ++s.focusLosses;
+    s.focused = focused;
+}
+bool Application::isFocused() {
+    return Read().focused;
+}
+long Application::focusLosses() {
+    return Read().focusLosses;
 }
 
 } // namespace engine

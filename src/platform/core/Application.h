@@ -22,6 +22,14 @@ public:
     static void Quit(int code = 0);
     static bool quitRequested();
     static int exitCode();
+
+    // Whether the player is with the game: the host says when its window loses or regains the focus, or
+    // its page is hidden or shown again. focusLosses() counts the losses, so a game that looks once a
+    // frame sees a loss even when the focus came back before its next frame (a page that was hidden
+    // runs no frames until it shows again).
+    static void SetFocused(bool focused);
+    static bool isFocused();
+    static long focusLosses();
 };
 
 } // namespace engine

@@ -136,15 +136,26 @@ void Runtime::RunFrame(float dt) {
     } guard{inFrame_};
     Scope current(*this);
 
-    // 1. Time.
+    // 1. Time. A paused frame counts itself but game time stands still.
+    framePaused_ = paused_;
     ++frame_;
-    time_ += static_cast<double>(dt);
+    unscaledTime_ += static_cast<double>(dt);
+    if (!framePaused_) time_ += static_cast<double>(dt);
     Clock& clock = *clock_;
-    clock.deltaTime = dt;
+    clock.deltaTime = framePaused_ ? 0.0f : dt;
+    clock.unscaledDeltaTime = dt;
     clock.time = static_cast<float>(time_);
+    clock.unscaledTime = static_cast<float>(unscaledTime_);
     clock.frameCount = frame_;
     // 2. Input for this frame.
     RunSteps(FramePhase::Input, dt);
+    if (framePaused_) {
+        // The world waits: only what the input steps destroyed goes, and the frame is drawn and heard.
+        FlushDestroys();
+        CompactComponents();
+        RunSteps(FramePhase::Render, dt);
+        return;
+    }
     // 3. Scene loads and unloads started in earlier frames.
     ProcessSceneOps();
     // 4. Start for everything created or enabled since the last flush.

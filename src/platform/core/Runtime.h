@@ -74,6 +74,17 @@ public:
     double timeAsDouble() const { return time_; }
     long frameCount() const { return frame_; }
     bool inFrame() const { return inFrame_; }
+    // Holds the world where it is (a pause menu). A paused frame counts itself and runs only its input
+    // steps (the input state and the interface's pointer events, so a menu can be used), the destruction
+    // queued by them and its render steps (the picture, the sound), with the frame's real dt; game time,
+    // scene loads, starts, fixed steps, Update, invocations, routines, tweens, animators and LateUpdate
+    // wait, and go on exactly where they stopped once the runtime is resumed. Time::deltaTime reads 0
+    // in a paused frame, Time::unscaledDeltaTime the real dt. Set during a frame, it takes effect from the
+    // next one, so every frame runs wholly paused or wholly not.
+    void SetPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+    // Whether the frame running now (or the last one) ran paused.
+    bool framePaused() const { return framePaused_; }
 
     // [SECTION] services
     // One slot per type for a module's service (input state, clock, screen, tween manager, contacts, render
@@ -235,8 +246,11 @@ private:
 
     Clock* clock_ = nullptr; // this runtime's slot, written every frame
     double time_ = 0.0;
+    double unscaledTime_ = 0.0;
     long frame_ = 0;
     bool inFrame_ = false;
+    bool paused_ = false;
+    bool framePaused_ = false;
     // Live runtimes, newest last, so the current one falls back to a live runtime whichever goes first.
     Runtime* older_ = nullptr;
     Runtime* newer_ = nullptr;

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,16 +34,39 @@ std::string DefaultDir() {
     return "quillora-data";
 }
 
+// A stored value: a 32-bit integer (the level number, the scenario) or a number with a fraction (a volume);
+// an integer is exact as a double.
+using Value = double;
+
+bool IsWhole(Value v) {
+    return v == std::floor(v) && v >= INT32_MIN && v <= INT32_MAX;
+}
+
+// How a value is written, in the file and in log lines: a whole number as an integer (so builds that read
+// only integers still read the file), a fraction in its shortest form.
+nlohmann::json ToJson(Value v) {
+    if (IsWhole(v)) return static_cast<long long>(v);
+    return v;
+}
+std::string Describe(Value v) {
+    return ToJson(v).dump();
+}
+
+// A number with a fraction the store keeps: finite and of a sensible size.
+bool IsFraction(const nlohmann::json& v) {
+    return v.is_number_float() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= 1e9;
+}
+
 // One runtime's settings: what it read from the data folder and what it set since (a value that could not
 // be written is kept here for the run). A runtime's own, so a second runtime reads the file afresh and
 // never sees the first one's unwritten values.
 struct Store {
     std::string dir; // the folder the values were read from
     bool loaded = false;
-    std::map<std::string, int> values;
+    std::map<std::string, Value> values;
     // What the file held when this runtime last read or wrote it, and the keys it set or deleted since:
     // a save compares the file with `seen` to tell another run's writes from its own.
-    std::map<std::string, int> seen;
+    std::map<std::string, Value> seen;
     std::set<std::string> changed;
 };
 
@@ -56,8 +81,8 @@ constexpr std::size_t kMaxSettingsBytes = std::size_t{64} << 10;
 
 // Reads and checks the file: the values, or why they cannot be used. `missing` is set when there is no
 // file (a first run, or no data folder yet).
-std::map<std::string, int> ReadFile(const std::string& path, std::string& why, bool& missing) {
-    std::map<std::string, int> values;
+std::map<std::string, Value> ReadFile(const std::string& path, std::string& why, bool& missing) {
+    std::map<std::string, Value> values;
     missing = false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
@@ -89,12 +114,14 @@ std::map<std::string, int> ReadFile(const std::string& path, std::string& why, b
     }
     if (why.empty())
         for (auto it = j.begin(); it != j.end() && why.empty(); ++it)
-            if (!it.value().is_number_integer() || it.value().get<long long>() < INT32_MIN ||
-                it.value().get<long long>() > INT32_MAX)
+            if (!IsFraction(it.value()) &&
+                (!it.value().is_number_integer() || it.value().get<long long>() < INT32_MIN ||
+                 it.value().get<long long>() > INT32_MAX))
                 why = "is corrupt: '" + Clip(it.key()) + "' is not a 32-bit integer";
     if (!why.empty()) return {};
     for (auto it = j.begin(); it != j.end(); ++it)
-        values[it.key()] = static_cast<int>(it.value().get<long long>());
+        values[it.key()] = IsFraction(it.value()) ? it.value().get<double>()
+                                                  : static_cast<Value>(it.value().get<long long>());
     return values;
 }
 
@@ -134,7 +161,7 @@ void Load(Store& s) {
     // losing the level number is better than a game that does not start.
     std::string why;
     bool missing = false;
-    std::map<std::string, int> values = ReadFile(path, why, missing);
+    std::map<std::string, Value> values = ReadFile(path, why, missing);
     if (missing) return;
     if (!why.empty()) {
         struct stat st {};
@@ -190,7 +217,18 @@ std::string Settings::FilePath() {
 int Settings::GetInt(const std::string& key, int defaultValue) {
     return Read([&](const Store& s) {
         auto it = s.values.find(key);
-        return it == s.values.end() ? defaultValue : it->second;
+        if (it == s.values.end()) return defaultValue;
+        if (IsWhole(it->second)) return static_cast<int>(it->second);
+        Log::Write("Settings: '" + Clip(key) + "' in " + FilePath() + " is " + Describe(it->second) +
+                   ", not a whole number; using " + std::to_string(defaultValue));
+        return defaultValue;
+    });
+}
+
+float Settings::GetFloat(const std::string& key, float defaultValue) {
+    return Read([&](const Store& s) {
+        auto it = s.values.find(key);
+        return it == s.values.end() ? defaultValue : static_cast<float>(it->second);
     });
 }
 
@@ -201,6 +239,18 @@ bool Settings::HasKey(const std::string& key) {
 void Settings::SetInt(const std::string& key, int value) {
     Store& s = WritableStore();
     s.values[key] = value;
+    s.changed.insert(key);
+    Save();
+}
+
+void Settings::SetFloat(const std::string& key, float value) {
+    if (!std::isfinite(value) || std::fabs(value) > 1e9f)
+        throw UsageError("Settings::SetFloat: '" + Clip(key) + "' needs a finite number");
+    // The float's shortest decimal (0.7, not 0.699999988), which reads back as the same float.
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+    Store& s = WritableStore();
+    s.values[key] = std::strtod(text, nullptr);
     s.changed.insert(key);
     Save();
 }
@@ -310,8 +360,8 @@ void Settings::Save() {
     // run's own, a value another run raised meanwhile is not lowered.
     std::string why;
     bool missing = false;
-    std::map<std::string, int> disk = ReadFile(path, why, missing);
-    std::map<std::string, int> merged = disk;
+    std::map<std::string, Value> disk = ReadFile(path, why, missing);
+    std::map<std::string, Value> merged = disk;
     for (const std::string& key : store.changed) {
         auto mine = store.values.find(key);
         auto theirs = disk.find(key);
@@ -321,8 +371,8 @@ void Settings::Save() {
         if (mine == store.values.end()) {
             merged.erase(key);
         } else if (otherRunWrote && theirs->second > mine->second) {
-            Log::Write("Settings: another run stored " + Clip(key) + " = " + std::to_string(theirs->second) +
-                       " meanwhile; keeping it rather than the lower " + std::to_string(mine->second));
+            Log::Write("Settings: another run stored " + Clip(key) + " = " + Describe(theirs->second) +
+                       " meanwhile; keeping it rather than the lower " + Describe(mine->second));
             mine->second = theirs->second;
         } else {
             merged[key] = mine->second;
@@ -331,7 +381,7 @@ void Settings::Save() {
 
     nlohmann::json j = nlohmann::json::object();
     for (auto& [k, v] : merged)
-        j[k] = v;
+        j[k] = ToJson(v);
     if (!WriteDurably(path, j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why)) {
         Log::Write("Settings: " + why + "; the value is kept for this run only");
         return;

@@ -1,5 +1,6 @@
 #pragma once
-// Settings: the persistent integer store (the game keeps one value in it: the level number).
+// Settings: the persistent store of integers and a few numbers with fractions (the level number, the
+// scene to continue from, the volumes).
 // Stored as a small JSON object in <data dir>/settings.json. Every SetInt is written through at once,
 // atomically and durably (a temporary file of the writer's own, flush and sync, rename, sync the folder),
 // so a crash or power cut mid-write leaves the old file readable and nothing set before it is lost. A
@@ -28,6 +29,12 @@ class Settings {
 public:
     static int GetInt(const std::string& key, int defaultValue = 0);
     static void SetInt(const std::string& key, int value);
+    // Numbers with a fraction (a volume), finite. A whole number is written as an integer, so builds that
+    // read only integers still read the file; GetFloat reads an integer too. GetInt of a key that holds a
+    // fraction gives its default (with one log line), as a file with a fractional level number always
+    // has. SetFloat of a number that is not finite is a UsageError.
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetFloat(const std::string& key, float value);
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();

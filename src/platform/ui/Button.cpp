@@ -1,8 +1,10 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Runtime.h"
 #include "platform/serialize/Archive.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UiModule.h"
 
 namespace engine {
 
@@ -76,6 +78,7 @@ void Button::OnPointerUp(const PointerEventData&) {
 
 void Button::OnPointerClick(const PointerEventData&) {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (UiModule* ui = Runtime::FindInCurrent<UiModule>()) ui->buttonClicked.Raise(*this);
     onClick.Invoke();
 }
 

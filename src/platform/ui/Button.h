@@ -2,6 +2,8 @@
 // Button: a clickable control. A press and release over it (the same pointer, no drag of another object
 // taking over) raises `onClick`: the bindings from the scene file first, then code listeners.
 //
+// Every click is also raised as the runtime's UiModule::buttonClicked, just before onClick.
+//
 // States tint `targetGraphic` (the Graphic on the button's own object when none is set):
 //   Disabled    `interactable` off, or a canvas group above with interactable off
 //   Pressed     a pointer went down on it and is still over it

@@ -1,7 +1,10 @@
 #pragma once
 // The interface module's entry points for hosts and tests.
+#include "platform/core/Event.h"
+
 namespace engine {
 
+class Button;
 class Runtime;
 
 // Registers Canvas, CanvasScaler, CanvasGroup, RectTransform, Graphic, Image, Text, Button and
@@ -11,6 +14,9 @@ void RegisterUiTypes();
 // The interface module as the runtime holds it: installed once per runtime by InstallUi.
 struct UiModule {
     int frameStep = 0; // the pointer-event step in the Input phase
+    // Every click a button takes, raised just before the button's own onClick (so a click that unloads
+    // the scene is still heard): where a game plays its tap.
+    Event<const Button&> buttonClicked;
 };
 
 // Adds the interface frame step (the current event system's pointer events) to the runtime's Input

@@ -112,6 +112,42 @@ TEST(AudioSystem, WithEveryBusAtZeroTheMixIsSilentAndAPausedMixToo) {
     EXPECT_TRUE(audio.paused());
 }
 
+// A paused runtime holds its mix: after the short fade the output is silent and the song stands where it
+// was, a sound played to be heard while paused (the pause menu's tap) is heard, and resuming goes on from
+// the song's same place.
+TEST(AudioSystem, APausedRuntimeHoldsItsMixWhereItWasAndResumesFromThere) {
+    engine::Runtime rt;
+    engine::Resources::SetContentRoot(QUILL_CONTENT_DIR);
+    auto keep = std::make_unique<KeepDevice>();
+    KeepDevice& out = *keep;
+    AudioSystem& audio = InstallAudio(rt, std::move(keep));
+    audio.PlayMusic("Scenario_1A", 0.0f);
+    for (int i = 0; i < 30; ++i)
+        rt.RunFrame(1.0f / 60.0f);
+    rt.SetPaused(true);
+    for (int i = 0; i < 6; ++i) // the fade out (0.08 s)
+        rt.RunFrame(1.0f / 60.0f);
+    EXPECT_TRUE(audio.paused());
+    const std::int64_t heldAt = audio.musicPosition();
+    out.samples.clear();
+    for (int i = 0; i < 60; ++i)
+        rt.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(Peak(out.samples), 0.0) << "nothing is heard while paused";
+    EXPECT_EQ(audio.musicPosition(), heldAt);
+    EXPECT_EQ(out.samples.size(), 2u * 60 * 800) << "the paused frames still make their share, silent";
+    PlayOptions menu;
+    menu.playsWhilePaused = true;
+    audio.Play("Tap", menu);
+    out.samples.clear();
+    rt.RunFrame(1.0f / 60.0f);
+    EXPECT_GT(Peak(out.samples), 0.01) << "the menu's tap plays while paused";
+    rt.SetPaused(false);
+    for (int i = 0; i < 30; ++i)
+        rt.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(audio.paused());
+    EXPECT_EQ(audio.musicPosition(), heldAt + 30 * 800) << "the song goes on from where it stood";
+}
+
 TEST(AudioSystem, AFailingWavIsReportedWithItsPath) {
     EXPECT_THROW(
         {

@@ -112,7 +112,7 @@ protected:
         PumpUntil([] { return !Input::GetMouseButton(0); });
     }
     void Key(KeySym sym) {
-        const KeyCode code = XKeysymToKeycode(display_, sym);
+        const ::KeyCode code = XKeysymToKeycode(display_, sym);
         XTestFakeKeyEvent(display_, code, True, CurrentTime);
         XTestFakeKeyEvent(display_, code, False, CurrentTime);
         XFlush(display_);

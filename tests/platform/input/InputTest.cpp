@@ -76,6 +76,8 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
                          // only plain decimals: what strtod also reads would make 0x10 mean 16
                          "0x10 press 1 2", "0.5 press 0x10 2", "0.5 move 1 0X1p4", "0.5 press 1e 2",
                          "0.5 press . 2", "0.5 press +-1 2", "infinity press 1 2", "0.5 press 1 2e+",
+                         // keys are named, one a line
+                         "f3 key", "f3 key space", "f3 key escape back",
                          // the end line ends the script
                          "f3 end now", "f3 end\nf4 press 1 2"};
     for (const char* line : bad) {
@@ -105,6 +107,24 @@ TEST_F(InputTest, TheEndLineSaysWhenTheScriptIsOver) {
     }
     EXPECT_EQ(ended, (std::vector<bool>{false, false, false, false, true, true}));
     EXPECT_EQ(plainEnded, std::vector<bool>(6, false)) << "a script without an end line never ends a run";
+}
+
+// A key is down in the one frame its event arrives, from a script or pushed by a host; a paused runtime
+// still reads keys (Escape resumes it).
+TEST_F(InputTest, KeysAreDownForTheFrameTheyArriveIn) {
+    auto script = ScriptedInput::Parse("f2 key escape\nf4 key back\n", "replay.txt");
+    Input::AddSource(script);
+    std::vector<std::pair<bool, bool>> seen; // escape, back
+    for (int f = 1; f <= 5; ++f) {
+        if (f == 3) rt().SetPaused(true);
+        if (f == 5) Input::PushKey(KeyCode::Escape);
+        Step();
+        seen.emplace_back(Input::GetKeyDown(KeyCode::Escape), Input::GetKeyDown(KeyCode::Back));
+    }
+    const std::vector<std::pair<bool, bool>> expected = {
+        {false, false}, {true, false}, {false, false}, {false, true}, {true, false}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(Input::GetMouseButton(0)) << "a key is not a press";
 }
 
 void Finger(int id, PointerEvent::Kind kind, float x) {

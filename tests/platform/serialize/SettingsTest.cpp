@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/core/ContentError.h"
 #include "platform/serialize/Settings.h"
 #include "support/RuntimeFixture.h"
 
@@ -211,6 +213,60 @@ TEST_F(SettingsTest, RunsSavingAtOnceNeitherLoseTheHighestValueNorFailToReplaceT
     EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", -1), kRuns) << "the highest level stored stays";
     for (const auto& e : std::filesystem::directory_iterator(dataDir()))
         EXPECT_EQ(e.path().filename().string().find("settings.json.tmp"), std::string::npos) << e.path();
+}
+
+// Volumes are numbers with fractions. A whole one is written as an integer, so a build that reads only
+// integers still reads the file (and keeps its level); a fraction survives a reload exactly.
+TEST_F(SettingsTest, FractionsSurviveAReloadAndWholeNumbersAreWrittenAsIntegers) {
+    struct Case {
+        float value;
+        bool writtenAsInteger;
+    };
+    const Case cases[] = {{0.25f, false}, {1.0f, true}, {0.0f, true}, {0.7f, false}};
+    Settings::SetInt("CurrentLevelDataIndex", 2);
+    for (const Case& c : cases) {
+        Settings::SetFloat("SoundVolume", c.value);
+        Settings::SetDataDirectory(dataDir().string());
+        EXPECT_EQ(Settings::GetFloat("SoundVolume", 1.0f), c.value);
+        EXPECT_TRUE(Settings::HasKey("SoundVolume"));
+        std::ifstream in(Settings::FilePath());
+        const nlohmann::json j = nlohmann::json::parse(in);
+        EXPECT_EQ(j["SoundVolume"].is_number_integer(), c.writtenAsInteger) << c.value;
+        EXPECT_EQ(j["CurrentLevelDataIndex"], 2);
+    }
+    EXPECT_EQ(Settings::GetFloat("MusicVolume", 1.0f), 1.0f) << "a missing key gives its default";
+    EXPECT_EQ(Settings::GetFloat("CurrentLevelDataIndex", 0.0f), 2.0f) << "an integer reads as a number";
+    Settings::DeleteKey("SoundVolume");
+    EXPECT_FALSE(Settings::HasKey("SoundVolume"));
+    EXPECT_THROW(Settings::SetFloat("SoundVolume", std::nanf("")), UsageError);
+    EXPECT_THROW(Settings::SetFloat("SoundVolume", INFINITY), UsageError);
+}
+
+// The level number is read as it always was: a file without the new keys gives the same level, and a
+// level number with a fraction gives level 1 (as such a file always has), now with a line naming the key.
+TEST_F(SettingsTest, TheLevelNumberReadsAsBeforeBesideTheNewKeys) {
+    struct Case {
+        const char* text;
+        int level;
+        float sound;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"{\"CurrentLevelDataIndex\": 3}", 3, 1.0f, false},
+        {"{\"CurrentLevelDataIndex\": 3, \"SoundVolume\": 0.5, \"MusicVolume\": 0}", 3, 0.5f, false},
+        {"{\"CurrentLevelDataIndex\": 2.5, \"SoundVolume\": 0}", 1, 0.0f, true},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(Settings::FilePath(), std::ios::trunc) << c.text;
+        Settings::SetDataDirectory(dataDir().string());
+        const size_t before = LogLines().size();
+        EXPECT_EQ(Settings::GetInt("CurrentLevelDataIndex", 1), c.level) << c.text;
+        EXPECT_EQ(Settings::GetFloat("SoundVolume", 1.0f), c.sound) << c.text;
+        EXPECT_EQ(LogLines().size(), before + (c.logged ? 1 : 0)) << c.text;
+        if (c.logged) {
+            EXPECT_NE(LogLines().back().find("'CurrentLevelDataIndex'"), std::string::npos);
+        }
+    }
 }
 
 } // namespace

@@ -21,6 +21,8 @@ struct InputState {
     std::vector<Touch> touches;
     int primaryFinger = -1; // the finger that drives mouse button 0, or -1
     std::vector<PointerEvent> queue;
+    bool keysDown[kKeyCodeCount] = {};
+    std::vector<KeyCode> keyQueue;
     std::vector<std::shared_ptr<InputSource>> sources;
 };
 
@@ -84,8 +86,16 @@ Touch Input::GetTouch(int index) {
     return S().touches[static_cast<size_t>(index)];
 }
 
+bool Input::GetKeyDown(KeyCode key) {
+    const int k = static_cast<int>(key);
+    return k >= 0 && k < kKeyCodeCount && S().keysDown[k];
+}
+
 void Input::Push(const PointerEvent& e) {
     Writable().queue.push_back(e);
+}
+void Input::PushKey(KeyCode key) {
+    Writable().keyQueue.push_back(key);
 }
 void Input::AddSource(std::shared_ptr<InputSource> source) {
     Writable().sources.push_back(std::move(source));
@@ -104,6 +114,12 @@ void Begin(State& s, double time, long frame) {
         src->Poll(time, frame);
     for (auto& b : s.buttons)
         b.down = b.up = false;
+    for (bool& k : s.keysDown)
+        k = false;
+    for (KeyCode k : s.keyQueue)
+        if (static_cast<int>(k) >= 0 && static_cast<int>(k) < kKeyCodeCount)
+            s.keysDown[static_cast<int>(k)] = true;
+    s.keyQueue.clear();
     // Touches that ended last frame are gone; the rest are stationary until an event says otherwise.
     s.touches.erase(std::remove_if(s.touches.begin(), s.touches.end(),
                                    [](const Touch& t) {

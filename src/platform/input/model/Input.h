@@ -24,6 +24,11 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// The keys the game answers: a keyboard's Escape, and a phone's back gesture or button (the page's
+// history going back, Android's back key).
+enum class KeyCode { Escape = 0, Back = 1 };
+constexpr int kKeyCodeCount = 2;
+
 struct PointerEvent {
     enum class Kind { Down, Move, Up } kind = Kind::Move;
     float x = 0, y = 0; // pixels, origin bottom left
@@ -47,8 +52,11 @@ public:
     static int touchCount();
     static Touch GetTouch(int index); // throws UsageError when out of range
     static const std::vector<Touch>& touches();
+    // The key went down in this frame (a key held down repeats nothing).
+    static bool GetKeyDown(KeyCode key);
 
     static void Push(const PointerEvent& e);
+    static void PushKey(KeyCode key);
     static void AddSource(std::shared_ptr<InputSource> source);
     static void ClearSources();
     // Applies the queued events; the runtime's input step does this once per frame.

@@ -98,7 +98,7 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
             e.time = number;
         }
         if (s->end_) fail("nothing may follow the 'end' line");
-        if (t.size() < 2) fail("missing action (press, move, release, end)");
+        if (t.size() < 2) fail("missing action (press, move, release, key, end)");
         const std::string& action = t[1];
         e.pointer.touch = touch;
         auto coordinate = [&](size_t i) {
@@ -119,6 +119,14 @@ std::shared_ptr<ScriptedInput> ScriptedInput::Parse(const std::string& text, con
             if (t.size() == 4) last = {coordinate(2), coordinate(3)};
             e.pointer.x = last.x;
             e.pointer.y = last.y;
+        } else if (action == "key") {
+            arity(3, "'key escape|back'");
+            if (t[2] == "escape")
+                e.key = KeyCode::Escape;
+            else if (t[2] == "back")
+                e.key = KeyCode::Back;
+            else
+                fail("key is 'escape' or 'back', got '" + Clip(t[2], 40) + "'");
         } else if (action == "end") {
             arity(2, "'end'");
             s->end_ = e;
@@ -156,6 +164,14 @@ void ScriptedInput::AddAtFrame(long frame, PointerEvent::Kind kind, float x, flo
     events_.push_back(e);
 }
 
+void ScriptedInput::AddKeyAtFrame(long frame, KeyCode key) {
+    Event e;
+    e.byFrame = true;
+    e.frame = frame;
+    e.key = key;
+    events_.push_back(e);
+}
+
 void ScriptedInput::EndAtFrame(long frame) {
     Event e;
     e.byFrame = true;
@@ -169,7 +185,10 @@ void ScriptedInput::Poll(double time, long frame) {
         const Event& e = events_[next_];
         bool due = e.byFrame ? frame >= e.frame : time + 1e-9 >= e.time;
         if (!due) break;
-        Input::Push(e.pointer);
+        if (e.key)
+            Input::PushKey(*e.key);
+        else
+            Input::Push(e.pointer);
         ++next_;
     }
     if (end_ && Finished() && (end_->byFrame ? frame >= end_->frame : time + 1e-9 >= end_->time))

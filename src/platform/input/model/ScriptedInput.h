@@ -6,6 +6,7 @@
 //   0.50 press 540 960  at 0.5 s: pointer down at (540, 960), pixels from the bottom left
 //   f31 move 560 940    at frame 31: pointer moves
 //   0.75 release        pointer up where it is
+//   f90 key escape      at frame 90: a key goes down (escape, or back: a phone's back gesture)
 //   f7679 end           the script is over: a run that plays it may end after this frame (the last line)
 // An event fires in the first frame whose time (or number) has reached its own. Times and coordinates are
 // plain decimals ("0.5", "-12", "1e3"); hexadecimal, "inf" and "nan" are errors naming the line.
@@ -25,6 +26,7 @@ public:
         double time = 0.0;
         long frame = 0;
         PointerEvent pointer;
+        std::optional<KeyCode> key; // a key instead of the pointer
     };
 
     // Parses a script; errors name `source` and the line.
@@ -34,6 +36,7 @@ public:
     void Add(const Event& e) { events_.push_back(e); }
     void AddAt(double time, PointerEvent::Kind kind, float x, float y, bool touch = false);
     void AddAtFrame(long frame, PointerEvent::Kind kind, float x, float y, bool touch = false);
+    void AddKeyAtFrame(long frame, KeyCode key);
     void Poll(double time, long frame) override;
     bool Finished() const { return next_ >= events_.size(); }
     // The script has an `end` line and its frame (or time) has come.

@@ -2,9 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/core/Application.h"
 #include "platform/core/Screen.h"
 #include "platform/graphics/gles/GlesDevice.h"
 #include "platform/graphics/gles/GlesHost.h"
+#include "platform/input/model/Input.h"
 
 namespace engine {
 
@@ -48,11 +50,19 @@ void SdlWindow::Pump() {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                 FollowSize();
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) close_ = true;
+            // The game pauses itself when the player turns to another window.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                Application::SetFocused(false);
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_F11 ||
                                   (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
                 ToggleFullscreen();
+            else if (!e.key.repeat && e.key.keysym.sym == SDLK_ESCAPE)
+                Input::PushKey(KeyCode::Escape);
+            else if (!e.key.repeat && e.key.keysym.sym == SDLK_AC_BACK)
+                Input::PushKey(KeyCode::Back);
             break;
         default:
             input_.Handle(e);

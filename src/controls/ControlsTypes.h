@@ -1,0 +1,3 @@
+#pragma once
+// Registers the player's controls (the pause menu) for scene files.
+void RegisterControlsTypes();
