@@ -18,20 +18,6 @@ using Type = AnimatorController::ParameterType;
 using Mode = AnimatorController::ConditionMode;
 using Params = std::vector<AnimatorController::Parameter>;
 
-const char* TypeName(Type t) {
-    switch (t) {
-    case Type::Int:
-        return "int";
-    case Type::Float:
-        return "float";
-    case Type::Bool:
-        return "bool";
-    case Type::Trigger:
-        return "trigger";
-    }
-    return "?";
-}
-
 // The "name" of an array entry when it has one, so messages read "states[2] 'Speech1'".
 std::string NameOf(const Json& value) {
     if (value.is_object()) {
@@ -106,8 +92,8 @@ AnimatorController::Condition ReadCondition(const AnimationJsonObject& c, const 
     if (!known)
         c.FailAt("mode", "'" + mode + "' is not one of: equals, notEquals, greater, less, true, false, set");
     if (!fits)
-        c.FailAt("mode", "'" + mode + "' does not apply to " + TypeName(type) + " parameter '" + name +
-                             "' (use: " + fitting + ")");
+        c.FailAt("mode", "'" + mode + "' does not apply to " + AnimatorController::TypeName(type) +
+                             " parameter '" + name + "' (use: " + fitting + ")");
 
     if (type == Type::Int) {
         if (!c.Has("value")) c.Fail("missing key 'value'");
@@ -115,7 +101,8 @@ AnimatorController::Condition ReadCondition(const AnimationJsonObject& c, const 
     } else if (type == Type::Float) {
         cond.floatValue = c.RequiredFloat("value");
     } else if (c.Has("value")) {
-        c.FailAt("value", std::string("is not used by a ") + TypeName(type) + " condition");
+        c.FailAt("value",
+                 std::string("is not used by a ") + AnimatorController::TypeName(type) + " condition");
     }
     return cond;
 }
@@ -241,6 +228,20 @@ AnimatorController::Layer ReadLayer(const AnimationJsonObject& l, const Params& 
 }
 
 } // namespace
+
+const char* AnimatorController::TypeName(ParameterType t) {
+    switch (t) {
+    case ParameterType::Int:
+        return "int";
+    case ParameterType::Float:
+        return "float";
+    case ParameterType::Bool:
+        return "bool";
+    case ParameterType::Trigger:
+        return "trigger";
+    }
+    return "?";
+}
 
 std::shared_ptr<const AnimatorController>
 AnimatorController::Parse(std::string_view text, const std::string& file,

@@ -21,6 +21,8 @@ class AnimatorController {
 public:
     enum class ParameterType { Int, Float, Bool, Trigger };
     enum class ConditionMode { Equals, NotEquals, Greater, Less, True, False, Set };
+    // "int", "float", "bool" or "trigger", as content files and messages spell them.
+    static const char* TypeName(ParameterType type);
 
     struct Parameter {
         std::string name;

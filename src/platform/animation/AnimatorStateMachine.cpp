@@ -16,22 +16,8 @@ namespace {
 using Type = AnimatorController::ParameterType;
 using Mode = AnimatorController::ConditionMode;
 
-const char* KindName(Type t) {
-    switch (t) {
-    case Type::Int:
-        return "int";
-    case Type::Float:
-        return "float";
-    case Type::Bool:
-        return "bool";
-    case Type::Trigger:
-        return "trigger";
-    }
-    return "?";
-}
-
 std::string WithArticle(Type t) {
-    return (t == Type::Int ? "an " : "a ") + std::string(KindName(t));
+    return (t == Type::Int ? "an " : "a ") + std::string(AnimatorController::TypeName(t));
 }
 } // namespace
 
@@ -77,8 +63,8 @@ int AnimatorStateMachine::Index(int id, Type type) const {
         reported_.push_back(id);
         std::string line = "Animator '" + controller_->File() + "': ";
         if (index < 0)
-            line += std::string("no ") + KindName(type) + " parameter with id " + std::to_string(id) +
-                    "; ignored";
+            line += std::string("no ") + AnimatorController::TypeName(type) + " parameter with id " +
+                    std::to_string(id) + "; ignored";
         else
             line += "parameter '" + controller_->Parameters()[static_cast<std::size_t>(index)].name +
                     "' is " + WithArticle(controller_->Parameters()[static_cast<std::size_t>(index)].type) +
