@@ -14,26 +14,13 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/graphics/scene/ParticleSystem.h"
 #include "platform/ui/UiModule.h"
+#include "support/AudioTestSupport.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
 
-class KeepDevice final : public engine::audio::AudioDevice {
-public:
-    explicit KeepDevice(std::vector<float>& out) : out_(out) {}
-    void Write(const float* s, int frames) override { out_.insert(out_.end(), s, s + 2 * frames); }
-    std::string Describe() const override { return "memory"; }
-
-private:
-    std::vector<float>& out_;
-};
-
-float Peak(const std::vector<float>& s, size_t from = 0) {
-    float p = 0;
-    for (size_t i = from; i < s.size(); ++i)
-        p = std::max(p, std::fabs(s[i]));
-    return p;
-}
+using KeepDevice = audio_test::CopyDevice;
+using audio_test::Peak;
 
 // A 400 x 200 button in the middle of a 1080 x 1920 screen.
 const char* kScene = R"({"objects": [

@@ -9,28 +9,15 @@
 
 #include "DialogueFixture.h"
 #include "platform/audio/AudioSystem.h"
+#include "support/AudioTestSupport.h"
 
 namespace {
 
 using dialogue_test::DialogueFixture;
 using dialogue_test::ReadAsset;
 
-class KeepDevice final : public engine::audio::AudioDevice {
-public:
-    explicit KeepDevice(std::vector<float>& out) : out_(out) {}
-    void Write(const float* s, int frames) override { out_.insert(out_.end(), s, s + 2 * frames); }
-    std::string Describe() const override { return "memory"; }
-
-private:
-    std::vector<float>& out_;
-};
-
-float Peak(const std::vector<float>& s) {
-    float p = 0;
-    for (float v : s)
-        p = std::max(p, std::fabs(v));
-    return p;
-}
+using KeepDevice = audio_test::CopyDevice;
+using audio_test::Peak;
 
 class DialogueBabble : public DialogueFixture {
 protected:

@@ -11,11 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Wav.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "support/AudioTestSupport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.h"
 #include "platform/audio/Mixer.h"
+#include "support/AudioTestSupport.h"
 
 // Counts allocations while `g_counting` is set, to show that a frame of the mix makes none.
 namespace {

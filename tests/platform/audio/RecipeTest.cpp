@@ -2,10 +2,10 @@
 // what they accept - the same samples for the same seed, seamless loops, the loudness asked for.
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.h"
 #include "platform/audio/Recipe.h"
 #include "platform/audio/Synth.h"
 #include "platform/core/ContentError.h"
+#include "support/AudioTestSupport.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
+#include "support/AudioTestSupport.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "AudioTestSupport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ContentError.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Runtime.h"
+#include "support/AudioTestSupport.h"
 
 namespace {
 

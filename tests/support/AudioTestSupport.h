@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the audio tests share: clips made in code, levels of stretches of a mix, and a device
+// Small helpers the tests that listen share: clips made in code, levels of stretches of a mix, and a device
 // that keeps what it is given.
 #include <algorithm>
 #include <cmath>
@@ -53,10 +53,11 @@ inline double Rms(const std::vector<float>& stereo, std::size_t from, std::size_
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-inline double Peak(const std::vector<float>& stereo) {
+// The largest magnitude in the samples from index `from` on.
+inline double Peak(const std::vector<float>& samples, std::size_t from = 0) {
     double p = 0.0;
-    for (float v : stereo)
-        p = std::max(p, static_cast<double>(std::fabs(v)));
+    for (std::size_t i = from; i < samples.size(); ++i)
+        p = std::max(p, static_cast<double>(std::fabs(samples[i])));
     return p;
 }
 
@@ -76,6 +77,17 @@ public:
     void Write(const float* s, int frames) override { samples.insert(samples.end(), s, s + 2 * frames); }
     std::string Describe() const override { return "memory"; }
     std::vector<float> samples;
+};
+
+// The same into a vector the test keeps, for a device handed over to an audio system.
+class CopyDevice final : public engine::audio::AudioDevice {
+public:
+    explicit CopyDevice(std::vector<float>& out) : out_(out) {}
+    void Write(const float* s, int frames) override { out_.insert(out_.end(), s, s + 2 * frames); }
+    std::string Describe() const override { return "memory"; }
+
+private:
+    std::vector<float>& out_;
 };
 
 } // namespace audio_test
