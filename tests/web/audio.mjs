@@ -2,36 +2,11 @@
 // before the player's first touch). Before any touch the page makes no audio output at all; after one
 // the output runs and takes the game's mix; a sound the game plays reaches the browser's audio thread.
 //   node tests/web/audio.mjs [--page DIR]
-import { spawn } from "node:child_process";
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
+import { check, counts, launchChromium, sleep, startServer } from "./harness.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const i = process.argv.indexOf("--page");
-const pageDir = path.resolve(i > 0 ? process.argv[i + 1] : path.join(root, "build/web"));
-let failed = 0;
-const check = (ok, what, detail = "") => {
-  if (!ok) failed++;
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-};
 
-const server = await new Promise((resolve, reject) => {
-  const p = spawn("python3", [path.join(root, "scripts/web-serve.py"), "--port", "0", "--quiet", "--dir", pageDir],
-                  { stdio: ["ignore", "pipe", "inherit"] });
-  p.on("error", reject);
-  p.stdout.on("data", (d) => {
-    const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
-    if (m) resolve({ proc: p, url: `http://127.0.0.1:${m[1]}/` });
-  });
-  setTimeout(() => reject(new Error("the page server did not start")), 10000);
-});
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
-  headless: true,
-  args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-         "--disable-dev-shm-usage", "--autoplay-policy=user-gesture-required"],
-});
+const server = await startServer();
+const browser = await launchChromium(["--autoplay-policy=user-gesture-required"]);
 try {
   const page = await browser.newPage();
   await page.emulate({ viewport: { width: 360, height: 640, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
@@ -76,4 +51,4 @@ try {
   await browser.close();
   server.proc.kill();
 }
-process.exit(failed ? 1 : 0);
+process.exit(counts.failed ? 1 : 0);

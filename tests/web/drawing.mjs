@@ -6,32 +6,17 @@
 // the area that takes ink is the one shown, the strokes already drawn are inside it (moved with the panel),
 // and a stroke at the new area's right edge draws. Last, a circle drawn and Done plays the tape's ending.
 //   node tests/web/drawing.mjs [--page DIR] [--replay FILE]
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer from "puppeteer-core";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const arg = (name, dflt) => {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : dflt;
-};
+import { arg, check, counts, launchChromium, pageDir, root, startServer } from "./harness.mjs";
+
 const replayFile = path.resolve(arg("--replay", path.join(root, "content/Replays/level1-first.txt")));
-const pageDir = path.resolve(arg("--page", path.join(root, "build/web")));
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const portrait = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const sideways = { ...portrait, width: 640, height: 360, isLandscape: true };
 const tablet = { width: 960, height: 600, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true };
 let ratio = portrait.deviceScaleFactor; // device pixels per CSS pixel of the viewport in use
 
-let passed = 0, failed = 0;
-function check(ok, what, detail = "") {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-  return ok;
-}
 
 // The replay's touches up to its first drawing (the line after "# Scenario_1A: Tape ..."): Start and the
 // dialogue taps, by frame.
@@ -46,18 +31,6 @@ function replayPrefix(text) {
   return events;
 }
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const p = spawn("python3", [path.join(root, "scripts/web-serve.py"), "--port", "0", "--quiet", "--dir", pageDir],
-                    { stdio: ["ignore", "pipe", "inherit"] });
-    p.on("error", reject);
-    p.stdout.on("data", (d) => {
-      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
-      if (m) resolve({ proc: p, url: `http://127.0.0.1:${m[1]}/` });
-    });
-    setTimeout(() => reject(new Error("the page server did not start")), 10000);
-  });
-}
 
 const inside = (r, p, margin = 0.5) =>
   p[0] >= r[0] - margin && p[0] < r[0] + r[2] + margin && p[1] >= r[1] - margin && p[1] < r[1] + r[3] + margin;
@@ -66,12 +39,7 @@ const sameRect = (a, b) => a && b && a.every((v, i) => Math.abs(v - b[i]) <= 1.0
 async function main() {
   const prefix = replayPrefix(fs.readFileSync(replayFile, "utf8"));
   const server = await startServer();
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
-           "--disable-dev-shm-usage"],
-  });
+  const browser = await launchChromium();
   try {
     const page = await browser.newPage();
     await page.emulate({ viewport: portrait, userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36" });
@@ -198,12 +166,12 @@ async function main() {
     await browser.close();
     server.proc.kill();
   }
-  console.log(`${passed} passed, ${failed} failed`);
-  return failed === 0 ? 0 : 1;
+  console.log(`${counts.passed} passed, ${counts.failed} failed`);
+  return counts.failed === 0 ? 0 : 1;
 }
 
 main().then((code) => process.exit(code), (e) => {
   console.error(`web drawing test: ${e.stack || e}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${counts.passed} passed, ${counts.failed + 1} failed`);
   process.exit(1);
 });

@@ -11,36 +11,21 @@
 // Prints the page's download sizes, the time to the first frame (also on a throttled slow link) and the
 // frame rates.
 //   node tests/web/play.mjs [--out DIR] [--replay FILE] [--page DIR] [--viewport WxH]
-import { spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-import { fileURLToPath } from "node:url";
-import puppeteer, { PredefinedNetworkConditions } from "puppeteer-core";
+import { PredefinedNetworkConditions } from "puppeteer-core";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const arg = (name, dflt) => {
-  const i = process.argv.indexOf(name);
-  return i > 0 && i + 1 < process.argv.length ? process.argv[i + 1] : dflt;
-};
+import { arg, check, counts, launchChromium, pageDir, root, sleep, startServer } from "./harness.mjs";
+
 const outDir = path.resolve(arg("--out", path.join(root, "out/web")));
 const replayFile = path.resolve(arg("--replay", path.join(root, "content/Replays/level1-first.txt")));
-const pageDir = path.resolve(arg("--page", path.join(root, "build/web")));
-const chromium = process.env.CHROMIUM || "/usr/bin/chromium";
 const [vw, vh] = arg("--viewport", "360x640").split("x").map(Number);
 const viewport = { width: vw, height: vh, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const phoneAgent = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36";
 const serverLog = path.join(outDir, "server-log.jsonl");
 const reference = { width: 1080, height: 1920 }; // the replays' coordinates
 
-let passed = 0, failed = 0;
-function check(ok, what, detail = "") {
-  if (ok) passed++;
-  else failed++;
-  console.log(`${ok ? "ok  " : "FAIL"} ${what}${detail ? ` (${detail})` : ""}`);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const median = (xs) => {
   if (!xs.length) return NaN;
   const s = [...xs].sort((a, b) => a - b);
@@ -66,19 +51,6 @@ function parseReplay(text) {
   return events;
 }
 
-function startServer(port = 0) {
-  return new Promise((resolve, reject) => {
-    const p = spawn("python3", [path.join(root, "scripts/web-serve.py"), "--port", String(port), "--quiet", "--dir", pageDir,
-                                "--log", serverLog],
-                    { stdio: ["ignore", "pipe", "inherit"] });
-    p.on("error", reject);
-    p.stdout.on("data", (d) => {
-      const m = /http:\/\/localhost:(\d+)\//.exec(String(d));
-      if (m) resolve({ proc: p, port: Number(m[1]), url: `http://127.0.0.1:${m[1]}/` });
-    });
-    setTimeout(() => reject(new Error("the page server did not start")), 10000);
-  });
-}
 
 // The page's files as the build made them: raw, gzip and brotli sizes.
 function sizes() {
@@ -109,14 +81,8 @@ async function main() {
   fs.mkdirSync(outDir, { recursive: true });
   fs.rmSync(serverLog, { force: true });
   const events = parseReplay(fs.readFileSync(replayFile, "utf8"));
-  let server = await startServer();
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    // Root (a container, CI) needs --no-sandbox; WebGL 2 without a GPU is SwiftShader's.
-    args: [...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []), "--use-angle=swiftshader",
-           "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist", "--disable-dev-shm-usage"],
-  });
+  let server = await startServer({ log: serverLog });
+  const browser = await launchChromium();
   const numbers = { sizes: sizes() };
   const contentReport = JSON.parse(fs.readFileSync(path.join(pageDir, "..", "web-obj", "page-content", "content-report.json"), "utf8"));
   numbers.font = contentReport.font;
@@ -397,7 +363,7 @@ async function main() {
       await p.screenshot({ path: path.join(outDir, "offline.png") });
       await p.setOfflineMode(false);
       await ctx.close();
-      server = await startServer(server.port);
+      server = await startServer({ port: server.port, log: serverLog });
     }
 
     // --- The drawing screen at the phone's own pixels: ratio 1, 2 and 3, each on a fresh page without
@@ -544,12 +510,12 @@ async function main() {
     console.log(`web: drawing at 390 x 844: ${[1, 2, 3].map((r) => `ratio ${r} ${numbers.drawing[r]?.fps} fps (scene at ${numbers.drawing[r]?.renderScale})`).join(", ")}; ` +
                 `ratio 3 has ${Math.round(100 * numbers.drawing.ratio3OfRatio1)} % of ratio 1's frame rate`);
   console.log(`web: screenshots in ${path.relative(root, outDir)}/`);
-  console.log(`${passed} passed, ${failed} failed`);
-  return failed === 0 ? 0 : 1;
+  console.log(`${counts.passed} passed, ${counts.failed} failed`);
+  return counts.failed === 0 ? 0 : 1;
 }
 
 main().then((code) => process.exit(code), (e) => {
   console.error(`web test: ${e.stack || e}`);
-  console.log(`${passed} passed, ${failed + 1} failed`);
+  console.log(`${counts.passed} passed, ${counts.failed + 1} failed`);
   process.exit(1);
 });
