@@ -29,7 +29,7 @@ constexpr int W = 270, H = 480; // a quarter of the reference resolution: the sa
 constexpr float kScale = 0.25f; // canvas units to pixels at that size
 // The bubble of the panel template, in canvas units, and its band centres (from the bottom).
 constexpr float kBubbleW = 920, kBubbleH = 420;
-constexpr float kTopY = 1920 - 260, kMidY = 960, kBottomY = 420;
+constexpr float kTopY = 1920 - 340, kMidY = 960, kBottomY = 420; // the prefab's placements
 
 class DialogueSceneRender : public testing_support::RuntimeFixture {
 protected:
