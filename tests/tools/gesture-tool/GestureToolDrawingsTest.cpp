@@ -1,4 +1,5 @@
 // gesture-tool vary and measure, run as a content author runs them.
+#include "GestureToolRun.h"
 #include "RecognizerTestData.h"
 #include "platform/recognizer/TemplateReader.h"
 #include "platform/recognizer/TemplateWriter.h"
@@ -19,49 +20,23 @@ namespace fs = std::filesystem;
 using engine::recognizer::Point;
 using engine::recognizer::TemplateReader;
 using engine::recognizer::TemplateWriter;
+using gesture_tool_test::Lines;
+using gesture_tool_test::Slurp;
 using recognizer_test::DataFile;
 
 namespace {
 
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class GestureToolDrawingsTest : public ::testing::Test {
+class GestureToolDrawingsTest : public gesture_tool_test::ToolFolderTest {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        root = fs::temp_directory_path() /
-               ("gesture-tool-drawings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(root);
-        fs::create_directories(root / "content" / "GestureSet");
+        MakeRoot("gesture-tool-drawings");
         fs::copy_file(DataFile("heart.xml"), root / "content" / "GestureSet" / "Heart.xml");
         fs::copy_file(DataFile("check.xml"), root / "content" / "GestureSet" / "Check.xml");
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    int Tool(const std::string& args, std::string* out = nullptr) {
-        const std::string command =
-            "cd '" + root.string() + "' && '" + GESTURE_TOOL_PATH + "' " + args + " >stdout.txt 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        if (out) *out = Slurp(root / "stdout.txt");
-        err = Slurp(root / "stderr.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << text;
     }
     // A drawing file holding a template's points under the name of what it is meant to be.
     void Drawing(const std::string& relative, const std::string& dataFile, const std::string& meant) {
         Write(relative, TemplateWriter::Write(meant, recognizer_test::RawPoints(DataFile(dataFile))));
     }
-
-    fs::path root;
-    std::string err;
 };
 
 // An L in two strokes: across to the right, then down from its right end.

@@ -1,5 +1,6 @@
 // gesture-tool rates, pack, and the other commands on sets whose templates hold several drawings or
 // whose entries refuse a shape, run as a content author runs them.
+#include "GestureToolRun.h"
 #include "RecognizerTestData.h"
 #include "platform/recognizer/TemplateReader.h"
 #include "platform/recognizer/TemplateWriter.h"
@@ -20,24 +21,11 @@ using engine::recognizer::Point;
 using engine::recognizer::TemplateData;
 using engine::recognizer::TemplateReader;
 using engine::recognizer::TemplateWriter;
+using gesture_tool_test::Lines;
+using gesture_tool_test::Slurp;
 using recognizer_test::DataFile;
 
 namespace {
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        lines.push_back(l);
-    return lines;
-}
 
 // An L in two strokes: across to the right, then down from its right end.
 constexpr const char* kEll =
@@ -46,14 +34,10 @@ constexpr const char* kEll =
 
 // content/GestureSet/{Heart,Check,Cross}.xml and a set of Heart (choice one), Check (choice two) and
 // Cross, a shape the set refuses; the tool runs from the folder above content.
-class GestureToolRatesTest : public ::testing::Test {
+class GestureToolRatesTest : public gesture_tool_test::ToolFolderTest {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        root = fs::temp_directory_path() /
-               ("gesture-tool-rates-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(root);
-        fs::create_directories(root / "content" / "GestureSet");
+        MakeRoot("gesture-tool-rates");
         for (const auto& [from, to] :
              {std::pair{"heart.xml", "Heart.xml"}, {"check.xml", "Check.xml"}, {"cross.xml", "Cross.xml"}})
             fs::copy_file(DataFile(from), root / "content" / "GestureSet" / to);
@@ -62,23 +46,6 @@ protected:
             {"gestureName":"Check","gestureTextAsset":"GestureSet/Check","minPassingScore":0.8,"index":1},
             {"gestureName":"Cross","gestureTextAsset":"GestureSet/Cross","index":-1}]})");
     }
-    void TearDown() override { fs::remove_all(root); }
-
-    int Tool(const std::string& args, std::string* out = nullptr) {
-        const std::string command =
-            "cd '" + root.string() + "' && '" + GESTURE_TOOL_PATH + "' " + args + " >stdout.txt 2>stderr.txt";
-        const int status = std::system(command.c_str());
-        if (out) *out = Slurp(root / "stdout.txt");
-        err = Slurp(root / "stderr.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        fs::create_directories((root / relative).parent_path());
-        std::ofstream(root / relative, std::ios::binary) << text;
-    }
-
-    fs::path root;
-    std::string err;
 };
 
 const std::string kHeart = "content/GestureSet/Heart.xml";

@@ -1,4 +1,5 @@
 // Runs the built gesture-tool as a content author would and checks its output and exit codes.
+#include "GestureToolRun.h"
 #include "RecognizerTestData.h"
 #include "platform/recognizer/DecimalText.h"
 #include "platform/recognizer/FastClassifier.h"
@@ -23,6 +24,8 @@ using engine::recognizer::Point;
 using engine::recognizer::PointCloud;
 using engine::recognizer::TemplateReader;
 using engine::recognizer::TemplateWriter;
+using gesture_tool_test::Lines;
+using gesture_tool_test::Slurp;
 using recognizer_test::DataFile;
 
 namespace {
@@ -32,13 +35,6 @@ struct ToolRun {
     std::string out;
     std::string err;
 };
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string ShellQuote(const std::string& s) {
     std::string q = "'";
@@ -105,14 +101,6 @@ protected:
 
     fs::path root;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);)
-        lines.push_back(l);
-    return lines;
-}
 
 } // namespace
 
