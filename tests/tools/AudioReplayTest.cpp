@@ -4,7 +4,6 @@
 // the WAV), and with both stored volumes at 0 the file is silence.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -17,9 +16,9 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
+#include "support/CommandRun.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -41,17 +40,10 @@ GameRun PlayReplay(const fs::path& data, const std::string& replay, const fs::pa
                             "' --headless --verbose --platform android --input '" +
                             std::string(QUILL_CONTENT_DIR) + "/Replays/" + replay + "' --audio-out '" +
                             wav.string() + "' 2>&1";
-    GameRun r;
     const auto began = std::chrono::steady_clock::now();
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    const testing_support::CommandRun run = testing_support::RunCommand(cmd);
+    return {run.code, run.out,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count()};
 }
 
 // The left and right samples of a 16-bit stereo WAV, interleaved; empty when it is not one.

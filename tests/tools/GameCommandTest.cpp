@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,31 +12,20 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/CommandRun.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
 
-struct GameRun {
-    int code;
-    std::string out;
-};
+using GameRun = testing_support::CommandRun;
 
 GameRun Game(const std::string& args, const std::string& dataDir) {
-    std::string cmd = std::string(QUILL_BINARY_DIR) + "/game --data-dir '" + dataDir + "' " + args + " 2>&1";
-    GameRun r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::RunCommand(std::string(QUILL_BINARY_DIR) + "/game --data-dir '" + dataDir + "' " +
+                                       args + " 2>&1");
 }
 
 class GameCommand : public testing_support::RuntimeFixture {};

@@ -3,18 +3,17 @@
 // error". The mutants are fixed by the seed, so a failure names a mutant that can be run again by hand.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/CommandRun.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
@@ -27,22 +26,11 @@ constexpr int kMutants = 48;
 constexpr int kFrames = 4;
 constexpr int kTimeoutSeconds = 60; // generous for the sanitizer build on a slow machine
 
-struct ProcessRun {
-    int code = -1; // the exit code; 124 a time-out, 128+n a signal
-    std::string out;
-};
+using ProcessRun = testing_support::CommandRun; // its code 124 is a time-out
 
 ProcessRun Execute(const std::string& command) {
-    ProcessRun r;
-    const std::string cmd = "timeout -s KILL " + std::to_string(kTimeoutSeconds) + " " + command + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    return r;
+    return testing_support::RunCommand("timeout -s KILL " + std::to_string(kTimeoutSeconds) + " " + command +
+                                       " 2>&1");
 }
 
 // Why a run is a fault, or "" when it is fine.

@@ -3,38 +3,24 @@
 // complete.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/CommandRun.h"
 #include "support/RuntimeFixture.h"
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
+using GameRun = testing_support::CommandRun;
 
 GameRun Game(const std::string& args, const std::string& dataDir) {
-    const std::string cmd = std::string(QUILL_BINARY_DIR) + "/game --data-dir '" + dataDir +
-                            "' --platform android " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::RunCommand(std::string(QUILL_BINARY_DIR) + "/game --data-dir '" + dataDir +
+                                       "' --platform android " + args + " 2>&1");
 }
 
 std::vector<std::string> ScenesLoaded(const std::string& out) {

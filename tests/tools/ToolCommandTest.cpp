@@ -2,32 +2,18 @@
 // project's one version), and bad usage exits with 2 and says why.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "QuillVersion.h"
+#include "support/CommandRun.h"
 
 namespace {
 
-struct Outcome {
-    int code;
-    std::string out;
-};
+using Outcome = testing_support::CommandRun;
 
 Outcome Command(const std::string& program, const std::string& args) {
-    const std::string cmd = std::string(QUILL_BINARY_DIR) + "/" + program + " " + args + " 2>&1";
-    Outcome r{-1, ""};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    while (size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::RunCommand(std::string(QUILL_BINARY_DIR) + "/" + program + " " + args + " 2>&1");
 }
 
 struct Tool {
