@@ -9,7 +9,7 @@
 namespace testing_support {
 
 struct CommandRun {
-    int code = -1; // the exit code; 128 + n when signal n ended it, -1 when it could not start
+    int code = -1;   // the exit code; 128 + n when signal n ended it, -1 when it could not start
     std::string out; // what it printed, as the command line sends it (add 2>&1 for its errors too)
 };
 
